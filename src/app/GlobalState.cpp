@@ -1,0 +1,43 @@
+#include "app/GlobalState.h"
+
+#include "platform/Desktop.h"
+
+namespace tarno {
+
+bool activated = false;
+std::vector<std::uint16_t> keysDown;
+std::vector<std::uint16_t> activationKeys;
+std::vector<std::int64_t> pressedKeys;
+std::optional<Point> previousMousePosition;
+std::int64_t deminimizeButton = 8;
+bool maximizingEnabled = true;
+bool centeringEnabled = true;
+DataStorageManager* dataStorageManager = nullptr;
+SwipeManager* sharedSwipeManager = nullptr;
+std::shared_ptr<EventTap> eventTap;
+bool ownWindowOpen = false;
+std::shared_ptr<PreferencesDocument> preferencesDocument;
+std::shared_ptr<AboutDocument> aboutDocument;
+std::shared_ptr<WelcomeDocument> welcomeDocument;
+
+StatusItem& statusItem() { return desktop().systemStatusItem(); }
+
+void resetProcessState() {
+    activated = false;
+    keysDown.clear();
+    activationKeys.clear();
+    pressedKeys.clear();
+    previousMousePosition.reset();
+    deminimizeButton = 8;
+    maximizingEnabled = true;
+    centeringEnabled = true;
+    dataStorageManager = nullptr;
+    sharedSwipeManager = nullptr;
+    eventTap.reset();
+    ownWindowOpen = false;
+    preferencesDocument.reset();
+    aboutDocument.reset();
+    welcomeDocument.reset();
+}
+
+}  // namespace tarno

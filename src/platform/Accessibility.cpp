@@ -1,0 +1,70 @@
+#include "platform/Accessibility.h"
+
+namespace tarno {
+
+Value Value::point(Point p) {
+    Value v;
+    v.kind_ = ValueKind::AXValue;
+    v.axType_ = AXValueType::CGPoint;
+    v.numbers_ = {p.x, p.y, 0, 0};
+    return v;
+}
+
+Value Value::size(Size s) {
+    Value v;
+    v.kind_ = ValueKind::AXValue;
+    v.axType_ = AXValueType::CGSize;
+    v.numbers_ = {s.width, s.height, 0, 0};
+    return v;
+}
+
+Value Value::rect(const Rect& r) {
+    Value v;
+    v.kind_ = ValueKind::AXValue;
+    v.axType_ = AXValueType::CGRect;
+    v.numbers_ = r;
+    return v;
+}
+
+Value Value::boolean(bool b) {
+    Value v;
+    v.kind_ = ValueKind::Number;
+    v.number_ = b ? 1 : 0;
+    return v;
+}
+
+Value Value::element(ElementRef e) {
+    Value v;
+    v.kind_ = ValueKind::Element;
+    v.element_ = std::move(e);
+    return v;
+}
+
+Value Value::string(std::string s) {
+    Value v;
+    v.kind_ = ValueKind::String;
+    v.text_ = std::move(s);
+    return v;
+}
+
+Value Value::other() { return Value{}; }
+
+bool Value::getValue(AXValueType type, Point* out) const {
+    if (kind_ != ValueKind::AXValue || type != AXValueType::CGPoint || axType_ != type || !out) return false;
+    *out = {numbers_.x, numbers_.y};
+    return true;
+}
+
+bool Value::getValue(AXValueType type, Size* out) const {
+    if (kind_ != ValueKind::AXValue || type != AXValueType::CGSize || axType_ != type || !out) return false;
+    *out = {numbers_.x, numbers_.y};
+    return true;
+}
+
+bool Value::getValue(AXValueType type, Rect* out) const {
+    if (kind_ != ValueKind::AXValue || type != AXValueType::CGRect || axType_ != type || !out) return false;
+    *out = numbers_;
+    return true;
+}
+
+}  // namespace tarno

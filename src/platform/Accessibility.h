@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Geometry.h"
+
+namespace tarno {
+
+using pid_type = std::int32_t;
+
+// Result codes of accessibility calls.
+enum class AXError : int {
+    Success = 0,
+    Failure = -25200,
+    IllegalArgument = -25201,
+    InvalidUIElement = -25202,
+    CannotComplete = -25204,
+    AttributeUnsupported = -25205,
+    APIDisabled = -25211,
+    NoValue = -25212,
+};
+
+// One accessibility element: an application or a window, owned by the desktop that made it.
+class AXElement {
+public:
+    virtual ~AXElement() = default;
+    // Readable, stable text for the debug lines.
+    virtual std::string description() const = 0;
+};
+using ElementRef = std::shared_ptr<const AXElement>;
+
+// What a value is, as a type check tells it.
+enum class ValueKind { AXValue, Number, Element, String, Other };
+// What an AXValue declares it holds.
+enum class AXValueType : int { Illegal = 0, CGPoint = 1, CGSize = 2, CGRect = 3, CFRange = 4 };
+
+// An attribute value that carries its own type.
+class Value {
+public:
+    static Value point(Point p);
+    static Value size(Size s);
+    static Value rect(const Rect& r);
+    static Value boolean(bool b);
+    static Value element(ElementRef e);
+    static Value string(std::string s);
+    static Value other();
+
+    // The type check: which kind of object this is.
+    ValueKind typeId() const { return kind_; }
+    // What an AXValue declares; Illegal for every other kind.
+    AXValueType axValueType() const { return kind_ == ValueKind::AXValue ? axType_ : AXValueType::Illegal; }
+    // Unpacks an AXValue of exactly the requested type; false for anything else.
+    bool getValue(AXValueType type, Point* out) const;
+    bool getValue(AXValueType type, Size* out) const;
+    bool getValue(AXValueType type, Rect* out) const;
+
+    bool boolValue() const { return kind_ == ValueKind::Number && number_ != 0; }
+    const ElementRef& elementValue() const { return element_; }
+    const std::string& stringValue() const { return text_; }
+
+private:
+    ValueKind kind_ = ValueKind::Other;
+    AXValueType axType_ = AXValueType::Illegal;
+    Rect numbers_;
+    double number_ = 0;
+    ElementRef element_;
+    std::string text_;
+};
+
+// Attribute names the system reads and writes.
+namespace AXAttribute {
+inline constexpr const char* Position = "AXPosition";
+inline constexpr const char* Size = "AXSize";
+inline constexpr const char* Minimized = "AXMinimized";
+inline constexpr const char* Main = "AXMain";
+inline constexpr const char* Frontmost = "AXFrontmost";
+inline constexpr const char* FocusedWindow = "AXFocusedWindow";
+}  // namespace AXAttribute
+
+}  // namespace tarno

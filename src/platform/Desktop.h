@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "platform/Accessibility.h"
+#include "platform/Events.h"
+#include "platform/Geometry.h"
+#include "platform/StatusItem.h"
+#include "platform/UserDefaults.h"
+
+namespace tarno {
+
+struct Screen {
+    Rect frame;  // screen coordinates: origin bottom-left of the primary screen, y up
+    double backingScaleFactor = 1;
+    friend bool operator==(const Screen&, const Screen&) = default;
+};
+
+// Everything the system asks of the desktop, in the system's own terms. The simulated desktop
+// and the X11 desktop implement it; nothing above this seam knows which one runs.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // The application object.
+    virtual QObject* applicationDelegate() const = 0;
+    virtual void setApplicationDelegate(QObject* delegate) = 0;
+    // Ends the process (on the simulated desktop: ends the session).
+    virtual void terminate(QObject* sender) = 0;
+    // Serves input, menus and windows; returns only when the session ends.
+    virtual void runLoopRun() = 0;
+    // Brings the application to the front (the answer is only informative).
+    virtual bool activateIgnoringOtherApps() = 0;
+
+    // The event tap. A tap is created off the run loop; adding it to the run loop lets it see events.
+    virtual std::shared_ptr<EventTap> createEventTap(EventTapLocation location, EventTapPlacement placement,
+                                                     EventTapOptions options, EventMask mask,
+                                                     EventTapCallBack callback, void* userInfo) = 0;
+    virtual void enableEventTap(EventTap& tap, bool enable) = 0;
+    virtual bool isEventTapEnabled(const EventTap& tap) const = 0;
+    virtual void addEventTapToRunLoop(EventTap& tap) = 0;
+
+    // Global monitors; absent when the desktop cannot install one.
+    virtual std::optional<MonitorHandle> addGlobalMonitor(EventMask mask, MonitorHandler handler) = 0;
+    virtual void removeMonitor(MonitorHandle handle) = 0;
+
+    // The pointer, in screen coordinates.
+    virtual Point mouseLocation() const = 0;
+
+    // The status item, created on first use.
+    virtual StatusItem& systemStatusItem() = 0;
+
+    // Screens, the primary first; absent when the desktop gives no list.
+    virtual std::optional<std::vector<Screen>> screens() const = 0;
+    virtual std::optional<Screen> mainScreen() const = 0;
+
+    // Accessibility.
+    virtual bool isProcessTrusted(bool prompt) = 0;
+    virtual std::optional<pid_type> frontmostApplicationPid() const = 0;
+    virtual ElementRef createApplicationElement(pid_type pid) = 0;
+    virtual AXError copyAttributeValue(const ElementRef& element, const std::string& attribute,
+                                       std::optional<Value>& value) = 0;
+    virtual AXError setAttributeValue(const ElementRef& element, const std::string& attribute,
+                                      const Value& value) = 0;
+    virtual AXError getPid(const ElementRef& element, pid_type& pid) = 0;
+
+    // A modal alert with one OK button; gives the response code.
+    virtual int runModalAlert(const QString& messageText, const QString& informativeText) = 0;
+
+    // The user defaults of this session.
+    virtual UserDefaults& standardUserDefaults() = 0;
+};
+
+// The desktop this process runs on. Installed once, before start-up.
+Desktop& desktop();
+void installDesktop(Desktop* desktop);
+bool hasDesktop();
+
+// The response code of an alert's first button.
+inline constexpr int AlertFirstButtonReturn = 1000;
+
+}  // namespace tarno

@@ -1,0 +1,16 @@
+#include "platform/Events.h"
+
+namespace tarno {
+
+std::int64_t eventGetIntegerValueField(const Event* event, EventField field) {
+    if (!event) return 0;
+    switch (field) {
+    case EventField::MouseEventClickState:
+        return event->clickState;
+    case EventField::KeyboardEventKeycode:
+        return event->keyCode;
+    }
+    return 0;
+}
+
+}  // namespace tarno

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace tarno {
+
+// Typed values under keys, kept for the user between runs.
+class UserDefaults {
+public:
+    virtual ~UserDefaults() = default;
+    // A missing or non-boolean value reads false.
+    virtual bool boolForKey(const QString& key) const = 0;
+    // A missing or non-integer value reads 0.
+    virtual qint64 integerForKey(const QString& key) const = 0;
+    // Absent when the key is missing or holds something other than an array.
+    virtual std::optional<QJsonArray> arrayForKey(const QString& key) const = 0;
+    virtual void setBool(bool value, const QString& key) = 0;
+    virtual void setInteger(qint64 value, const QString& key) = 0;
+    virtual void setObject(const QJsonValue& value, const QString& key) = 0;
+    virtual QJsonObject dictionaryRepresentation() const = 0;
+};
+
+// The defaults as one JSON file, rewritten atomically on every change. A file that is not
+// valid JSON is moved aside and said on standard error; a folder that cannot be written
+// is said once, and the values live on in memory.
+class JsonFileUserDefaults : public UserDefaults {
+public:
+    explicit JsonFileUserDefaults(QString path);
+
+    bool boolForKey(const QString& key) const override;
+    qint64 integerForKey(const QString& key) const override;
+    std::optional<QJsonArray> arrayForKey(const QString& key) const override;
+    void setBool(bool value, const QString& key) override;
+    void setInteger(qint64 value, const QString& key) override;
+    void setObject(const QJsonValue& value, const QString& key) override;
+    QJsonObject dictionaryRepresentation() const override { return values_; }
+
+    const QString& path() const { return path_; }
+    // The file name a broken file was moved to, if it was.
+    const QString& movedAsidePath() const { return movedAside_; }
+
+    // `$XDG_CONFIG_HOME/tarno/settings.json`, `~/.config/tarno/settings.json` when unset.
+    static QString standardPath();
+
+private:
+    void load();
+    void store(const QString& key, const QJsonValue& value);
+    bool writeFile() const;
+
+    QString path_;
+    QJsonObject values_;
+    QString movedAside_;
+    mutable bool writeFailureReported_ = false;
+};
+
+// The user's configuration folder: `$XDG_CONFIG_HOME`, else `~/.config`.
+QString configHome();
+
+}  // namespace tarno
