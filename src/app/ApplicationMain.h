@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tarno {
+
+class AppDelegate;
+class Desktop;
+
+// Makes the application delegate on the installed desktop, loads the main interface file into
+// it and runs start-up. On the real desktop this returns only when the process ends.
+AppDelegate* launchApplication(Desktop& desktop);
+
+}  // namespace tarno
