@@ -45,6 +45,9 @@ public:
     virtual void enableEventTap(EventTap& tap, bool enable) = 0;
     virtual bool isEventTapEnabled(const EventTap& tap) const = 0;
     virtual void addEventTapToRunLoop(EventTap& tap) = 0;
+    // Told after every modifier change whether the system is armed: while it is, the desktop
+    // holds the keyboard and the pointer for the tap, so that what the tap swallows reaches no one.
+    virtual void setInputCaptured(bool captured) { (void)captured; }
 
     // Global monitors; absent when the desktop cannot install one.
     virtual std::optional<MonitorHandle> addGlobalMonitor(EventMask mask, MonitorHandler handler) = 0;
