@@ -5,8 +5,11 @@ namespace tarno {
 class AppDelegate;
 class Desktop;
 
-// Makes the application delegate on the installed desktop, loads the main interface file into
-// it and runs start-up. On the real desktop this returns only when the process ends.
+// Makes the application delegate on the desktop and loads the main interface file into it.
+AppDelegate* createApplication(Desktop& desktop);
+
+// Creates the application and runs start-up. On the real desktop this returns only when the
+// process ends.
 AppDelegate* launchApplication(Desktop& desktop);
 
 }  // namespace tarno

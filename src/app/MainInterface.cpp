@@ -1,0 +1,58 @@
+#include "app/MainInterface.h"
+
+#include <cstdio>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "app/AppDelegate.h"
+
+namespace tarno {
+
+namespace {
+bool fail(const QString& why) {
+    std::fprintf(stderr, "tarno: the main interface file is broken: %s\n", why.toLocal8Bit().constData());
+    return false;
+}
+}  // namespace
+
+bool loadMainInterface(AppDelegate& delegate) {
+    QFile file(QStringLiteral(":/MainMenu.json"));
+    if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("it is missing"));
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError) return fail(error.errorString());
+    const QJsonObject menuObject = document.object().value(QStringLiteral("menu")).toObject();
+
+    // The interface file owns what it creates; the delegate only refers to it.
+    auto* menu = new Menu(&delegate);
+    menu->setObjectName(menuObject.value(QStringLiteral("reference")).toString());
+    for (const QJsonValue& entry : menuObject.value(QStringLiteral("items")).toArray()) {
+        const QJsonObject object = entry.toObject();
+        auto* item = new MenuItem(object.value(QStringLiteral("title")).toString());
+        item->setSeparator(object.value(QStringLiteral("separator")).toBool());
+        item->setObjectName(object.value(QStringLiteral("reference")).toString());
+        const QString action = object.value(QStringLiteral("action")).toString();
+        if (!action.isEmpty()) {
+            item->setAction(action.toLatin1());
+            item->setTarget(&delegate);
+        }
+        menu->addItem(item);
+    }
+
+    for (const char* name : AppDelegate::referenceNames()) {
+        QObject* object = QString::fromLatin1(name) == menu->objectName()
+                              ? static_cast<QObject*>(menu)
+                              : static_cast<QObject*>(menu->itemWithReference(QString::fromLatin1(name)));
+        if (!object) return fail(QStringLiteral("the reference %1 is not connected").arg(QString::fromLatin1(name)));
+        const QVariant value = object == menu ? QVariant::fromValue(menu)
+                                              : QVariant::fromValue(static_cast<MenuItem*>(object));
+        if (!delegate.setProperty(name, value))
+            return fail(QStringLiteral("the reference %1 cannot be set").arg(QString::fromLatin1(name)));
+    }
+    return true;
+}
+
+}  // namespace tarno

@@ -1,0 +1,125 @@
+#include "input/KeyInputController.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "accessibility/PrivilegeManager.h"
+#include "actions/SwipeManager.h"
+#include "app/GlobalState.h"
+#include "platform/Desktop.h"
+#include "platform/StatusItem.h"
+
+namespace tarno {
+
+namespace {
+constexpr EventMask kModifierMask = 4096;   // modifier change
+constexpr EventMask kTapKeeperMask = 7210;  // left/right down, moved, key down/up, modifier change
+constexpr EventMask kDragMask = 64;         // left mouse dragged
+
+[[noreturn]] void stopWithoutMonitor() {
+    std::fprintf(stderr, "tarno: cannot watch the modifier keys (the desktop gave no event monitor); TARNO stops\n");
+    std::exit(1);
+}
+}  // namespace
+
+bool activationKeysHeld() {
+    // An empty list would arm at the first press and never disarm, taking every key from the user.
+    if (activationKeys.empty()) return false;
+    return std::all_of(activationKeys.begin(), activationKeys.end(), [](std::uint16_t code) {
+        return std::find(keysDown.begin(), keysDown.end(), code) != keysDown.end();
+    });
+}
+
+bool isArmed() { return activated && activationKeysHeld(); }
+
+KeyInputController::KeyInputController() {
+    accessEnabled_ = desktop().isProcessTrusted(false);
+    if (accessEnabled_) {
+        startup();
+        return;
+    }
+    PrivilegeManager privileges;
+    if (!privileges.acquirePrivileges()) {
+        desktop().terminate(this);
+        return;
+    }
+    startup();
+    accessEnabled_ = true;
+}
+
+KeyInputController::~KeyInputController() = default;
+
+void KeyInputController::setSwipeManager(std::unique_ptr<SwipeManager> manager) { swipeManager_ = std::move(manager); }
+
+void KeyInputController::startup() {
+    setSwipeManager(std::make_unique<SwipeManager>());
+    addKaCMonitors();
+}
+
+void KeyInputController::addKaCMonitors() {
+    const auto modifierMonitor = desktop().addGlobalMonitor(kModifierMask, [this](const Event& e) { flagsChanged(e); });
+    const auto tapKeeper = desktop().addGlobalMonitor(kTapKeeperMask, [this](const Event& e) { cfRunLoopFix(e); });
+    if (!modifierMonitor || !tapKeeper) stopWithoutMonitor();
+    setKeyAndClickMonitor(std::vector<MonitorHandle>{*modifierMonitor, *tapKeeper});
+}
+
+void KeyInputController::cfRunLoopFix(const Event&) {
+    if (eventTap) desktop().enableEventTap(*eventTap, true);
+}
+
+void KeyInputController::addDragMonitor() {
+    // One drag monitor at a time: one that is already installed serves the whole armed stretch.
+    if (dragMonitor()) return;
+    setDragMonitor(desktop().addGlobalMonitor(kDragMask, [this](const Event& e) { mouseDraggedHandler(e); }));
+}
+
+void KeyInputController::removeDragMonitor() {
+    if (const auto handle = dragMonitor()) desktop().removeMonitor(*handle);
+    setDragMonitor(std::nullopt);
+}
+
+void KeyInputController::mouseDraggedHandler(const Event&) {
+    SwipeManager* swipe = swipeManager();
+    if (!swipe) return;
+    if (activated && !ownWindowOpen) {
+        const Point location = desktop().mouseLocation();
+        swipe->setCurrentMouseLocation(location.x, location.y);
+        swipe->dragWindow();
+    } else {
+        swipe->invalidatePreviousMousePosition();
+    }
+}
+
+void KeyInputController::flagsChanged(const Event& event) {
+    const auto code = static_cast<std::uint16_t>(event.keyCode);
+    const auto removeCode = [code] { std::erase(keysDown, code); };
+
+    if (std::find(keysDown.begin(), keysDown.end(), code) != keysDown.end()) {
+        removeCode();
+        if (!activationKeysHeld()) {
+            activated = false;
+            showIcon("Menulet_deactivated");
+            // The drag monitor goes with the armed state; a spare modifier released while armed keeps it.
+            removeDragMonitor();
+        }
+    } else {
+        keysDown.push_back(code);
+        if (activationKeysHeld()) {
+            addDragMonitor();
+            activated = true;
+            showIcon("Menulet_activated");
+        }
+    }
+    if (event.modifierFlags == ModifierFlag::NonCoalesced) removeCode();
+    desktop().setInputCaptured(isArmed());
+}
+
+void KeyInputController::showIcon(const char* name) {
+    StatusButton* button = statusItem().button();
+    if (!button) return;
+    if (button->image()) button->setImage(imageNamed(QString::fromLatin1(name)));
+    button->setNeedsDisplay();
+}
+
+}  // namespace tarno

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+
+#include "platform/Events.h"
+
+namespace tarno {
+
+class SwipeManager;
+
+// Tracks the modifier keys, arms and disarms the system, and owns the global monitors.
+class KeyInputController : public QObject {
+    Q_OBJECT
+public:
+    KeyInputController();
+    ~KeyInputController() override;
+
+    virtual SwipeManager* swipeManager() const { return swipeManager_.get(); }
+    virtual void setSwipeManager(std::unique_ptr<SwipeManager> manager);
+    virtual const std::vector<std::uint16_t>& keysToBeDeletedinKeysDown() const { return keysToBeDeleted_; }
+    virtual void setKeysToBeDeletedinKeysDown(std::vector<std::uint16_t> keys) { keysToBeDeleted_ = std::move(keys); }
+    virtual bool accessEnabled() const { return accessEnabled_; }
+    virtual void setAccessEnabled(bool enabled) { accessEnabled_ = enabled; }
+    virtual const std::optional<std::vector<MonitorHandle>>& keyAndClickMonitor() const { return keyAndClickMonitor_; }
+    virtual void setKeyAndClickMonitor(std::optional<std::vector<MonitorHandle>> handles) {
+        keyAndClickMonitor_ = std::move(handles);
+    }
+    virtual std::optional<MonitorHandle> dragMonitor() const { return dragMonitor_; }
+    virtual void setDragMonitor(std::optional<MonitorHandle> handle) { dragMonitor_ = handle; }
+
+    virtual void mouseDraggedHandler(const Event& event);
+    virtual void flagsChanged(const Event& event);
+    virtual void addKaCMonitors();
+    virtual void cfRunLoopFix(const Event& event);
+    virtual void addDragMonitor();
+    virtual void removeDragMonitor();
+    virtual void startup();
+
+private:
+    void showIcon(const char* name);
+
+    std::unique_ptr<SwipeManager> swipeManager_;
+    std::vector<std::uint16_t> keysToBeDeleted_;
+    bool accessEnabled_ = false;
+    std::optional<std::vector<MonitorHandle>> keyAndClickMonitor_;
+    std::optional<MonitorHandle> dragMonitor_;
+};
+
+// The armed test that both the modifier tracking and the dispatcher use: the activation keys are
+// not empty and all held, and `activated` is set.
+bool isArmed();
+// Every activation key is in `keysDown`; an empty list never counts as held.
+bool activationKeysHeld();
+
+}  // namespace tarno

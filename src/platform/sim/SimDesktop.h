@@ -1,0 +1,172 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+
+#include "platform/Desktop.h"
+#include "platform/Menu.h"
+
+namespace tarno {
+
+// An in-memory desktop: screens, applications with windows, the pointer, input delivery.
+// A test drives it one event at a time and reads back every call the system made on it.
+class SimDesktop : public Desktop {
+public:
+    struct Window {
+        std::string id;
+        pid_type pid = 0;
+        Point position;
+        Size size;
+        bool minimized = false;
+        bool main = false;
+        bool closed = false;
+        bool pidUnreadable = false;
+        std::set<std::string> refusedWrites;
+        std::set<std::string> wrongTypeReads;
+    };
+    struct AccessibilityCall {
+        std::string operation;  // "copy", "set", "pid", "application"
+        std::string element;
+        std::string attribute;
+        std::string value;
+        AXError result = AXError::Success;
+    };
+    struct Alert {
+        QString messageText;
+        QString informativeText;
+    };
+
+    explicit SimDesktop(QString settingsPath);
+    ~SimDesktop() override;
+
+    // --- Building the desktop -------------------------------------------------------------
+    void addScreen(const Screen& screen) { screenList_.push_back(screen); }
+    void setScreensAbsent(bool absent) { screensAbsent_ = absent; }
+    Window& addWindow(const std::string& id, pid_type pid, Point position, Size size);
+    Window* window(const std::string& id);
+    const std::vector<std::unique_ptr<Window>>& windows() const { return windows_; }
+    // Makes the window's application frontmost, with the window focused; nullptr: none frontmost.
+    void focus(Window* window);
+    void closeWindow(Window& window);
+    void setTrusted(bool trusted) { trusted_ = trusted; }
+    // Trust that only the prompting check finds (granted while the prompt is up).
+    void setTrustedOnPrompt(bool flag) { trustedOnPrompt_ = flag; }
+    void setAlertResponse(int response) { alertResponse_ = response; }
+    void setStatusButtonAvailable(bool available) { statusButtonAvailable_ = available; }
+    void setMonitorsAvailable(bool available) { monitorsAvailable_ = available; }
+    void setEventTapAvailable(bool available) { eventTapAvailable_ = available; }
+    // What runLoopRun does; by default it returns at once and the test drives events itself.
+    void setRunLoop(std::function<void()> runLoop) { runLoop_ = std::move(runLoop); }
+
+    // --- Input, delivered by the desktop's rules ------------------------------------------
+    void pressOrReleaseModifier(std::uint16_t code, std::optional<std::uint64_t> flags = std::nullopt);
+    void keyDown(std::int64_t code);
+    void keyUp(std::int64_t code);
+    void mouseButton(EventType type, std::int64_t clicks = 1);
+    void moveMouse(Point location);
+    void dragMouse(Point location);
+    // The desktop switches the tap off, as after a slow callback, and sends it its notice.
+    void switchTapOff();
+    void deliver(Event event);
+
+    // --- What the system did --------------------------------------------------------------
+    bool terminated() const { return terminated_; }
+    bool tapEnabled() const;
+    bool tapExists() const { return tap_ != nullptr; }
+    std::size_t monitorCount(EventMask mask) const;
+    const std::vector<AccessibilityCall>& accessibilityCalls() const { return axCalls_; }
+    void clearAccessibilityCalls() { axCalls_.clear(); }
+    const std::vector<Alert>& alerts() const { return alerts_; }
+    const std::vector<bool>& trustChecks() const { return trustChecks_; }  // the prompt flag of each
+    bool inputCaptured() const { return inputCaptured_; }
+    const std::set<std::uint16_t>& heldModifiers() const { return heldModifiers_; }
+    std::optional<std::string> frontmostWindowId() const;
+    // Gives the window an element names back.
+    Window* windowForElement(const ElementRef& element);
+
+    // --- The seam ---------------------------------------------------------------------------
+    QObject* applicationDelegate() const override { return delegate_; }
+    void setApplicationDelegate(QObject* delegate) override { delegate_ = delegate; }
+    void terminate(QObject* sender) override;
+    void runLoopRun() override;
+    bool activateIgnoringOtherApps() override { return true; }
+    std::shared_ptr<EventTap> createEventTap(EventTapLocation location, EventTapPlacement placement,
+                                             EventTapOptions options, EventMask mask, EventTapCallBack callback,
+                                             void* userInfo) override;
+    void enableEventTap(EventTap& tap, bool enable) override;
+    bool isEventTapEnabled(const EventTap& tap) const override;
+    void addEventTapToRunLoop(EventTap& tap) override;
+    void setInputCaptured(bool captured) override { inputCaptured_ = captured; }
+    std::optional<MonitorHandle> addGlobalMonitor(EventMask mask, MonitorHandler handler) override;
+    void removeMonitor(MonitorHandle handle) override;
+    Point mouseLocation() const override { return mouse_; }
+    StatusItem& systemStatusItem() override;
+    std::optional<std::vector<Screen>> screens() const override;
+    std::optional<Screen> mainScreen() const override;
+    bool isProcessTrusted(bool prompt) override;
+    std::optional<pid_type> frontmostApplicationPid() const override { return frontmostPid_; }
+    ElementRef createApplicationElement(pid_type pid) override;
+    AXError copyAttributeValue(const ElementRef& element, const std::string& attribute,
+                               std::optional<Value>& value) override;
+    AXError setAttributeValue(const ElementRef& element, const std::string& attribute, const Value& value) override;
+    AXError getPid(const ElementRef& element, pid_type& pid) override;
+    int runModalAlert(const QString& messageText, const QString& informativeText) override;
+    UserDefaults& standardUserDefaults() override { return *defaults_; }
+
+private:
+    struct SimTap;
+    struct Monitor {
+        EventMask mask;
+        MonitorHandler handler;
+    };
+    class SimStatusItem;
+
+    Event makeEvent(EventType type) const;
+    void deliverToMonitors(const Event& event);
+    AXError record(std::string operation, const ElementRef& element, std::string attribute, std::string value,
+                   AXError result);
+    ElementRef windowElement(const Window& window);
+    void refocusAfterLeaving(Window& window);
+
+    std::unique_ptr<UserDefaults> defaults_;
+    QPointer<QObject> delegate_;
+    bool terminated_ = false;
+    std::function<void()> runLoop_;
+
+    std::vector<Screen> screenList_;
+    bool screensAbsent_ = false;
+    Point mouse_;
+    bool leftButtonDown_ = false;
+    std::set<std::uint16_t> heldModifiers_;
+    std::set<std::int64_t> heldKeys_;
+
+    SimTap* tap_ = nullptr;  // the tap is owned by the system; the desktop only sees it
+    bool eventTapAvailable_ = true;
+    std::map<MonitorHandle, Monitor> monitors_;
+    MonitorHandle nextMonitor_ = 1;
+    bool monitorsAvailable_ = true;
+    bool inputCaptured_ = false;
+
+    std::unique_ptr<SimStatusItem> statusItem_;
+    bool statusButtonAvailable_ = true;
+
+    bool trusted_ = true;
+    bool trustedOnPrompt_ = false;
+    std::vector<bool> trustChecks_;
+    std::vector<Alert> alerts_;
+    int alertResponse_ = AlertFirstButtonReturn;
+
+    std::vector<std::unique_ptr<Window>> windows_;
+    std::optional<pid_type> frontmostPid_;
+    std::map<pid_type, std::string> focusedWindowOf_;
+    std::vector<AccessibilityCall> axCalls_;
+};
+
+}  // namespace tarno

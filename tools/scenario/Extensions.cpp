@@ -1,0 +1,11 @@
+#include "scenario/ScenarioExtensions.h"
+
+namespace tarno::scenario {
+
+void registerCoreCommands();
+
+void registerExtensions() {
+    registerCoreCommands();
+}
+
+}  // namespace tarno::scenario

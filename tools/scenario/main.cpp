@@ -1,0 +1,27 @@
+// tarno-scenario FILE: plays a scripted session on the simulated desktop ("-" reads standard input).
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include <QApplication>
+
+#include "scenario/ScenarioRunner.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tarno-scenario FILE   (FILE - reads standard input)\n");
+        return 2;
+    }
+    // The system's own windows exist on the simulated desktop too, drawn off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    const std::string path = argv[1];
+    if (path == "-") return tarno::scenario::runScenario(std::cin, "standard input");
+    std::ifstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "tarno-scenario: cannot open %s\n", path.c_str());
+        return 2;
+    }
+    return tarno::scenario::runScenario(file, path);
+}
