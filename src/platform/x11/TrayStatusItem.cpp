@@ -1,0 +1,205 @@
+#include "platform/x11/TrayStatusItem.h"
+
+#include <cstdio>
+
+#include <QAction>
+#include <QApplication>
+#include <QColor>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QIcon>
+#include <QMenu>
+#include <QPalette>
+#include <QStyleOptionMenuItem>
+#include <QSystemTrayIcon>
+#include <QThread>
+
+#include "platform/Menu.h"
+
+namespace tarno {
+
+namespace {
+
+// A tray host started together with TARNO (at login, say) may take a moment to claim the tray.
+constexpr int trayWaitMilliseconds = 2000;
+
+// Where a title's own colour travels from the model to the drawing of its line.
+constexpr const char* titleColorProperty = "tarnoTitleColor";
+
+void complain(const QString& line) {
+    std::fprintf(stderr, "tarno: %s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+bool waitForSystemTray() {
+    QDeadlineTimer deadline(trayWaitMilliseconds);
+    while (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QColor toQColor(const Color& c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha)); }
+
+// The menu drawn dark, so that the grey shortcut lines stay readable, and every line in its title's own
+// colour where the title has one (a disabled line would otherwise take the style's disabled grey).
+class TrayMenu : public QMenu {
+public:
+    TrayMenu() {
+        QPalette p = palette();
+        const QColor back(0x2C, 0x30, 0x38), text(0xE4, 0xE6, 0xEA), dim(0x8A, 0x90, 0x99);
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            p.setColor(group, QPalette::Window, back);
+            p.setColor(group, QPalette::Base, back);
+            p.setColor(group, QPalette::Button, back);
+            p.setColor(group, QPalette::Highlight, QColor(0xFF, 0x76, 0x76));
+            p.setColor(group, QPalette::HighlightedText, Qt::white);
+            const QColor fore = group == QPalette::Disabled ? dim : text;
+            p.setColor(group, QPalette::WindowText, fore);
+            p.setColor(group, QPalette::Text, fore);
+            p.setColor(group, QPalette::ButtonText, fore);
+        }
+        setPalette(p);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+        QMenu::initStyleOption(option, action);
+        const QVariant color = action->property(titleColorProperty);
+        if (!color.isValid()) return;
+        const QColor c = color.value<QColor>();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                option->palette.setColor(group, role, c);
+        // Shown as the model says: a disabled line keeps its colour and gets no etched shadow.
+        option->palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
+    }
+};
+
+}  // namespace
+
+class TrayButton : public StatusButton {
+public:
+    explicit TrayButton(QSystemTrayIcon& icon) : icon_(icon) {}
+
+    std::optional<Image> image() const override { return image_; }
+
+    void setImage(const std::optional<Image>& image) override {
+        if (!image) {
+            image_.reset();
+            icon_.setIcon(QIcon());
+            icon_.hide();
+            return;
+        }
+        const QString path = imageResourcePath(image->name);
+        if (path.isEmpty()) {
+            complain(QStringLiteral("there is no image named \"%1\"; the tray icon stays as it is").arg(image->name));
+            return;
+        }
+        image_ = image;
+        icon_.setIcon(QIcon(path));
+        icon_.show();
+    }
+
+    // The tray host redraws the icon whenever it changes.
+    void setNeedsDisplay() override {}
+
+private:
+    QSystemTrayIcon& icon_;
+    std::optional<Image> image_;
+};
+
+TrayStatusItem::TrayStatusItem() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        complain(QStringLiteral("no system tray without a widget application; the status icon is not shown"));
+        return;
+    }
+    if (!waitForSystemTray()) {
+        complain(QStringLiteral("no system tray is available; the status icon and its menu are not shown"));
+        return;
+    }
+    trayIcon_ = std::make_unique<QSystemTrayIcon>();
+    trayIcon_->setToolTip(QStringLiteral("TARNO"));
+    trayMenu_ = std::make_unique<TrayMenu>();
+    trayIcon_->setContextMenu(trayMenu_.get());
+    // A left click opens the menu too, as a status item's menu opens on any click.
+    QObject::connect(trayIcon_.get(), &QSystemTrayIcon::activated, trayMenu_.get(),
+                     [menu = trayMenu_.get()](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger && !menu->isVisible()) menu->popup(QCursor::pos());
+                     });
+    button_ = std::make_unique<TrayButton>(*trayIcon_);
+}
+
+TrayStatusItem::~TrayStatusItem() {
+    if (trayIcon_) trayIcon_->setContextMenu(nullptr);
+}
+
+StatusButton* TrayStatusItem::button() { return button_.get(); }
+
+Menu* TrayStatusItem::menu() const { return menu_; }
+
+void TrayStatusItem::setMenu(Menu* menu) {
+    menu_ = menu;
+    if (!trayMenu_) return;
+    QObject::disconnect(trayMenu_.get(), nullptr, nullptr, nullptr);
+    QObject::disconnect(nullptr, nullptr, trayMenu_.get(), nullptr);
+    if (menu_) {
+        // Titles and enabled states change while TARNO runs; the shown menu follows at once.
+        QObject::connect(menu_, &Menu::changed, trayMenu_.get(), [this] { rebuildMenu(); });
+        QObject::connect(menu_, &QObject::destroyed, trayMenu_.get(), [this] { rebuildMenu(); });
+    }
+    rebuildMenu();
+}
+
+void TrayStatusItem::rebuildMenu() {
+    std::vector<QPointer<MenuItem>> items;
+    if (menu_)
+        for (MenuItem* item : menu_->items()) items.emplace_back(item);
+    if (items == shownItems_) {
+        refreshMenu();
+        return;
+    }
+    // The lines themselves changed. Old actions go later, not now: this may run from inside one of
+    // their own triggers (a chosen item that changes the menu).
+    for (QAction* action : actions_) {
+        trayMenu_->removeAction(action);
+        action->deleteLater();
+    }
+    actions_.clear();
+    shownItems_ = std::move(items);
+    for (const QPointer<MenuItem>& item : shownItems_) {
+        auto* action = new QAction(trayMenu_.get());
+        QObject::connect(action, &QAction::triggered, trayMenu_.get(), [item] {
+            if (item) item->perform();
+        });
+        trayMenu_->addAction(action);
+        actions_.push_back(action);
+    }
+    refreshMenu();
+}
+
+void TrayStatusItem::refreshMenu() {
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        QAction* action = actions_[i];
+        const MenuItem* item = shownItems_[i];
+        if (!item) {
+            action->setVisible(false);
+            continue;
+        }
+        action->setSeparator(item->isSeparator());
+        if (item->isSeparator()) continue;
+        QString text = item->displayedTitle();
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));  // a title's ampersand is no mnemonic
+        action->setText(text);
+        action->setEnabled(item->isEnabled());
+        std::optional<Color> color;
+        if (item->attributedTitle() && item->attributedTitle()->length() > 0)
+            color = item->attributedTitle()->attributesAt(0).foregroundColor;
+        action->setProperty(titleColorProperty, color ? QVariant(toQColor(*color)) : QVariant());
+    }
+    trayMenu_->update();
+}
+
+}  // namespace tarno

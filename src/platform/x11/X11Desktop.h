@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Desktop.h"
+
+namespace tarno {
+
+// The real desktop: an X11 display with an EWMH window manager. Input comes from XInput 2.2
+// raw events on the root window; while the system is armed the keyboard and the pointer are
+// actively grabbed, so what the tap swallows reaches no other client. Windows are read and
+// written through the window manager's EWMH interface; screens come from RandR or Xinerama.
+//
+// Made in two steps: the constructor only opens the display (no Qt needed, so `tarno` can
+// refuse to start before anything else); `start` joins the Qt event loop once the
+// application object exists.
+class X11Desktop : public Desktop {
+public:
+    X11Desktop();
+    ~X11Desktop() override;
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
+
+    // Whether the display of `DISPLAY` answered; otherwise why not, in one line.
+    bool connected() const;
+    const std::string& connectionError() const;
+    // Claims this display for one TARNO; false, with the reason, when another one holds it.
+    bool claimInstance(std::string& error);
+    // Joins the Qt event loop: input delivery, the heartbeat and the grab watchdog.
+    void start();
+
+    QObject* applicationDelegate() const override;
+    void setApplicationDelegate(QObject* delegate) override;
+    void terminate(QObject* sender) override;
+    void runLoopRun() override;
+    bool activateIgnoringOtherApps() override;
+
+    std::shared_ptr<EventTap> createEventTap(EventTapLocation location, EventTapPlacement placement,
+                                             EventTapOptions options, EventMask mask, EventTapCallBack callback,
+                                             void* userInfo) override;
+    void enableEventTap(EventTap& tap, bool enable) override;
+    bool isEventTapEnabled(const EventTap& tap) const override;
+    void addEventTapToRunLoop(EventTap& tap) override;
+    void setInputCaptured(bool captured) override;
+
+    std::optional<MonitorHandle> addGlobalMonitor(EventMask mask, MonitorHandler handler) override;
+    void removeMonitor(MonitorHandle handle) override;
+
+    Point mouseLocation() const override;
+    StatusItem& systemStatusItem() override;
+
+    std::optional<std::vector<Screen>> screens() const override;
+    std::optional<Screen> mainScreen() const override;
+
+    bool isProcessTrusted(bool prompt) override;
+    std::optional<pid_type> frontmostApplicationPid() const override;
+    ElementRef createApplicationElement(pid_type pid) override;
+    AXError copyAttributeValue(const ElementRef& element, const std::string& attribute,
+                               std::optional<Value>& value) override;
+    AXError setAttributeValue(const ElementRef& element, const std::string& attribute, const Value& value) override;
+    AXError getPid(const ElementRef& element, pid_type& pid) override;
+
+    int runModalAlert(const QString& messageText, const QString& informativeText) override;
+    UserDefaults& standardUserDefaults() override;
+
+    // The active window (a window element) or nullptr; for tools that inspect the desktop.
+    ElementRef activeWindowElement() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace tarno
