@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include "scenario/ScenarioRunner.h"
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     }
     // The system's own windows exist on the simulated desktop too, drawn off screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt wants a private runtime folder; a session without one gets its own.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QApplication application(argc, argv);
 
     const std::string path = argv[1];
