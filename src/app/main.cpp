@@ -11,6 +11,8 @@
 
 int main(int argc, char** argv) {
     (void)argc;  // no arguments are read: Qt sees the program name alone
+    // The debug lines are a log: each one is out as soon as it is written, also into a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     // The display first: without one nothing else can run.
     static tarno::X11Desktop desktop;

@@ -1,0 +1,145 @@
+# Shared steps of the end-to-end tests: a private X server, a window manager, the test's own
+# windows and TARNO, real input through XTEST, geometry read back from the X server.
+# Every wait is a bounded poll; nothing sleeps in the hope that something happened.
+#
+# Needs: TARNO (the program), E2E_TOOL (tests/e2e/e2e_tool). Set KEEP=1 to keep the work folder.
+
+set -euo pipefail
+
+: "${TARNO:?TARNO must name the tarno program}"
+: "${E2E_TOOL:?E2E_TOOL must name the e2e tool}"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tarno-e2e.XXXXXX")
+PIDS=()
+TARNO_PID=
+WAIT=${E2E_WAIT:-20}  # seconds any one condition may take on a loaded machine
+
+cleanup() {
+    local status=$?
+    local i
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null || true; done
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do wait "${PIDS[i]}" 2>/dev/null || true; done
+    if [ "$status" -ne 0 ] || [ -n "${KEEP:-}" ]; then
+        echo "work folder: $WORK" >&2
+    else
+        rm -rf "$WORK"
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for f in "$WORK"/tarno*.out "$WORK"/tarno*.err; do
+        [ -f "$f" ] || continue
+        echo "--- $(basename "$f") (last lines)" >&2
+        tail -n 20 "$f" >&2
+    done
+    exit 1
+}
+
+# poll SECONDS COMMAND...: runs COMMAND until it succeeds; false after SECONDS.
+poll() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# The X server, on a display number it picks itself (so tests may run side by side).
+start_xvfb() {
+    local size=${1:-1280x800}
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    PIDS+=($!)
+    poll "$WAIT" test -s "$WORK/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+}
+
+# Two heads side by side inside the running Xvfb, through Xinerama (Xvfb alone shows one monitor).
+start_xephyr_two_heads() {
+    local first=$1 second=$2
+    Xephyr -displayfd 3 +xinerama -screen "$first" -screen "$second" -nolisten tcp -ac \
+        3>"$WORK/xephyr-display" >"$WORK/xephyr.log" 2>&1 &
+    PIDS+=($!)
+    poll "$WAIT" test -s "$WORK/xephyr-display" || fail "Xephyr did not start"
+    export DISPLAY=":$(head -n 1 "$WORK/xephyr-display")"
+}
+
+wm_runs() { "$E2E_TOOL" wm 0.1; }
+
+start_wm() {
+    local wm=${1:-openbox}
+    case "$wm" in
+    openbox) openbox --sm-disable >"$WORK/wm.log" 2>&1 & ;;
+    fluxbox)
+        mkdir -p "$WORK/home/.fluxbox"
+        HOME="$WORK/home" fluxbox >"$WORK/wm.log" 2>&1 &
+        ;;
+    *) fail "unknown window manager $wm" ;;
+    esac
+    WM_PID=$!
+    PIDS+=("$WM_PID")
+    poll "$WAIT" wm_runs || fail "$wm did not start"
+}
+
+# start_client NAME [X Y W H] [--no-pid]: opens one of the test's windows and waits until it is
+# mapped and active. Sets CLIENT (its window id) and CLIENT_PID; its log is $WORK/NAME.log.
+start_client() {
+    local name=$1
+    shift
+    "$E2E_TOOL" window "$name" "$WORK/$name.log" "$@" &
+    CLIENT_PID=$!
+    PIDS+=("$CLIENT_PID")
+    poll "$WAIT" grep -q '^window ' "$WORK/$name.log" || fail "window $name did not open"
+    CLIENT=$(awk '/^window /{print $2; exit}' "$WORK/$name.log")
+    poll "$WAIT" "$E2E_TOOL" wait-active "$CLIENT" 0.2 || fail "window $name did not become active"
+    # The window manager has framed it once its frame extents are set.
+    poll "$WAIT" frame_known "$CLIENT" || fail "window $name got no frame"
+}
+
+frame_known() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+
+# start_tarno [NAME]: TARNO with a private home; its output goes to $WORK/NAME.out and .err.
+start_tarno() {
+    local name=${1:-tarno}
+    mkdir -p "$WORK/home" "$WORK/config"
+    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" "$TARNO" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+    TARNO_PID=$!
+    PIDS+=("$TARNO_PID")
+    poll "$WAIT" grep -qE '^(Opened for First Time!|\[.*\])$' "$WORK/$name.out" ||
+        fail "TARNO did not start"
+}
+
+tarno_gone() { ! kill -0 "$TARNO_PID" 2>/dev/null; }
+
+count_lines() { grep -c -x "$2" "$WORK/$1.log" 2>/dev/null || true; }
+
+# arm NAME: holds Super and Control, and waits until TARNO's grab took the focus from NAME's window.
+arm() {
+    local name=$1 before
+    before=$(count_lines "$name" grab)
+    xdotool keydown super
+    xdotool keydown ctrl
+    poll "$WAIT" is_more "$name" grab "$before" || fail "arming took no grab"
+}
+is_more() { [ "$(count_lines "$1" "$2")" -gt "$3" ]; }
+
+# disarm NAME: releases the keys and waits until the focus came back to NAME's window.
+disarm() {
+    local name=$1 before
+    before=$(count_lines "$name" ungrab)
+    xdotool keyup ctrl
+    xdotool keyup super
+    poll "$WAIT" is_more "$name" ungrab "$before" || fail "disarming released no grab"
+}
+
+# expect_frame WINDOW X Y W H [WHAT]: waits until the window's frame is that one.
+expect_frame() {
+    local window=$1 x=$2 y=$3 w=$4 h=$5 what=${6:-frame}
+    "$E2E_TOOL" wait-frame "$window" "$x" "$y" "$w" "$h" "$WAIT" 2>"$WORK/frame.err" ||
+        fail "$what: $(cat "$WORK/frame.err")"
+}
+
+frame_of() { "$E2E_TOOL" frame "$1"; }

@@ -1,0 +1,115 @@
+// The X11 desktop on its own, driven line by line from standard input, so a test can ask what
+// the seam gives on a real display: screens, the pointer, the focused window, reads and writes.
+//
+//   trusted                 the prompting permission check: "trusted" or "not trusted"
+//   screens                 one line per screen, "x y w h" in screen coordinates, the primary first
+//   mouse                   the pointer, "x y" in screen coordinates
+//   frontmost               the frontmost application's process identifier, or "none"
+//   focus                   takes the frontmost application's focused window: its description
+//   pid                     the taken window's process identifier
+//   read ATTRIBUTE          a read of the taken window: the value, or "error CODE"
+//   position X Y | size W H | minimized 0|1 | main 0|1 | frontmost 0|1
+//                           a write on the taken window: "ok" or "error CODE"
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "platform/x11/X11Desktop.h"
+
+using namespace tarno;
+
+namespace {
+
+std::string show(const Value& value) {
+    Point p;
+    Size s;
+    if (value.getValue(AXValueType::CGPoint, &p)) return describe(p.x) + " " + describe(p.y);
+    if (value.getValue(AXValueType::CGSize, &s)) return describe(s.width) + " " + describe(s.height);
+    if (value.typeId() == ValueKind::Number) return value.boolValue() ? "true" : "false";
+    if (value.typeId() == ValueKind::Element) return value.elementValue() ? value.elementValue()->description() : "";
+    return "?";
+}
+
+}  // namespace
+
+int main() {
+    X11Desktop desktop;
+    if (!desktop.connected()) {
+        std::fprintf(stderr, "%s\n", desktop.connectionError().c_str());
+        return 1;
+    }
+    ElementRef window;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        if (command.empty()) continue;
+        if (command == "trusted") {
+            std::cout << (desktop.isProcessTrusted(true) ? "trusted" : "not trusted") << std::endl;
+        } else if (command == "screens") {
+            for (const auto& screen : desktop.screens().value_or(std::vector<Screen>{}))
+                std::cout << describe(screen.frame.x) << ' ' << describe(screen.frame.y) << ' '
+                          << describe(screen.frame.width) << ' ' << describe(screen.frame.height) << '\n';
+            std::cout << "end" << std::endl;
+        } else if (command == "mouse") {
+            const Point p = desktop.mouseLocation();
+            std::cout << describe(p.x) << ' ' << describe(p.y) << std::endl;
+        } else if (command == "frontmost") {
+            auto pid = desktop.frontmostApplicationPid();
+            std::cout << (pid ? std::to_string(*pid) : "none") << std::endl;
+        } else if (command == "focus") {
+            window = nullptr;
+            if (auto pid = desktop.frontmostApplicationPid()) {
+                std::optional<Value> value;
+                if (desktop.copyAttributeValue(desktop.createApplicationElement(*pid), AXAttribute::FocusedWindow,
+                                               value) == AXError::Success &&
+                    value)
+                    window = value->elementValue();
+            }
+            std::cout << (window ? window->description() : "none") << std::endl;
+        } else if (!window) {
+            std::cout << "no window" << std::endl;
+        } else if (command == "pid") {
+            pid_type pid = 0;
+            const AXError error = desktop.getPid(window, pid);
+            std::cout << (error == AXError::Success ? std::to_string(pid) : "error " + std::to_string(int(error)))
+                      << std::endl;
+        } else if (command == "read") {
+            std::string attribute;
+            words >> attribute;
+            std::optional<Value> value;
+            const AXError error = desktop.copyAttributeValue(window, attribute, value);
+            if (error != AXError::Success || !value)
+                std::cout << "error " << int(error) << std::endl;
+            else
+                std::cout << show(*value) << std::endl;
+        } else {
+            double a = 0, b = 0;
+            words >> a >> b;
+            std::optional<Value> value;
+            std::string attribute;
+            if (command == "position") {
+                attribute = AXAttribute::Position;
+                value = Value::point({a, b});
+            } else if (command == "size") {
+                attribute = AXAttribute::Size;
+                value = Value::size({a, b});
+            } else if (command == "minimized" || command == "main" || command == "frontmost") {
+                attribute = command == "minimized" ? AXAttribute::Minimized
+                            : command == "main"    ? AXAttribute::Main
+                                                   : AXAttribute::Frontmost;
+                value = Value::boolean(a != 0);
+            }
+            if (!value) {
+                std::cerr << "x11_check: unknown command: " << command << std::endl;
+                std::cout << "unknown" << std::endl;
+                continue;
+            }
+            const AXError error = desktop.setAttributeValue(window, attribute, *value);
+            std::cout << (error == AXError::Success ? "ok" : "error " + std::to_string(int(error))) << std::endl;
+        }
+    }
+    return 0;
+}
