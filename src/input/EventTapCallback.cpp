@@ -97,6 +97,10 @@ std::optional<const char*> positionForPressedKeys(const std::vector<std::int64_t
 
 Event* eventTapCallback(EventTapProxy*, EventType type, Event* event, void*) {
     printPressedKeys();
+    return dispatchTapEvent(type, event);
+}
+
+Event* dispatchTapEvent(EventType type, Event* event) {
     SwipeManager* swipe = sharedSwipeManager;
 
     if (type == EventType::LeftMouseDown && swipe) swipe->setMouseClickedPoint(desktop().mouseLocation());
