@@ -3,9 +3,11 @@
 namespace tarno::scenario {
 
 void registerCoreCommands();
+void registerUiScenarioCommands();
 
 void registerExtensions() {
     registerCoreCommands();
+    registerUiScenarioCommands();
 }
 
 }  // namespace tarno::scenario

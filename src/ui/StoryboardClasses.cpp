@@ -1,0 +1,54 @@
+// The classes a storyboard scene may name.
+#include "ui/Storyboard.h"
+#include "ui/about/AboutVC.h"
+#include "ui/frame/BackgroundImageView.h"
+#include "ui/frame/RoundedShadowView.h"
+#include "ui/frame/WindowButton.h"
+#include "ui/frame/WindowFamily.h"
+#include "ui/preferences/PreferencesVC.h"
+#include "ui/welcome/WelcomePages.h"
+#include "ui/welcome/WelcomeVC.h"
+
+namespace tarno {
+
+namespace {
+
+template <class T> void view(const char* name) {
+    Storyboard::registerViewClass(QString::fromLatin1(name), [](const Coder& coder) -> View* { return new T(coder); });
+}
+
+template <class T> void plainView(const char* name) {
+    Storyboard::registerViewClass(QString::fromLatin1(name), [](const Coder&) -> View* { return new T; });
+}
+
+template <class T> void controller(const char* name) {
+    Storyboard::registerControllerClass(QString::fromLatin1(name), [](const Coder& coder) -> std::shared_ptr<QObject> {
+        return std::make_shared<T>(coder);
+    });
+}
+
+}  // namespace
+
+void registerStoryboardClasses() {
+    plainView<View>("View");
+    plainView<ImageView>("ImageView");
+    plainView<TextField>("TextField");
+    plainView<Button>("Button");
+    view<BackgroundImageView>("BackgroundImageView");
+    view<RoundedShadowView>("RoundedShadowView");
+    view<WindowButton>("WindowButton");
+    view<WelcomeBackgroundImageView>("WelcomeBackgroundImageView");
+
+    controller<PreferencesWindowViewController>("PreferencesWindowViewController");
+    controller<AboutWindowViewController>("AboutWindowViewController");
+    controller<WelcomeWindowViewController>("WelcomeWindowViewController");
+    controller<PreferencesVC>("PreferencesVC");
+    controller<AboutVC>("AboutVC");
+    controller<WelcomeVC>("WelcomeVC");
+    controller<WelcomeOneVc>("WelcomeOneVc");
+    controller<WelcomeTwoVc>("WelcomeTwoVc");
+    controller<WelcomeThreeVc>("WelcomeThreeVc");
+    controller<WelcomeFourVc>("WelcomeFourVc");
+}
+
+}  // namespace tarno

@@ -1,0 +1,207 @@
+#include "ui/frame/WindowFamily.h"
+
+#include "app/AppDelegate.h"
+#include "app/GlobalState.h"
+#include "platform/Desktop.h"
+#include "ui/Storyboard.h"
+#include "ui/View.h"
+#include "ui/about/AboutVC.h"
+#include "ui/preferences/PreferencesVC.h"
+#include "ui/welcome/WelcomeVC.h"
+
+namespace tarno {
+
+// ---- Windows
+
+FamilyWindow::FamilyWindow(Size contentSize, const Color& background)
+    : Window(contentRectForFrameRect({100, 100, contentSize.width, contentSize.height}, familyStyleMask),
+             familyStyleMask, BackingStoreType::Buffered, false) {
+    setTitlebarAppearsTransparent(true);
+    setShowsToolbarButton(false);
+    setOpaque(false);
+    setBackgroundColor(background);
+    setMovableByWindowBackground(true);
+    setHasShadow(true);
+    setStyleMask(familyStyleMask);
+    setBackingType(BackingStoreType::Buffered);
+    setIgnoresMouseEvents(false);
+    setupContentView();
+    center();
+}
+
+void FamilyWindow::setupContentView() {
+    View* content = contentView();
+    if (!content) return;
+    content->setWantsLayer(true);
+    if (Layer* layer = content->layer()) {
+        layer->setBackgroundColor(Color::clear());
+        layer->setMasksToBounds(true);
+        layer->setCornerRadius(5.0);
+    }
+}
+
+PreferencesWindow::PreferencesWindow(const Rect&, std::uint64_t, BackingStoreType, bool)
+    : FamilyWindow(contentSize, Color::clear()) {}
+
+PreferencesWindow::PreferencesWindow(const Coder&) : FamilyWindow(contentSize, Color::clear()) {
+    fatalError("init(coder:) has not been implemented");
+}
+
+AboutWindow::AboutWindow(const Rect&, std::uint64_t, BackingStoreType, bool)
+    : FamilyWindow(contentSize, Color::clear()) {}
+
+AboutWindow::AboutWindow(const Coder&) : FamilyWindow(contentSize, Color::clear()) {
+    fatalError("init(coder:) has not been implemented");
+}
+
+WelcomeWindow::WelcomeWindow(const Rect&, std::uint64_t, BackingStoreType, bool)
+    : FamilyWindow(contentSize, backgroundColorValue()) {}
+
+WelcomeWindow::WelcomeWindow(const Coder&) : FamilyWindow(contentSize, backgroundColorValue()) {
+    fatalError("init(coder:) has not been implemented");
+}
+
+// ---- Window controllers
+
+FamilyWindowController::FamilyWindowController(Size contentSize, const QString& closeColor) {
+    const Rect host{0, 0, contentSize.width, contentSize.height};
+    closeButton_ = closeColor.isEmpty() ? new WindowButton(host) : new WindowButton(host, closeColor);
+}
+
+FamilyWindowController::~FamilyWindowController() {
+    // The disc belongs to the controller, not to the window it sits on.
+    if (closeButton_) closeButton_->removeFromSuperview();
+    setWindow(nullptr);
+    page_.reset();
+    delete closeButton_.data();
+}
+
+void FamilyWindowController::setWindow(Window* newWindow) {
+    if (closeButton_ && window() != newWindow) closeButton_->removeFromSuperview();
+    WindowController::setWindow(newWindow);
+}
+
+void FamilyWindowController::windowDidLoad() {
+    if (window() && window()->contentView() && closeButton_) window()->contentView()->addSubview(closeButton_);
+    if (closeButton_) {
+        closeButton_->setTarget(this);
+        closeButton_->setAction("close");
+    }
+}
+
+void FamilyWindowController::close() {
+    ownWindowOpen = false;
+    WindowController::close();
+    if (AppDelegate* delegate = applicationDelegate()) delegate->toggleShowMenuItems(true);
+}
+
+void FamilyWindowController::openFamilyWindow(Window* newWindow, std::shared_ptr<ViewController> page) {
+    setWindow(newWindow);
+    page_ = std::move(page);
+    if (!window()) return;
+    // The page becomes the window's content, with the close disc on top of it.
+    window()->setContentViewController(page_.get());
+    windowDidLoad();
+    if (View* content = window()->contentView(); content && content->layer()) {
+        content->layer()->setMasksToBounds(true);
+        content->layer()->setCornerRadius(5.0);
+    }
+    if (hasDesktop()) desktop().activateIgnoringOtherApps();
+    showWindow(this);
+    window()->invalidateShadow();
+}
+
+PreferencesWindowViewController::PreferencesWindowViewController(Window* window)
+    : FamilyWindowController(PreferencesWindow::contentSize, {}) {
+    WindowController::setWindow(window);
+}
+
+PreferencesWindowViewController::PreferencesWindowViewController(const Coder&)
+    : FamilyWindowController(PreferencesWindow::contentSize, {}) {}
+
+PreferencesVC* PreferencesWindowViewController::preferenceVc() const {
+    return dynamic_cast<PreferencesVC*>(page_.get());
+}
+
+void PreferencesWindowViewController::setPreferenceVc(std::shared_ptr<PreferencesVC> page) { page_ = std::move(page); }
+
+void PreferencesWindowViewController::openPreferencesWindow() {
+    auto* newWindow = new PreferencesWindow({0, 0, PreferencesWindow::contentSize.width,
+                                             PreferencesWindow::contentSize.height},
+                                            WindowStyle::TexturedBackground, BackingStoreType::Buffered, false);
+    openFamilyWindow(newWindow, std::make_shared<PreferencesVC>());
+}
+
+AboutWindowViewController::AboutWindowViewController(Window* window)
+    : FamilyWindowController(AboutWindow::contentSize, QStringLiteral("whiteColor")) {
+    WindowController::setWindow(window);
+}
+
+AboutWindowViewController::AboutWindowViewController(const Coder&)
+    : FamilyWindowController(AboutWindow::contentSize, QStringLiteral("whiteColor")) {}
+
+AboutVC* AboutWindowViewController::aboutVc() const { return dynamic_cast<AboutVC*>(page_.get()); }
+
+void AboutWindowViewController::setAboutVc(std::shared_ptr<AboutVC> page) { page_ = std::move(page); }
+
+void AboutWindowViewController::openAboutWindow() {
+    auto* newWindow = new AboutWindow({0, 0, AboutWindow::contentSize.width, AboutWindow::contentSize.height},
+                                      WindowStyle::TexturedBackground, BackingStoreType::Buffered, false);
+    openFamilyWindow(newWindow, std::make_shared<AboutVC>());
+}
+
+WelcomeWindowViewController::WelcomeWindowViewController(Window* window)
+    : FamilyWindowController(WelcomeWindow::contentSize, QStringLiteral("whiteColor")) {
+    WindowController::setWindow(window);
+}
+
+WelcomeWindowViewController::WelcomeWindowViewController(const Coder&)
+    : FamilyWindowController(WelcomeWindow::contentSize, QStringLiteral("whiteColor")) {}
+
+WelcomeVC* WelcomeWindowViewController::welcomeVc() const { return dynamic_cast<WelcomeVC*>(page_.get()); }
+
+void WelcomeWindowViewController::setWelcomeVc(std::shared_ptr<WelcomeVC> page) { page_ = std::move(page); }
+
+void WelcomeWindowViewController::openAboutWindow() {
+    auto* newWindow = new WelcomeWindow({0, 0, WelcomeWindow::contentSize.width, WelcomeWindow::contentSize.height},
+                                        WindowStyle::TexturedBackground, BackingStoreType::Buffered, false);
+    openFamilyWindow(newWindow, std::make_shared<WelcomeVC>());
+}
+
+// ---- Documents
+
+namespace {
+
+template <class Controller>
+std::shared_ptr<Controller> loadController(const char* identifier) {
+    auto storyboard = Storyboard::storyboardWithName(QStringLiteral("Storyboard"));
+    return storyboard->instantiate<Controller>(QString::fromLatin1(identifier));
+}
+
+}  // namespace
+
+void PreferencesDocument::makeWindowControllers() {
+    auto controller = loadController<PreferencesWindowViewController>("MainWindowVC");
+    setPreferencesWindowViewController(controller);
+    if (!controller) return;
+    addWindowController(controller);
+    controller->openPreferencesWindow();
+}
+
+void AboutDocument::makeWindowControllers() {
+    auto controller = loadController<AboutWindowViewController>("AboutWc");
+    setAboutWindowViewController(controller);
+    if (!controller) return;
+    addWindowController(controller);
+    controller->openAboutWindow();
+}
+
+void WelcomeDocument::makeWindowControllers() {
+    auto controller = loadController<WelcomeWindowViewController>("WelcomeWc");
+    setWelcomeWindowViewController(controller);
+    if (!controller) return;
+    addWindowController(controller);
+    controller->openAboutWindow();
+}
+
+}  // namespace tarno

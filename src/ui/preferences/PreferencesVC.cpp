@@ -1,0 +1,209 @@
+#include "ui/preferences/PreferencesVC.h"
+
+#include <algorithm>
+
+#include "app/AppDelegate.h"
+#include "app/GlobalState.h"
+#include "settings/DataStorageManager.h"
+#include "settings/LoginController.h"
+
+namespace tarno {
+
+PreferencesVC::PreferencesVC() = default;
+
+PreferencesVC::PreferencesVC(const Coder& coder) : ViewController(coder) {}
+
+void PreferencesVC::viewDidLoad() {
+    View* page = view();
+    page->setFrame({0, 0, 310, 459});
+    setBackgroundImageView(new BackgroundImageView(page->frame(), QStringLiteral("Preferences")));
+    if (page->layer()) page->layer()->setBackgroundColor(Color::brown());
+    page->addSubview(backgroundImageView(), WindowOrderingMode::Below, page);
+    if (TextField* label = onlyOneButtonLabel()) {
+        label->setWantsLayer(true);
+        label->layer()->setOpacity(0.0);
+    }
+    const std::pair<Button*, const char*> titles[] = {
+        {cmdButton(), "\u2318"},         {altButton(), "\u2325"},    {maximizeButton(), "Maximize"},
+        {centerButton(), "Center"},      {reopenButton(), "Q"},      {reopenButtonTwo(), "E"},
+        {reopenButtonThree(), "C"},      {ctrlButton(), "Ctrl"},
+    };
+    for (const auto& [button, title] : titles) {
+        if (!button) continue;
+        button->setAttributedTitle(
+            AttributedString(QString::fromUtf8(title), {Color::gray(), std::nullopt, TextAlignment::Center}));
+    }
+}
+
+void PreferencesVC::viewWillAppear() {
+    updateButtonStates();
+    Button* launch = launchButton();
+    if (!launch) return;
+    if (dataStorageManager && dataStorageManager->isLaunchingOnStartup()) {
+        launch->setImage(imageNamed(QStringLiteral("launchAtStartOn")));
+        launch->setNextState();
+    } else {
+        launch->setImage(imageNamed(QStringLiteral("launchAtStartOff")));
+    }
+}
+
+void PreferencesVC::setButtonState(Button* button, bool on) {
+    if (button && button->state() != (on ? 1 : 0)) button->setNextState();
+}
+
+void PreferencesVC::updateButtonStates() {
+    auto holds = [](std::uint16_t code) {
+        return std::find(activationKeys.begin(), activationKeys.end(), code) != activationKeys.end();
+    };
+    setButtonState(cmdButton(), holds(55));
+    setButtonState(altButton(), holds(58));
+    setButtonState(maximizeButton(), maximizingEnabled);
+    setButtonState(centerButton(), centeringEnabled);
+    Button* chosen = deminimizeButton == 14 ? reopenButtonTwo() : deminimizeButton == 12 ? reopenButton()
+                                                                                        : reopenButtonThree();
+    setButtonState(chosen, true);
+    deselectOtherReopenButtons(chosen);
+    setButtonState(ctrlButton(), holds(59));
+}
+
+void PreferencesVC::fadeNoteLabel(bool in) {
+    TextField* label = onlyOneButtonLabel();
+    if (!label || !label->layer()) return;
+    auto animation = BasicAnimation::animationWithKeyPath(QStringLiteral("opacity"));
+    animation->setRepeatCount(1);
+    label->layer()->setOpacity(in ? 1.0 : 0.0);
+    animation->setFromValue(in ? 0.0 : 1.0);
+    animation->setToValue(in ? 1.0 : 0.0);
+    label->layer()->addAnimation(animation, QStringLiteral("opacity"));
+}
+
+void PreferencesVC::fadeOutNoteLabel() {
+    if (activationKeys.size() > 1) return;
+    TextField* label = onlyOneButtonLabel();
+    if (label && label->layer() && label->layer()->opacity() == 0) return;
+    fadeNoteLabel(false);
+}
+
+void PreferencesVC::toggleActivationKey(Button* button, std::uint16_t keyCode) {
+    if (!button) return;
+    const std::size_t n = activationKeys.size();
+    TextField* label = onlyOneButtonLabel();
+    const auto labelHidden = [label] { return label && label->layer() && label->layer()->opacity() == 0; };
+    if (button->state() == 0) {
+        if (n == 2) {
+            updateNoteLabel(QStringLiteral("note"));
+            if (labelHidden()) fadeNoteLabel(true);
+        } else {
+            updateNoteLabel(QStringLiteral("normal"));
+        }
+        if (n > 1) {
+            auto it = std::find(activationKeys.begin(), activationKeys.end(), keyCode);
+            if (it != activationKeys.end()) activationKeys.erase(it);
+        } else {
+            // The last key stays: the button goes back on and nothing is saved.
+            button->setNextState();
+            if (labelHidden()) fadeNoteLabel(true);
+            return;
+        }
+    } else {
+        fadeOutNoteLabel();
+        if (std::find(activationKeys.begin(), activationKeys.end(), keyCode) == activationKeys.end())
+            activationKeys.push_back(keyCode);
+    }
+    if (dataStorageManager) dataStorageManager->saveKeys();
+}
+
+void PreferencesVC::updateNoteLabel(const QString& mode) {
+    QString text;
+    double size = 0;
+    int location = 0;
+    int length = 0;
+    if (mode == QLatin1String("normal")) {
+        text = QStringLiteral("Select at least one Activation-Key.");
+        size = 12;
+        location = 16;
+        length = 3;
+    } else if (mode == QLatin1String("note")) {
+        text = QStringLiteral("Note: Selecting only 1 Key suppresses certain Key Commands.");
+        size = 8;
+        location = 0;
+        length = 4;
+    } else {
+        return;
+    }
+    AttributedString value(text, {Color::gray(), Font::systemFontOfSize(size), std::nullopt});
+    value.addAttributes({highlightColor(), std::nullopt, std::nullopt}, location, length);
+    if (TextField* label = onlyOneButtonLabel()) label->setAttributedStringValue(value);
+}
+
+void PreferencesVC::deselectOtherReopenButtons(Button* button) {
+    for (Button* other : {reopenButton(), reopenButtonTwo(), reopenButtonThree()})
+        if (other && other != button && other->state() == 1) other->setNextState();
+}
+
+void PreferencesVC::refreshMenu() {
+    if (AppDelegate* delegate = applicationDelegate()) {
+        delegate->updateActivationKeyLabel();
+        delegate->updateShortCutLabels();
+    }
+}
+
+void PreferencesVC::cmdButtonClicked(QObject*) {
+    toggleActivationKey(cmdButton(), 55);
+    refreshMenu();
+}
+
+void PreferencesVC::altButtonClicked(QObject*) {
+    toggleActivationKey(altButton(), 58);
+    refreshMenu();
+}
+
+void PreferencesVC::ctrlButtonClicked(QObject*) {
+    toggleActivationKey(ctrlButton(), 59);
+    refreshMenu();
+}
+
+void PreferencesVC::maximizeButtonClicked(QObject*) {
+    if (maximizeButton()) maximizingEnabled = maximizeButton()->state() == 1;
+    if (dataStorageManager) dataStorageManager->saveMaxCenterSettings();
+    refreshMenu();
+}
+
+void PreferencesVC::centerButtonClicked(QObject*) {
+    if (centerButton()) centeringEnabled = centerButton()->state() == 1;
+    if (dataStorageManager) dataStorageManager->saveMaxCenterSettings();
+    refreshMenu();
+}
+
+void PreferencesVC::reopenClicked(Button* button, std::int64_t keyCode) {
+    if (button && button->state() == 1) {
+        deminimizeButton = keyCode;
+        deselectOtherReopenButtons(button);
+    }
+    if (dataStorageManager) dataStorageManager->saveDeminimizeButton();
+    refreshMenu();
+}
+
+void PreferencesVC::reopenButtonClicked(QObject*) { reopenClicked(reopenButton(), 12); }
+
+void PreferencesVC::reopenButtonTwoClicked(QObject*) { reopenClicked(reopenButtonTwo(), 14); }
+
+void PreferencesVC::reopenButtonThreeClicked(QObject*) { reopenClicked(reopenButtonThree(), 8); }
+
+void PreferencesVC::launchButtonClicked(QObject*) {
+    Button* launch = launchButton();
+    if (!launch) return;
+    const bool on = launch->state() == 1;
+    const QString onImage = QStringLiteral("launchAtStartOn");
+    const QString offImage = QStringLiteral("launchAtStartOff");
+    launch->setImage(imageNamed(on ? onImage : offImage));
+    // A login item that could not be changed leaves the button and the stored choice as they were.
+    if (!LoginController::setOpensAtLogin(on)) {
+        launch->setNextState();
+        launch->setImage(imageNamed(on ? offImage : onImage));
+        return;
+    }
+    if (dataStorageManager) dataStorageManager->saveStartupSettings(on);
+}
+
+}  // namespace tarno
