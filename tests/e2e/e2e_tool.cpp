@@ -7,6 +7,7 @@
 //   active                                   the active window
 //   wait-active WINDOW SECONDS               waits until WINDOW is the active window
 //   wm SECONDS                               waits until an EWMH window manager runs
+//   wm-ready SECONDS                         waits until the window manager manages new windows
 //   hidden WINDOW                            prints 1 when the window is minimized, else 0
 //   wait-hidden WINDOW 0|1 SECONDS           waits until the window is (not) minimized
 //   maximize WINDOW                          asks the window manager to maximize the window
@@ -102,6 +103,30 @@ bool waitFor(double seconds, F condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+// A window manager is ready once it manages a window mapped now; one mapped while it was still
+// starting may stay unmanaged, so the probe is mapped again until one is.
+bool wmReady(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
+    const xcb_window_t probe = xcb_generate_id(conn);
+    xcb_create_window(conn, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    bool managed = false;
+    while (!managed && std::chrono::steady_clock::now() < deadline) {
+        if (!wmRuns()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        xcb_unmap_window(conn, probe);
+        xcb_map_window(conn, probe);
+        xcb_flush(conn);
+        managed = waitFor(0.5, [&] { return !property32(probe, atom("WM_STATE"), atom("WM_STATE")).empty(); });
+    }
+    xcb_destroy_window(conn, probe);
+    xcb_flush(conn);
+    return managed;
 }
 
 xcb_window_t parseWindow(const char* text) { return xcb_window_t(std::strtoul(text, nullptr, 0)); }
@@ -240,6 +265,7 @@ int main(int argc, char** argv) {
         return waitFor(std::atof(argv[3]), [&] { return activeWindow() == window; }) ? 0 : 1;
     }
     if (command == "wm" && argc >= 3) return waitFor(std::atof(argv[2]), wmRuns) ? 0 : 1;
+    if (command == "wm-ready" && argc >= 3) return wmReady(std::atof(argv[2])) ? 0 : 1;
     if (command == "hidden" && argc >= 3) {
         std::printf("%d\n", hidden(parseWindow(argv[2])) ? 1 : 0);
         return 0;

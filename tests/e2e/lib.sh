@@ -48,26 +48,39 @@ poll() {
     done
 }
 
-# The X server, on a display number it picks itself (so tests may run side by side).
-start_xvfb() {
-    local size=${1:-1280x800}
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    PIDS+=($!)
-    poll "$WAIT" test -s "$WORK/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
+# start_server NAME ARGS...: an X server on a free display number of its own, far from the ones
+# people use, so that tests may run side by side. Sets DISPLAY.
+start_server() {
+    local name=$1 tries number pid
+    shift
+    for tries in 1 2 3 4 5 6 7 8; do
+        number=$((300 + RANDOM % 600))
+        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+        "$name" ":$number" "$@" -nolisten tcp >"$WORK/$name.log" 2>&1 &
+        pid=$!
+        PIDS+=("$pid")
+        # Ours once the lock names our server and the display answers.
+        if poll "$WAIT" server_ready "$number" "$pid"; then
+            export DISPLAY=":$number"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null || true
+    done
+    fail "$name did not start"
 }
+server_ready() {
+    kill -0 "$2" 2>/dev/null || return 1
+    [ "$(tr -d " " 2>/dev/null <"/tmp/.X$1-lock")" = "$2" ] || return 1
+    DISPLAY=":$1" xdpyinfo >/dev/null 2>&1
+}
+
+start_xvfb() { start_server Xvfb -screen 0 "${1:-1280x800}x24"; }
 
 # Two heads side by side inside the running Xvfb, through Xinerama (Xvfb alone shows one monitor).
-start_xephyr_two_heads() {
-    local first=$1 second=$2
-    Xephyr -displayfd 3 +xinerama -screen "$first" -screen "$second" -nolisten tcp -ac \
-        3>"$WORK/xephyr-display" >"$WORK/xephyr.log" 2>&1 &
-    PIDS+=($!)
-    poll "$WAIT" test -s "$WORK/xephyr-display" || fail "Xephyr did not start"
-    export DISPLAY=":$(head -n 1 "$WORK/xephyr-display")"
-}
+start_xephyr_two_heads() { start_server Xephyr +xinerama -screen "$1" -screen "$2" -ac; }
 
 wm_runs() { "$E2E_TOOL" wm 0.1; }
+wm_ready() { "$E2E_TOOL" wm-ready "$WAIT"; }
 
 start_wm() {
     local wm=${1:-openbox}
@@ -81,7 +94,7 @@ start_wm() {
     esac
     WM_PID=$!
     PIDS+=("$WM_PID")
-    poll "$WAIT" wm_runs || fail "$wm did not start"
+    wm_ready || fail "$wm did not start"
 }
 
 # start_client NAME [X Y W H] [--no-pid]: opens one of the test's windows and waits until it is
@@ -92,7 +105,7 @@ start_client() {
     "$E2E_TOOL" window "$name" "$WORK/$name.log" "$@" &
     CLIENT_PID=$!
     PIDS+=("$CLIENT_PID")
-    poll "$WAIT" grep -q '^window ' "$WORK/$name.log" || fail "window $name did not open"
+    poll "$WAIT" grep -qs '^window ' "$WORK/$name.log" || fail "window $name did not open"
     CLIENT=$(awk '/^window /{print $2; exit}' "$WORK/$name.log")
     poll "$WAIT" "$E2E_TOOL" wait-active "$CLIENT" 0.2 || fail "window $name did not become active"
     # The window manager has framed it once its frame extents are set.
@@ -114,7 +127,8 @@ start_tarno() {
 
 tarno_gone() { ! kill -0 "$TARNO_PID" 2>/dev/null; }
 
-count_lines() { grep -c -x "$2" "$WORK/$1.log" 2>/dev/null || true; }
+# count_lines NAME REGEX: how many lines of the window's log match.
+count_lines() { grep -c -x -E "$2" "$WORK/$1.log" 2>/dev/null || true; }
 
 # arm NAME: holds Super and Control, and waits until TARNO's grab took the focus from NAME's window.
 arm() {
