@@ -13,6 +13,8 @@
 #include <QStyleOptionMenuItem>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 
 #include "platform/Menu.h"
 
@@ -25,6 +27,11 @@ constexpr int trayWaitMilliseconds = 2000;
 
 // Where a title's own colour travels from the model to the drawing of its line.
 constexpr const char* titleColorProperty = "tarnoTitleColor";
+
+// A tray host that has just claimed the tray may not dock an icon yet and drops it; the icon is offered
+// again while it has no place, a few times.
+constexpr int dockCheckMilliseconds = 500;
+constexpr int dockChecks = 12;
 
 void complain(const QString& line) {
     std::fprintf(stderr, "tarno: %s\n", line.toLocal8Bit().constData());
@@ -82,7 +89,7 @@ protected:
 
 class TrayButton : public StatusButton {
 public:
-    explicit TrayButton(QSystemTrayIcon& icon) : icon_(icon) {}
+    TrayButton(TrayStatusItem& item, QSystemTrayIcon& icon) : item_(item), icon_(icon) {}
 
     std::optional<Image> image() const override { return image_; }
 
@@ -100,13 +107,17 @@ public:
         }
         image_ = image;
         icon_.setIcon(QIcon(path));
-        icon_.show();
+        if (!icon_.isVisible()) {
+            icon_.show();
+            item_.watchDocking();
+        }
     }
 
     // The tray host redraws the icon whenever it changes.
     void setNeedsDisplay() override {}
 
 private:
+    TrayStatusItem& item_;
     QSystemTrayIcon& icon_;
     std::optional<Image> image_;
 };
@@ -129,7 +140,10 @@ TrayStatusItem::TrayStatusItem() {
                      [menu = trayMenu_.get()](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::Trigger && !menu->isVisible()) menu->popup(QCursor::pos());
                      });
-    button_ = std::make_unique<TrayButton>(*trayIcon_);
+    button_ = std::make_unique<TrayButton>(*this, *trayIcon_);
+    dockTimer_ = std::make_unique<QTimer>();
+    dockTimer_->setInterval(dockCheckMilliseconds);
+    QObject::connect(dockTimer_.get(), &QTimer::timeout, trayMenu_.get(), [this] { checkDocking(); });
 }
 
 TrayStatusItem::~TrayStatusItem() {
@@ -138,17 +152,42 @@ TrayStatusItem::~TrayStatusItem() {
 
 StatusButton* TrayStatusItem::button() { return button_.get(); }
 
+void TrayStatusItem::watchDocking() {
+    dockChecks_ = 0;
+    dockTimer_->start();
+}
+
+void TrayStatusItem::checkDocking() {
+    // Only the XEmbed tray has this trouble; Qt shows such an icon through a window of its own, and the
+    // icon's geometry stays off the screen until the host has docked that window.
+    bool xembed = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0) xembed = true;
+    const QRect place = trayIcon_->geometry();
+    const bool docked = place.isValid() && place.x() >= 0 && place.y() >= 0;
+    if (!trayIcon_->isVisible() || !xembed || docked || ++dockChecks_ > dockChecks) {
+        dockTimer_->stop();
+        return;
+    }
+    if (dockChecks_ % 2 == 0) {
+        trayIcon_->hide();
+        trayIcon_->show();
+    }
+}
+
 Menu* TrayStatusItem::menu() const { return menu_; }
 
 void TrayStatusItem::setMenu(Menu* menu) {
+    for (const QMetaObject::Connection& c : menuConnections_) QObject::disconnect(c);
+    menuConnections_.clear();
     menu_ = menu;
     if (!trayMenu_) return;
-    QObject::disconnect(trayMenu_.get(), nullptr, nullptr, nullptr);
-    QObject::disconnect(nullptr, nullptr, trayMenu_.get(), nullptr);
     if (menu_) {
         // Titles and enabled states change while TARNO runs; the shown menu follows at once.
-        QObject::connect(menu_, &Menu::changed, trayMenu_.get(), [this] { rebuildMenu(); });
-        QObject::connect(menu_, &QObject::destroyed, trayMenu_.get(), [this] { rebuildMenu(); });
+        menuConnections_.push_back(
+            QObject::connect(menu_, &Menu::changed, trayMenu_.get(), [this] { rebuildMenu(); }));
+        menuConnections_.push_back(
+            QObject::connect(menu_, &QObject::destroyed, trayMenu_.get(), [this] { rebuildMenu(); }));
     }
     rebuildMenu();
 }

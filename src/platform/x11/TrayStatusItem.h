@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <QMetaObject>
 #include <QPointer>
 
 #include "platform/StatusItem.h"
@@ -10,6 +11,7 @@
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace tarno {
 
@@ -21,6 +23,8 @@ class TrayButton;
 // tray, whichever Qt finds) whose menu shows the status menu. Without a tray there is no button, and
 // start-up then leaves the icon and the menu out.
 class TrayStatusItem : public StatusItem {
+    friend class TrayButton;
+
 public:
     TrayStatusItem();
     ~TrayStatusItem() override;
@@ -37,12 +41,17 @@ public:
 
 private:
     void rebuildMenu();
+    void watchDocking();
+    void checkDocking();
     void refreshMenu();
 
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
     std::unique_ptr<QMenu> trayMenu_;
     std::unique_ptr<TrayButton> button_;
+    std::unique_ptr<QTimer> dockTimer_;
+    int dockChecks_ = 0;
     QPointer<Menu> menu_;
+    std::vector<QMetaObject::Connection> menuConnections_;
     // The model items the QMenu's actions stand for, in the same order.
     std::vector<QPointer<MenuItem>> shownItems_;
     std::vector<QAction*> actions_;

@@ -1,0 +1,200 @@
+// The tray status item on a real X display (tray-session.sh gives Xvfb and openbox): the icon shows in a
+// trayer panel and changes its picture, the menu shows the model's lines and follows its changes, a
+// real click opens it and chooses an item, and without a tray host there is no button.
+
+#include <algorithm>
+
+#include <QTimer>
+
+#include "TrayTestSupport.h"
+#include "platform/Menu.h"
+#include "platform/x11/TrayStatusItem.h"
+
+namespace {
+
+using namespace tarno::traytest;
+using tarno::AttributedString;
+using tarno::Color;
+using tarno::Menu;
+using tarno::MenuItem;
+using tarno::TrayStatusItem;
+
+// What a chosen line calls: it records the sender.
+class Recorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QObject*> senders;
+public slots:
+    void choose(QObject* sender) { senders << sender; }
+};
+
+TEST_F(TrayHost, TheIconShowsAndSwitchesItsPicture) {
+    const QImage before = grabScreen();
+    TrayStatusItem item;
+    ASSERT_NE(item.button(), nullptr);
+    EXPECT_FALSE(item.button()->image().has_value());
+
+    item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_deactivated")));
+    ASSERT_TRUE(item.button()->image().has_value());
+    EXPECT_EQ(item.button()->image()->name, QStringLiteral("Menulet_deactivated"));
+    EXPECT_TRUE(pollUntil([&] { return countDifferent(before, grabScreen()) > 100; }))
+        << "the icon did not appear in the tray";
+    const QRect place = iconGeometry(*item.trayIcon());
+    ASSERT_TRUE(place.isValid());
+    EXPECT_LT(countPixels(grabScreen().copy(place), isArmedRed), 10) << "the waiting icon is drawn red";
+
+    item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_activated")));
+    item.button()->setNeedsDisplay();
+    EXPECT_TRUE(pollUntil([&] { return countPixels(grabScreen().copy(place), isArmedRed) > place.width() * 4; }))
+        << "the armed icon did not turn red";
+
+    item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_deactivated")));
+    EXPECT_TRUE(pollUntil([&] { return countPixels(grabScreen().copy(place), isArmedRed) < 10; }))
+        << "the icon stayed red after disarming";
+}
+
+TEST_F(TrayHost, AnImageThatDoesNotExistKeepsTheIconAndSaysSo) {
+    TrayStatusItem item;
+    ASSERT_NE(item.button(), nullptr);
+    item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_activated")));
+    testing::internal::CaptureStderr();
+    item.button()->setImage(tarno::Image{QStringLiteral("NoSuchPicture")});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("NoSuchPicture"), std::string::npos) << err;
+    EXPECT_EQ(item.button()->image()->name, QStringLiteral("Menulet_activated"));
+    EXPECT_TRUE(item.trayIcon()->isVisible());
+
+    item.button()->setImage(std::nullopt);
+    EXPECT_FALSE(item.button()->image().has_value());
+    EXPECT_FALSE(item.trayIcon()->isVisible());
+}
+
+TEST_F(TrayHost, TheMenuShowsTheModelAndFollowsItsChanges) {
+    Recorder recorder;
+    Menu model;
+    auto* grey = new MenuItem;
+    grey->setAttributedTitle(AttributedString(QStringLiteral("Left: \u2318Ctrl + \u2190"),
+                                              {Color::calibrated(200 / 255.0, 200 / 255.0, 200 / 255.0, 1), {}, {}}));
+    grey->setEnabled(false);
+    auto* separator = new MenuItem;
+    separator->setSeparator(true);
+    auto* choosable = new MenuItem(QStringLiteral("Tom & Jerry"));
+    choosable->setAction("choose");
+    choosable->setTarget(&recorder);
+    model.addItem(grey);
+    model.addItem(separator);
+    model.addItem(choosable);
+
+    TrayStatusItem item;
+    ASSERT_NE(item.trayMenu(), nullptr);
+    item.setMenu(&model);
+    EXPECT_EQ(item.menu(), &model);
+    QMenu& menu = *item.trayMenu();
+    EXPECT_EQ(shownLines(menu), (QStringList{QStringLiteral("Left: \u2318Ctrl + \u2190"), QStringLiteral("-"),
+                                             QStringLiteral("Tom & Jerry")}));
+    EXPECT_FALSE(menu.actions()[0]->isEnabled());
+    EXPECT_TRUE(menu.actions()[2]->isEnabled());
+
+    // Choosing a disabled line does nothing; an enabled one calls its action with the item as sender.
+    menu.actions()[0]->trigger();
+    EXPECT_TRUE(recorder.senders.isEmpty());
+    menu.actions()[2]->trigger();
+    EXPECT_EQ(recorder.senders, QList<QObject*>{choosable});
+
+    // Later changes of titles, states and lines.
+    grey->setAttributedTitle(AttributedString(QStringLiteral("Left: \u2325\u2318 + \u2190")));
+    choosable->setEnabled(false);
+    EXPECT_EQ(shownLines(menu)[0], QStringLiteral("Left: \u2325\u2318 + \u2190"));
+    EXPECT_FALSE(menu.actions()[2]->isEnabled());
+    choosable->setTitle(QStringLiteral("Quit"));
+    choosable->setEnabled(true);
+    model.addItem(new MenuItem(QStringLiteral("About TARNO")));
+    EXPECT_EQ(shownLines(menu), (QStringList{QStringLiteral("Left: \u2325\u2318 + \u2190"), QStringLiteral("-"),
+                                             QStringLiteral("Quit"), QStringLiteral("About TARNO")}));
+    menu.actions()[2]->trigger();
+    EXPECT_EQ(recorder.senders.size(), 2);
+
+    // A menu that goes away leaves an empty tray menu, not dangling lines.
+    {
+        Menu shortLived;
+        shortLived.addItem(new MenuItem(QStringLiteral("Gone")));
+        item.setMenu(&shortLived);
+        EXPECT_EQ(shownLines(menu), QStringList{QStringLiteral("Gone")});
+    }
+    EXPECT_TRUE(shownLines(menu).isEmpty());
+    EXPECT_EQ(item.menu(), nullptr);
+}
+
+TEST_F(TrayHost, ARealClickOpensTheMenuAndChoosesALine) {
+    Recorder recorder;
+    Menu model;
+    auto* disabled = new MenuItem(QStringLiteral("Dragging: \u2318Ctrl + Left Mouse"));
+    disabled->setEnabled(false);
+    disabled->setAction("choose");
+    disabled->setTarget(&recorder);
+    auto* choosable = new MenuItem(QStringLiteral("Preferences\u2026"));
+    choosable->setAction("choose");
+    choosable->setTarget(&recorder);
+    model.addItem(disabled);
+    model.addItem(choosable);
+
+    TrayStatusItem item;
+    ASSERT_NE(item.button(), nullptr);
+    item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_deactivated")));
+    item.setMenu(&model);
+    const QRect place = iconGeometry(*item.trayIcon());
+    ASSERT_TRUE(place.isValid()) << "the icon has no place in the tray";
+    QMenu& menu = *item.trayMenu();
+
+    for (int button : {1, 3}) {
+        clickAt(place.center(), button);
+        ASSERT_TRUE(pollUntil([&] { return menu.isVisible(); })) << "button " << button << " did not open the menu";
+        // A disabled line keeps the menu open and calls nothing.
+        clickAt(menu.mapToGlobal(menu.actionGeometry(menu.actions()[0]).center()));
+        pollUntil([] { return false; }, 300);
+        EXPECT_TRUE(menu.isVisible());
+        EXPECT_TRUE(recorder.senders.isEmpty());
+        menu.hide();
+        ASSERT_TRUE(pollUntil([&] { return !menu.isVisible(); }));
+    }
+
+    clickAt(place.center());
+    ASSERT_TRUE(pollUntil([&] { return menu.isVisible(); }));
+    // The open menu follows a change of the model.
+    disabled->setTitle(QStringLiteral("Dragging: \u2325 + Left Mouse"));
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Dragging: \u2325 + Left Mouse"));
+    clickAt(menu.mapToGlobal(menu.actionGeometry(menu.actions()[1]).center()));
+    EXPECT_TRUE(pollUntil([&] { return recorder.senders.size() == 1; })) << "choosing the line called nothing";
+    EXPECT_EQ(recorder.senders.value(0), choosable);
+    EXPECT_TRUE(pollUntil([&] { return !menu.isVisible(); }));
+}
+
+// Run in a process of its own, on a display without a tray: Qt remembers a tray once it has seen one.
+TEST(LateTray, ATrayHostThatComesUpDuringTheWaitIsFound) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "a tray host is running on this display";
+    Trayer trayer;
+    QTimer::singleShot(600, [&] { trayer.start(); });
+    TrayStatusItem item;
+    EXPECT_NE(item.button(), nullptr) << "the tray host that came up after 0.6 s was not waited for";
+}
+
+// Run in a process of its own, on a display without a tray. Without a tray host there is no button, one
+// line says so, and the menu is kept all the same.
+TEST(NoTray, NoButtonAndOneLineOnStandardError) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "a tray host is running on this display";
+    testing::internal::CaptureStderr();
+    TrayStatusItem item;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(item.button(), nullptr);
+    EXPECT_EQ(item.trayIcon(), nullptr);
+    EXPECT_NE(err.find("no system tray"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+    Menu model;
+    item.setMenu(&model);
+    EXPECT_EQ(item.menu(), &model);
+}
+
+}  // namespace
+
+#include "TrayStatusItemTest.moc"

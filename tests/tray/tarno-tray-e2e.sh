@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The tray icon of a running tarno, end to end (run inside tray-session.sh, with the tray): the icon
+# appears in the trayer panel, turns light red while Super and Control are held and back when they
+# are released, a click opens TARNO's menu, and its last line quits TARNO.
+#
+#   tarno-tray-e2e.sh PATH/TO/tarno [SHOT_FOLDER]
+#
+# With SHOT_FOLDER the pictures it looked at are kept there.
+set -euo pipefail
+
+tarno=${1:?usage: tarno-tray-e2e.sh PATH/TO/tarno [SHOT_FOLDER]}
+shots=${2:-}
+[ -n "${DISPLAY:-}" ] || { echo "tarno-tray-e2e.sh: no DISPLAY; run it inside tray-session.sh" >&2; exit 2; }
+
+work=$(mktemp -d)
+tarno_pid=
+cleanup() {
+  xdotool keyup Super_L Control_L 2>/dev/null || true
+  if [ -n "$tarno_pid" ] && kill -0 "$tarno_pid" 2>/dev/null; then kill "$tarno_pid"; wait "$tarno_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- tarno standard output" >&2; cat "$work/out" >&2 || true
+  echo "--- tarno standard error" >&2; cat "$work/err" >&2 || true
+  exit 1
+}
+# Polls a condition every 0.1 s for at most $1 seconds.
+wait_for() {
+  local limit=$1; shift
+  local tries=$((limit * 10))
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# The trayer panel's place on the screen: X Y W H.
+panel_geometry() {
+  local id
+  id=$(xdotool search --onlyvisible --name '^panel$' | head -n 1)
+  [ -n "$id" ] || return 1
+  xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2}
+                           END{print x, y, w, h}'
+}
+shoot() { import -window root "$work/$1.png"; }
+# How many pixels of a region ("WxH+X+Y") of a shot have the given colour, within a small tolerance.
+count_colour() {
+  convert "$work/$1.png" -crop "$2" +repage -fuzz 9% -fill black +opaque "$3" -fill white -opaque "$3" \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+red_in_panel() { shoot panel; [ "$(count_colour panel "$region" '#FF7676')" -gt "$1" ]; }
+no_red_in_panel() { shoot panel; [ "$(count_colour panel "$region" '#FF7676')" -le "$1" ]; }
+
+# A fresh configuration: the first start, its Welcome window in the middle of the screen.
+mkdir -p "$work/config/tarno"
+export XDG_CONFIG_HOME="$work/config"
+"$tarno" >"$work/out" 2>"$work/err" &
+tarno_pid=$!
+
+# 1. The icon appears: the panel grows from nothing to hold it, with the white glyph in it.
+icon_shown() {
+  kill -0 "$tarno_pid" || return 1
+  read -r px py pw ph < <(panel_geometry) || return 1
+  [ "$pw" -ge 16 ] && [ "$ph" -ge 16 ] || return 1
+  region="${pw}x${ph}+${px}+${py}"
+  shoot panel
+  [ "$(count_colour panel "$region" '#FFFFFF')" -gt 20 ]
+}
+wait_for 20 icon_shown || fail "the tray icon did not appear"
+kill -0 "$tarno_pid" || fail "tarno stopped"
+read -r px py pw ph < <(panel_geometry)
+region="${pw}x${ph}+${px}+${py}"
+no_red_in_panel 6 || fail "the icon is armed before any key is held"
+[ -n "$shots" ] && cp "$work/panel.png" "$work/waiting.png"
+
+# 2. Super and Control held: the icon turns light red; released: back again.
+xdotool keydown Super_L
+xdotool keydown Control_L
+wait_for 10 red_in_panel 30 || fail "the icon did not change while Super and Control were held"
+[ -n "$shots" ] && cp "$work/panel.png" "$work/armed.png"
+xdotool keyup Control_L
+xdotool keyup Super_L
+wait_for 10 no_red_in_panel 6 || fail "the icon stayed armed after the keys were released"
+
+# 3. A click on the icon opens the menu: a new window below the panel in the menu's dark colour.
+menu_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --class tarno 2>/dev/null); do
+    local g
+    g=$(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2}
+                                  /Height:/{h=$2} END{print x, y, w, h}')
+    read -r mx my mw mh <<<"$g"
+    # Tall enough for the shortcut lines, Preferences, About and Quit.
+    if [ "$mh" -ge 200 ] && [ "$mw" -ge 150 ]; then echo "$g"; return 0; fi
+  done
+  return 1
+}
+xdotool mousemove $((px + pw / 2)) $((py + ph / 2)) click 1
+wait_for 10 menu_window || fail "a click on the icon did not open the menu"
+read -r mx my mw mh < <(menu_window)
+shoot menu
+dark=$(count_colour menu "${mw}x${mh}+${mx}+${my}" '#2C3038')
+[ "$dark" -gt $((mw * mh / 3)) ] || fail "the window that opened is not TARNO's menu"
+[ -n "$shots" ] && cp "$work/menu.png" "$work/menu-open.png"
+
+# 4. The last line, Quit, ends TARNO.
+xdotool mousemove $((mx + mw / 2)) $((my + mh - 14)) click 1
+stopped() { ! kill -0 "$tarno_pid"; }
+wait_for 10 stopped || fail "choosing the last line of the menu did not quit TARNO"
+wait "$tarno_pid" || true
+tarno_pid=
+
+if [ -n "$shots" ]; then
+  mkdir -p "$shots"
+  convert "$work/waiting.png" -crop "${pw}x${ph}+${px}+${py}" +repage -scale 400% "$shots/tray-waiting.png"
+  convert "$work/armed.png" -crop "${pw}x${ph}+${px}+${py}" +repage -scale 400% "$shots/tray-armed.png"
+  # The menu with the panel above it.
+  top=$(( py < my ? py : my ))
+  left=$(( mx < px ? mx : px ))
+  right=$(( mx + mw > px + pw ? mx + mw : px + pw ))
+  convert "$work/menu-open.png" -crop "$((right - left + 8))x$((my + mh - top + 8))+$((left > 8 ? left - 8 : 0))+$top" \
+    +repage "$shots/menu.png"
+  cp "$work/menu-open.png" "$shots/screen-with-menu.png"
+fi
+echo "tray icon and menu: ok"

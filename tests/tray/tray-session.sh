@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs a command on a private X display: Xvfb with openbox and, unless --no-tray, the trayer panel as
+# the system tray host. The display is free while the command runs and everything started here is
+# stopped afterwards; the command's exit status is the script's.
+#
+#   tray-session.sh [--no-tray] [--size WxH] COMMAND [ARGS...]
+#
+# The command finds DISPLAY set, and TRAY_SESSION_TRAYER_PID when the tray runs.
+set -euo pipefail
+
+tray=1
+size=640x480
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --no-tray) tray=0; shift ;;
+    --size) size="$2"; shift 2 ;;
+    --) shift; break ;;
+    -*) echo "tray-session.sh: unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "usage: tray-session.sh [--no-tray] [--size WxH] COMMAND [ARGS...]" >&2; exit 2; }
+
+for tool in Xvfb openbox xprop xdotool; do
+  command -v "$tool" >/dev/null || { echo "tray-session.sh: $tool is not installed (tools/install-deps.sh)" >&2; exit 2; }
+done
+if [ $tray = 1 ] && ! command -v trayer >/dev/null; then
+  echo "tray-session.sh: trayer is not installed (tools/install-deps.sh)" >&2; exit 2
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Polls a condition every 0.1 s for at most $1 seconds.
+wait_for() {
+  local limit=$1; shift
+  local tries=$((limit * 10))
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
+pids+=($!)
+read -r -t 20 number <"$work/displayfd" || { echo "tray-session.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$number"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 20 xprop -root -notype _NET_SUPPORTING_WM_CHECK \
+  || { echo "tray-session.sh: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+
+if [ $tray = 1 ]; then
+  trayer --edge top --align right --widthtype request --height 28 >"$work/trayer.log" 2>&1 &
+  pids+=($!)
+  export TRAY_SESSION_TRAYER_PID=$!
+  # The panel window shows once trayer holds the tray. An icon offered in the moment between the two
+  # may be dropped; TARNO offers it again, and the tests count on that.
+  tray_shown() { xdotool search --onlyvisible --name '^panel$' | grep -q .; }
+  wait_for 20 tray_shown || { echo "tray-session.sh: trayer did not start" >&2; cat "$work/trayer.log" >&2; exit 1; }
+fi
+
+status=0
+"$@" || status=$?
+exit $status
