@@ -157,3 +157,23 @@ expect_frame() {
 }
 
 frame_of() { "$E2E_TOOL" frame "$1"; }
+
+# The eight positions on one screen of SW x SH, by arrows and by letters, as halves and quarters.
+# check_positions NAME WINDOW SW SH (armed).
+check_positions() {
+    local name=$1 window=$2 sw=$3 sh=$4
+    local hw=$((sw / 2)) hh=$((sh / 2))
+    local cases=(
+        "Left|0 0 $hw $sh" "Right|$hw 0 $hw $sh" "Up|0 0 $sw $hh" "Down|0 $hh $sw $hh"
+        "Left+Up|0 0 $hw $hh" "Right+Up|$hw 0 $hw $hh" "Left+Down|0 $hh $hw $hh" "Right+Down|$hw $hh $hw $hh"
+        "a|0 0 $hw $sh" "d|$hw 0 $hw $sh" "w|0 0 $sw $hh" "s|0 $hh $sw $hh"
+        "a+w|0 0 $hw $hh" "w+d|$hw 0 $hw $hh" "a+s|0 $hh $hw $hh" "s+d|$hw $hh $hw $hh"
+    )
+    local c keys
+    for c in "${cases[@]}"; do
+        keys=${c%%|*}
+        xdotool key "$keys"
+        # shellcheck disable=SC2086
+        expect_frame "$window" ${c#*|} "$keys"
+    done
+}

@@ -247,7 +247,8 @@ struct X11Desktop::Impl {
     std::optional<RootRect> frameOf(xcb_window_t window) const;
     std::array<int, 4> frameExtents(xcb_window_t window) const;
     std::optional<bool> isMinimized(xcb_window_t window) const;
-    void releaseMaximizedState(xcb_window_t window);
+    bool releaseMaximizedState(xcb_window_t window);
+    bool heldMaximized(xcb_window_t window) const;
     void requestFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                       std::optional<std::pair<int, int>> size);
     void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<std::uint32_t, 5> data);
@@ -568,9 +569,18 @@ void X11Desktop::Impl::sendRootMessage(xcb_window_t window, xcb_atom_t type, std
                    reinterpret_cast<const char*>(&message));
 }
 
-void X11Desktop::Impl::releaseMaximizedState(xcb_window_t window) {
+bool X11Desktop::Impl::heldMaximized(xcb_window_t window) const {
     auto states = cardinals(window, atoms.netWmState, XCB_ATOM_ATOM);
-    if (!states) return;
+    if (!states) return false;
+    return std::any_of(states->begin(), states->end(), [&](xcb_atom_t s) {
+        return s == atoms.netWmStateMaximizedVert || s == atoms.netWmStateMaximizedHorz ||
+               s == atoms.netWmStateFullscreen;
+    });
+}
+
+bool X11Desktop::Impl::releaseMaximizedState(xcb_window_t window) {
+    auto states = cardinals(window, atoms.netWmState, XCB_ATOM_ATOM);
+    if (!states) return false;
     bool vert = false, horz = false, full = false;
     for (auto s : *states) {
         vert = vert || s == atoms.netWmStateMaximizedVert;
@@ -582,6 +592,13 @@ void X11Desktop::Impl::releaseMaximizedState(xcb_window_t window) {
     if (vert || horz)
         sendRootMessage(window, atoms.netWmState,
                         {remove, atoms.netWmStateMaximizedVert, atoms.netWmStateMaximizedHorz, sourceUser, 0});
+    if (!vert && !horz && !full) return false;
+    xcb_flush(conn);
+    // The frame of a maximized window differs (no side borders): wait, briefly, until the window
+    // manager has let go, so the new frame is computed from the frame the window will have.
+    const std::int64_t deadline = nowMs() + 250;
+    while (heldMaximized(window) && nowMs() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return true;
 }
 
 void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
