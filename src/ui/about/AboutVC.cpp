@@ -1,6 +1,7 @@
 #include "ui/about/AboutVC.h"
 
 #include "app/AppDelegate.h"
+#include "ui/Delegate.h"
 
 namespace tarno {
 
@@ -25,7 +26,7 @@ void AboutVC::viewDidLoad() {
 }
 
 void AboutVC::viewWelcomeButtonClicked(QObject*) {
-    AppDelegate* delegate = applicationDelegate();
+    AppDelegate* delegate = delegateIfAny();
     if (!delegate) return;
     delegate->closeAbout();
     delegate->openWelcomeWindowAndDoc();

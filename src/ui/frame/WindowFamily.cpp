@@ -1,6 +1,7 @@
 #include "ui/frame/WindowFamily.h"
 
 #include "app/AppDelegate.h"
+#include "ui/Delegate.h"
 #include "app/GlobalState.h"
 #include "platform/Desktop.h"
 #include "ui/Storyboard.h"
@@ -92,7 +93,7 @@ void FamilyWindowController::windowDidLoad() {
 void FamilyWindowController::close() {
     ownWindowOpen = false;
     WindowController::close();
-    if (AppDelegate* delegate = applicationDelegate()) delegate->toggleShowMenuItems(true);
+    if (AppDelegate* delegate = delegateIfAny()) delegate->toggleShowMenuItems(true);
 }
 
 void FamilyWindowController::openFamilyWindow(Window* newWindow, std::shared_ptr<ViewController> page) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
+#include "ui/Delegate.h"
 #include "app/GlobalState.h"
 #include "settings/DataStorageManager.h"
 #include "settings/LoginController.h"
@@ -142,7 +143,7 @@ void PreferencesVC::deselectOtherReopenButtons(Button* button) {
 }
 
 void PreferencesVC::refreshMenu() {
-    if (AppDelegate* delegate = applicationDelegate()) {
+    if (AppDelegate* delegate = delegateIfAny()) {
         delegate->updateActivationKeyLabel();
         delegate->updateShortCutLabels();
     }

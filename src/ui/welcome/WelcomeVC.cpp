@@ -1,6 +1,7 @@
 #include "ui/welcome/WelcomeVC.h"
 
 #include "app/AppDelegate.h"
+#include "ui/Delegate.h"
 #include "app/GlobalState.h"
 
 namespace tarno {
@@ -74,7 +75,7 @@ void WelcomeVC::transition(View* container, const std::shared_ptr<ViewController
 
 void WelcomeVC::closeWelcomeWindow() {
     ownWindowOpen = false;
-    AppDelegate* delegate = applicationDelegate();
+    AppDelegate* delegate = delegateIfAny();
     if (!delegate) return;
     delegate->toggleShowMenuItems(true);
     delegate->closeWelcome();
