@@ -1,6 +1,7 @@
 // Every picture the system names is compiled in, has the size its place needs, and draws a real picture
 // at 1x and at 2x. Names given in the JSON resources (the storyboard's image values) are held to the same.
 
+#include <ostream>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@ struct NamedImage {
     const char* name;
     QSize size;  // in points, as the page or the tray places it
 };
+
+// What a failing case reports.
+void PrintTo(const NamedImage& image, std::ostream* os) { *os << image.name; }
 
 // The names of the code and the sizes of the places they fill.
 const NamedImage kNamedImages[] = {
@@ -148,6 +152,7 @@ TEST(ImageNames, UnknownAndEmptyNamesGiveNoImage) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -3,12 +3,15 @@
 # appears in the trayer panel, turns light red while Super and Control are held and back when they
 # are released, a click opens TARNO's menu, and its last line quits TARNO.
 #
-#   tarno-tray-e2e.sh PATH/TO/tarno [SHOT_FOLDER]
+#   tarno-tray-e2e.sh [--later-start] PATH/TO/tarno [SHOT_FOLDER]
 #
-# With SHOT_FOLDER the pictures it looked at are kept there.
+# By default TARNO starts for the first time (its Welcome window opens); --later-start gives it the
+# settings of an earlier run. With SHOT_FOLDER the pictures it looked at are kept there.
 set -euo pipefail
 
-tarno=${1:?usage: tarno-tray-e2e.sh PATH/TO/tarno [SHOT_FOLDER]}
+later=0
+if [ "${1:-}" = --later-start ]; then later=1; shift; fi
+tarno=${1:?usage: tarno-tray-e2e.sh [--later-start] PATH/TO/tarno [SHOT_FOLDER]}
 shots=${2:-}
 [ -n "${DISPLAY:-}" ] || { echo "tarno-tray-e2e.sh: no DISPLAY; run it inside tray-session.sh" >&2; exit 2; }
 
@@ -54,9 +57,15 @@ count_colour() {
 red_in_panel() { shoot panel; [ "$(count_colour panel "$region" '#FF7676')" -gt "$1" ]; }
 no_red_in_panel() { shoot panel; [ "$(count_colour panel "$region" '#FF7676')" -le "$1" ]; }
 
-# A fresh configuration: the first start, its Welcome window in the middle of the screen.
+# A configuration of its own: empty for a first start, its Welcome window in the middle of the screen.
 mkdir -p "$work/config/tarno"
 export XDG_CONFIG_HOME="$work/config"
+if [ $later = 1 ]; then
+  cat >"$work/config/tarno/settings.json" <<'EOF'
+{ "isNotFirstTime": true, "activationKeys": [55, 59], "maximizingEnabled": true, "centeringEnabled": true,
+  "deminimizeButton": 8, "LoadsOnStartup": false }
+EOF
+fi
 "$tarno" >"$work/out" 2>"$work/err" &
 tarno_pid=$!
 

@@ -1,5 +1,6 @@
 #include "platform/x11/TrayStatusItem.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPalette>
+#include <QScreen>
 #include <QStyleOptionMenuItem>
 #include <QSystemTrayIcon>
 #include <QThread>
@@ -68,6 +70,8 @@ public:
             p.setColor(group, QPalette::Text, fore);
             p.setColor(group, QPalette::ButtonText, fore);
         }
+        // Disabled lines are drawn flat, without the etched highlight some styles give them.
+        p.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
         setPalette(p);
     }
 
@@ -80,8 +84,6 @@ protected:
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
                 option->palette.setColor(group, role, c);
-        // Shown as the model says: a disabled line keeps its colour and gets no etched shadow.
-        option->palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
     }
 };
 
@@ -135,10 +137,21 @@ TrayStatusItem::TrayStatusItem() {
     trayIcon_->setToolTip(QStringLiteral("TARNO"));
     trayMenu_ = std::make_unique<TrayMenu>();
     trayIcon_->setContextMenu(trayMenu_.get());
-    // A left click opens the menu too, as a status item's menu opens on any click.
+    // A left click opens the menu too, as a status item's menu opens on any click: under the icon, or
+    // above it when the tray is at the bottom of the screen.
     QObject::connect(trayIcon_.get(), &QSystemTrayIcon::activated, trayMenu_.get(),
-                     [menu = trayMenu_.get()](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::Trigger && !menu->isVisible()) menu->popup(QCursor::pos());
+                     [icon = trayIcon_.get(), menu = trayMenu_.get()](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason != QSystemTrayIcon::Trigger || menu->isVisible()) return;
+                         const QRect place = icon->geometry();
+                         const QScreen* screen = QGuiApplication::screenAt(place.center());
+                         if (!place.isValid() || !screen) {
+                             menu->popup(QCursor::pos());
+                             return;
+                         }
+                         const QSize size = menu->sizeHint();
+                         const bool below = place.center().y() < screen->geometry().center().y();
+                         const int x = std::max(screen->geometry().left(), place.right() + 1 - size.width());
+                         menu->popup(QPoint(x, below ? place.bottom() + 1 : place.top() - size.height()));
                      });
     button_ = std::make_unique<TrayButton>(*this, *trayIcon_);
     dockTimer_ = std::make_unique<QTimer>();
