@@ -89,7 +89,26 @@ void collectImageNames(const QJsonValue& value, const QString& key, QStringList&
     }
 }
 
-class NamedImageTest : public ::testing::TestWithParam<NamedImage> {};
+// What the SVG renderer says while a test runs: it warns of elements and attributes it does not draw.
+QStringList svgWarnings;
+QtMessageHandler previousHandler = nullptr;
+void collectSvgWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (context.category && QByteArray(context.category).startsWith("qt.svg")) svgWarnings << message;
+    else if (previousHandler) previousHandler(type, context, message);
+}
+
+class NamedImageTest : public ::testing::TestWithParam<NamedImage> {
+protected:
+    void SetUp() override {
+        svgWarnings.clear();
+        previousHandler = qInstallMessageHandler(collectSvgWarnings);
+    }
+    void TearDown() override {
+        qInstallMessageHandler(previousHandler);
+        EXPECT_TRUE(svgWarnings.isEmpty()) << GetParam().name << " draws only in part:\n"
+                                           << qPrintable(svgWarnings.join(QLatin1Char('\n')));
+    }
+};
 
 TEST_P(NamedImageTest, IsCompiledInAtItsSizeAndDrawsAtOneAndTwoTimes) {
     const NamedImage& named = GetParam();
