@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GlobalState.h"
+#include "app/Stop.h"
 #include "input/EventTapCallback.h"
 #include "input/KeyInputController.h"
 #include "platform/Desktop.h"
@@ -89,11 +90,7 @@ void AppDelegate::applicationDidFinishLaunching(QObject*) {
     // 8. The event tap for key and mouse-button events.
     eventTap = desktop().createEventTap(EventTapLocation::Session, EventTapPlacement::HeadInsert,
                                         EventTapOptions::Default, kTapMask, eventTapCallback, nullptr);
-    if (!eventTap) {
-        std::fprintf(stderr, "tarno: cannot watch the keyboard and mouse buttons (the event tap could not be "
-                             "created); TARNO stops\n");
-        std::exit(1);
-    }
+    if (!eventTap) stopTarno("cannot watch the keyboard and mouse buttons (the event tap could not be created)");
 
     // 9. Disarmed, whatever is held while starting.
     activated = false;

@@ -1,9 +1,8 @@
 #include "app/ApplicationMain.h"
 
-#include <cstdlib>
-
 #include "app/AppDelegate.h"
 #include "app/MainInterface.h"
+#include "app/Stop.h"
 #include "platform/Desktop.h"
 
 namespace tarno {
@@ -12,7 +11,7 @@ AppDelegate* createApplication(Desktop& d) {
     // The interface file creates the one delegate and its menu; they live as long as the process.
     auto* delegate = new AppDelegate();
     d.setApplicationDelegate(delegate);
-    if (!loadMainInterface(*delegate)) std::exit(1);
+    if (!loadMainInterface(*delegate)) stopTarno("the status menu cannot be built");
     return delegate;
 }
 

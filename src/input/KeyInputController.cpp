@@ -1,12 +1,11 @@
 #include "input/KeyInputController.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "accessibility/PrivilegeManager.h"
 #include "actions/SwipeManager.h"
 #include "app/GlobalState.h"
+#include "app/Stop.h"
 #include "platform/Desktop.h"
 #include "platform/StatusItem.h"
 
@@ -16,11 +15,6 @@ namespace {
 constexpr EventMask kModifierMask = 4096;   // modifier change
 constexpr EventMask kTapKeeperMask = 7210;  // left/right down, moved, key down/up, modifier change
 constexpr EventMask kDragMask = 64;         // left mouse dragged
-
-[[noreturn]] void stopWithoutMonitor() {
-    std::fprintf(stderr, "tarno: cannot watch the modifier keys (the desktop gave no event monitor); TARNO stops\n");
-    std::exit(1);
-}
 }  // namespace
 
 bool activationKeysHeld() {
@@ -60,7 +54,7 @@ void KeyInputController::startup() {
 void KeyInputController::addKaCMonitors() {
     const auto modifierMonitor = desktop().addGlobalMonitor(kModifierMask, [this](const Event& e) { flagsChanged(e); });
     const auto tapKeeper = desktop().addGlobalMonitor(kTapKeeperMask, [this](const Event& e) { cfRunLoopFix(e); });
-    if (!modifierMonitor || !tapKeeper) stopWithoutMonitor();
+    if (!modifierMonitor || !tapKeeper) stopTarno("cannot watch the modifier keys (the desktop gave no event monitor)");
     setKeyAndClickMonitor(std::vector<MonitorHandle>{*modifierMonitor, *tapKeeper});
 }
 
