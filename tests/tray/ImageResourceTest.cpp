@@ -26,7 +26,9 @@ struct NamedImage {
 };
 
 // What a failing case reports.
-void PrintTo(const NamedImage& image, std::ostream* os) { *os << image.name; }
+void PrintTo(const NamedImage& image, std::ostream* os) {
+    *os << image.name;
+}
 
 // The names of the code and the sizes of the places they fill.
 const NamedImage kNamedImages[] = {
@@ -93,8 +95,10 @@ void collectImageNames(const QJsonValue& value, const QString& key, QStringList&
 QStringList svgWarnings;
 QtMessageHandler previousHandler = nullptr;
 void collectSvgWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (context.category && QByteArray(context.category).startsWith("qt.svg")) svgWarnings << message;
-    else if (previousHandler) previousHandler(type, context, message);
+    if (context.category && QByteArray(context.category).startsWith("qt.svg"))
+        svgWarnings << message;
+    else if (previousHandler)
+        previousHandler(type, context, message);
 }
 
 class NamedImageTest : public ::testing::TestWithParam<NamedImage> {

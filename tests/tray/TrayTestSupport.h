@@ -41,12 +41,14 @@ inline bool runTool(const QString& program, const QStringList& arguments) {
 }
 
 inline void clickAt(QPoint p, int button = 1) {
-    ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()),
-                                                    QString::number(p.y()), QStringLiteral("click"),
-                                                    QString::number(button)}));
+    ASSERT_TRUE(
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                            QStringLiteral("click"), QString::number(button)}));
 }
 
-inline QImage grabScreen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+inline QImage grabScreen() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
 
 inline bool isArmedRed(QRgb c) {
     return qAbs(qRed(c) - 0xFF) < 24 && qAbs(qGreen(c) - 0x76) < 24 && qAbs(qBlue(c) - 0x76) < 24;
@@ -73,9 +75,10 @@ public:
     ~Trayer() { stop(); }
     // Gives whether the panel started; it takes the tray a moment later.
     bool start() {
-        process_.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                                  QStringLiteral("right"), QStringLiteral("--widthtype"),
-                                                  QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("28")});
+        process_.start(QStringLiteral("trayer"),
+                       {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                        QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                        QStringLiteral("--height"), QStringLiteral("28")});
         return process_.waitForStarted(5000);
     }
     void stop() {
@@ -122,7 +125,8 @@ inline QStringList shownLines(QMenu& menu) {
     QStringList lines;
     for (QAction* a : menu.actions()) {
         if (!a->isVisible()) continue;
-        lines << (a->isSeparator() ? QStringLiteral("-") : a->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
+        lines << (a->isSeparator() ? QStringLiteral("-")
+                                   : a->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
     }
     return lines;
 }

@@ -50,7 +50,9 @@ bool waitForSystemTray() {
     return true;
 }
 
-QColor toQColor(const Color& c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha)); }
+QColor toQColor(const Color& c) {
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+}
 
 // The menu drawn dark, so that the grey shortcut lines stay readable, and every line in its title's own
 // colour where the title has one (a disabled line would otherwise take the style's disabled grey).
@@ -163,7 +165,9 @@ TrayStatusItem::~TrayStatusItem() {
     if (trayIcon_) trayIcon_->setContextMenu(nullptr);
 }
 
-StatusButton* TrayStatusItem::button() { return button_.get(); }
+StatusButton* TrayStatusItem::button() {
+    return button_.get();
+}
 
 void TrayStatusItem::watchDocking() {
     dockChecks_ = 0;
@@ -188,7 +192,9 @@ void TrayStatusItem::checkDocking() {
     }
 }
 
-Menu* TrayStatusItem::menu() const { return menu_; }
+Menu* TrayStatusItem::menu() const {
+    return menu_;
+}
 
 void TrayStatusItem::setMenu(Menu* menu) {
     for (const QMetaObject::Connection& c : menuConnections_) QObject::disconnect(c);
@@ -197,8 +203,7 @@ void TrayStatusItem::setMenu(Menu* menu) {
     if (!trayMenu_) return;
     if (menu_) {
         // Titles and enabled states change while TARNO runs; the shown menu follows at once.
-        menuConnections_.push_back(
-            QObject::connect(menu_, &Menu::changed, trayMenu_.get(), [this] { rebuildMenu(); }));
+        menuConnections_.push_back(QObject::connect(menu_, &Menu::changed, trayMenu_.get(), [this] { rebuildMenu(); }));
         menuConnections_.push_back(
             QObject::connect(menu_, &QObject::destroyed, trayMenu_.get(), [this] { rebuildMenu(); }));
     }
