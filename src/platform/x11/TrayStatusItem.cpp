@@ -110,7 +110,11 @@ public:
             return;
         }
         image_ = image;
-        icon_.setIcon(QIcon(path));
+        const QIcon icon(path);
+        if (icon.pixmap(22, 22).isNull())
+            complain(QStringLiteral("cannot draw the image \"%1\" for the tray (is Qt's SVG support installed?)")
+                         .arg(image->name));
+        icon_.setIcon(icon);
         if (!icon_.isVisible()) {
             icon_.show();
             item_.watchDocking();
@@ -182,8 +186,13 @@ void TrayStatusItem::checkDocking() {
         if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0) xembed = true;
     const QRect place = trayIcon_->geometry();
     const bool docked = place.isValid() && place.x() >= 0 && place.y() >= 0;
-    if (!trayIcon_->isVisible() || !xembed || docked || ++dockChecks_ > dockChecks) {
+    if (!trayIcon_->isVisible() || !xembed || docked) {
         dockTimer_->stop();
+        return;
+    }
+    if (++dockChecks_ > dockChecks) {
+        dockTimer_->stop();
+        complain(QStringLiteral("the system tray did not take the status icon"));
         return;
     }
     if (dockChecks_ % 2 == 0) {
