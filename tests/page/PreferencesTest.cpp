@@ -1,0 +1,248 @@
+// The Preferences page on a started system: every click changes the setting, saves it and
+// relabels the menu.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "PageSession.h"
+#include "settings/LoginController.h"
+
+namespace tarno::test {
+namespace {
+
+class PreferencesTest : public PageSession {
+protected:
+    std::vector<std::uint16_t> keys() const { return activationKeys; }
+    QString activationLine() const { return delegate->activationKeysMenuItem()->displayedTitle(); }
+    double labelOpacity() { return page->onlyOneButtonLabel()->layer()->opacity(); }
+    QString labelText() { return page->onlyOneButtonLabel()->stringValue(); }
+    Button* keyButton(std::uint16_t code) {
+        return code == 55 ? page->cmdButton() : code == 58 ? page->altButton() : page->ctrlButton();
+    }
+    PreferencesVC* page = nullptr;
+};
+
+QString glyphs(const std::vector<std::uint16_t>& keys) {
+    QString out;
+    for (auto k : keys) out += k == 55 ? QStringLiteral("\u2318") : k == 58 ? QStringLiteral("\u2325") : QStringLiteral("Ctrl");
+    return out;
+}
+
+const QString normalText = QStringLiteral("Select at least one Activation-Key.");
+const QString noteText = QStringLiteral("Note: Selecting only 1 Key suppresses certain Key Commands.");
+
+TEST_F(PreferencesTest, ShowsTheSettingsAndTheTitles) {
+    startWith({58, 59}, 14, true, false);
+    page = openPreferences();
+    EXPECT_EQ(page->view()->frame(), (Rect{0, 0, 310, 459}));
+    const std::pair<Button*, const char*> titles[] = {
+        {page->cmdButton(), "\u2318"}, {page->altButton(), "\u2325"},   {page->ctrlButton(), "Ctrl"},
+        {page->maximizeButton(), "Maximize"}, {page->centerButton(), "Center"}, {page->reopenButton(), "Q"},
+        {page->reopenButtonTwo(), "E"}, {page->reopenButtonThree(), "C"},
+    };
+    for (const auto& [button, title] : titles) {
+        ASSERT_TRUE(button->attributedTitle());
+        EXPECT_EQ(button->title(), QString::fromUtf8(title));
+        const auto attributes = button->attributedTitle()->attributesAt(0);
+        EXPECT_EQ(attributes.foregroundColor, Color::gray()) << title;
+        EXPECT_EQ(attributes.alignment, TextAlignment::Center) << title;
+    }
+    EXPECT_EQ(page->cmdButton()->state(), 0);
+    EXPECT_EQ(page->altButton()->state(), 1);
+    EXPECT_EQ(page->ctrlButton()->state(), 1);
+    EXPECT_EQ(page->maximizeButton()->state(), 1);
+    EXPECT_EQ(page->centerButton()->state(), 0);
+    EXPECT_EQ(page->reopenButtonTwo()->state(), 1);
+    EXPECT_EQ(page->launchButton()->state(), 0);
+    EXPECT_EQ(page->launchButton()->image()->name, QStringLiteral("launchAtStartOff"));
+    EXPECT_EQ(labelOpacity(), 0.0) << "the note starts hidden";
+    const auto subviews = page->view()->subviews();
+    ASSERT_FALSE(subviews.empty());
+    EXPECT_EQ(subviews.front(), page->backgroundImageView()) << "the picture lies beneath every control";
+    EXPECT_EQ(page->backgroundImageView()->frame(), (Rect{0, 0, 310, 459}));
+    EXPECT_EQ(page->view()->layer()->backgroundColor(), Color::brown());
+}
+
+TEST_F(PreferencesTest, ActivationKeyClicksFollowTheNoteRules) {
+    struct Case {
+        std::vector<int> start;
+        std::uint16_t clicked;
+        std::vector<std::uint16_t> keys;
+        QString text;
+        double opacity;
+        bool saved;
+    };
+    const Case cases[] = {
+        // The last key cannot go: it is switched back on and nothing is saved.
+        {{55}, 55, {55}, normalText, 1.0, false},
+        {{55, 59}, 59, {55}, noteText, 1.0, true},
+        {{55, 58, 59}, 58, {55, 59}, normalText, 0.0, true},
+        // Keys stay in the order they were chosen.
+        {{59}, 55, {59, 55}, QString(), 0.0, true},
+        {{58, 55}, 59, {58, 55, 59}, QString(), 0.0, true},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        startWith(c.start);
+        page = openPreferences();
+        QJsonArray before = storedKeys();
+        keyButton(c.clicked)->performClick();
+        EXPECT_EQ(keys(), c.keys) << c.clicked;
+        EXPECT_EQ(labelText(), c.text) << c.clicked;
+        EXPECT_EQ(labelOpacity(), c.opacity) << c.clicked;
+        EXPECT_EQ(keyButton(c.clicked)->state(), std::find(c.keys.begin(), c.keys.end(), c.clicked) != c.keys.end());
+        QJsonArray expected;
+        for (auto k : c.saved ? c.keys : std::vector<std::uint16_t>{}) expected.append(k);
+        EXPECT_EQ(storedKeys(), c.saved ? expected : before) << c.clicked;
+        EXPECT_EQ(activationLine(), QStringLiteral("Activation Keys: ") + glyphs(c.keys)) << c.clicked;
+    }
+}
+
+TEST_F(PreferencesTest, SelectingASecondKeyHidesTheNoteAgain) {
+    startWith({55});
+    page = openPreferences();
+    page->cmdButton()->performClick();
+    ASSERT_EQ(labelOpacity(), 1.0);
+    page->ctrlButton()->performClick();
+    EXPECT_EQ(keys(), (std::vector<std::uint16_t>{55, 59}));
+    EXPECT_EQ(labelOpacity(), 0.0);
+    EXPECT_EQ(labelText(), normalText) << "fading out leaves the text";
+    // With two keys the label stays as it is when a third comes.
+    page->altButton()->performClick();
+    EXPECT_EQ(labelOpacity(), 0.0);
+}
+
+TEST_F(PreferencesTest, TheNoteModesHaveTheirFontsAndHighlights) {
+    startWith({55, 59});
+    page = openPreferences();
+    struct Case {
+        const char* mode;
+        QString text;
+        double size;
+        int location;
+        int length;
+    };
+    const Case cases[] = {{"normal", normalText, 12, 16, 3}, {"note", noteText, 8, 0, 4}};
+    const Color red = Color::calibrated(1.0, 118.0 / 255, 118.0 / 255, 1.0);
+    for (const Case& c : cases) {
+        page->updateNoteLabel(QString::fromLatin1(c.mode));
+        const AttributedString value = page->onlyOneButtonLabel()->attributedStringValue();
+        EXPECT_EQ(value.string(), c.text);
+        for (int i = 0; i < value.length(); ++i) {
+            const auto a = value.attributesAt(i);
+            EXPECT_EQ(a.font, Font::systemFontOfSize(c.size)) << c.mode << i;
+            const bool marked = i >= c.location && i < c.location + c.length;
+            EXPECT_EQ(a.foregroundColor, marked ? red : Color::gray()) << c.mode << i;
+        }
+    }
+    page->updateNoteLabel(QStringLiteral("loud"));
+    EXPECT_EQ(labelText(), noteText) << "another mode changes nothing";
+}
+
+TEST_F(PreferencesTest, TheNoteFadesInAndOutWithAnOpacityAnimation) {
+    startWith({55});
+    page = openPreferences();
+    Layer* layer = page->onlyOneButtonLabel()->layer();
+    page->cmdButton()->performClick();
+    auto in = layer->animationForKey(QStringLiteral("opacity"));
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->fromValue(), 0.0);
+    EXPECT_EQ(in->toValue(), 1.0);
+    EXPECT_EQ(in->repeatCount(), 1.0);
+    EXPECT_EQ(layer->opacity(), 1.0) << "the model value is set before the animation runs";
+    settleAnimations();
+    EXPECT_FALSE(layer->animationForKey(QStringLiteral("opacity")));
+    page->ctrlButton()->performClick();
+    auto out = layer->animationForKey(QStringLiteral("opacity"));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->fromValue(), 1.0);
+    EXPECT_EQ(out->toValue(), 0.0);
+    EXPECT_EQ(layer->opacity(), 0.0);
+}
+
+TEST_F(PreferencesTest, TheReopenLetterShowsAndSavesAsOneGroup) {
+    struct Shown {
+        std::int64_t stored;
+        int q, e, c;
+    };
+    for (const Shown& s : {Shown{14, 0, 1, 0}, Shown{12, 1, 0, 0}, Shown{8, 0, 0, 1}}) {
+        TearDown();
+        SetUp();
+        startWith({55, 59}, s.stored);
+        page = openPreferences();
+        EXPECT_EQ(page->reopenButton()->state(), s.q) << s.stored;
+        EXPECT_EQ(page->reopenButtonTwo()->state(), s.e) << s.stored;
+        EXPECT_EQ(page->reopenButtonThree()->state(), s.c) << s.stored;
+    }
+    // Choosing Q turns C off, saves 12 and relabels the menu.
+    page->reopenButton()->performClick();
+    EXPECT_EQ(deminimizeButton, 12);
+    EXPECT_EQ(defaults().integerForKey(QStringLiteral("deminimizeButton")), 12);
+    EXPECT_EQ(page->reopenButtonThree()->state(), 0);
+    EXPECT_EQ(delegate->reopenMenuItem()->displayedTitle(), QStringLiteral("Reopen minimized Window: \u2318Ctrl + Q"));
+    // Clicking the chosen letter off keeps the key, still saves it, and no letter shows chosen.
+    defaults().setInteger(0, QStringLiteral("deminimizeButton"));
+    page->reopenButton()->performClick();
+    EXPECT_EQ(deminimizeButton, 12);
+    EXPECT_EQ(defaults().integerForKey(QStringLiteral("deminimizeButton")), 12);
+    EXPECT_EQ(page->reopenButton()->state() + page->reopenButtonTwo()->state() + page->reopenButtonThree()->state(), 0);
+}
+
+TEST_F(PreferencesTest, MaximizeAndCenterAreIndependentAndMayBothBeOff) {
+    startWith({55, 59});
+    page = openPreferences();
+    page->maximizeButton()->performClick();
+    EXPECT_FALSE(maximizingEnabled);
+    EXPECT_TRUE(centeringEnabled);
+    EXPECT_EQ(delegate->maximizingMenuItem()->displayedTitle(), QStringLiteral("Centering: \u2318Ctrl + Left Doubleclick"));
+    page->centerButton()->performClick();
+    EXPECT_FALSE(centeringEnabled);
+    EXPECT_FALSE(defaults().boolForKey(QStringLiteral("maximizingEnabled")));
+    EXPECT_FALSE(defaults().boolForKey(QStringLiteral("centeringEnabled")));
+    EXPECT_EQ(delegate->maximizingMenuItem()->displayedTitle(),
+              QStringLiteral("Maximizing/Centering: \u2318Ctrl + Left Doubleclick"));
+    page->maximizeButton()->performClick();
+    EXPECT_TRUE(defaults().boolForKey(QStringLiteral("maximizingEnabled")));
+}
+
+TEST_F(PreferencesTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
+    startWith({55, 59});
+    page = openPreferences();
+    const QString entry = home.path() + QStringLiteral("/autostart/tarno.desktop");
+    page->launchButton()->performClick();
+    EXPECT_TRUE(QFile::exists(entry));
+    EXPECT_TRUE(LoginController::opensAtLogin());
+    EXPECT_TRUE(defaults().boolForKey(QStringLiteral("LoadsOnStartup")));
+    EXPECT_EQ(page->launchButton()->image()->name, QStringLiteral("launchAtStartOn"));
+
+    // The next opening shows the stored choice.
+    preferencesDocument->preferencesWindowViewController()->close();
+    page = openPreferences();
+    EXPECT_EQ(page->launchButton()->state(), 1);
+    EXPECT_EQ(page->launchButton()->image()->name, QStringLiteral("launchAtStartOn"));
+
+    page->launchButton()->performClick();
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(defaults().boolForKey(QStringLiteral("LoadsOnStartup")));
+    EXPECT_EQ(page->launchButton()->image()->name, QStringLiteral("launchAtStartOff"));
+}
+
+TEST_F(PreferencesTest, ALoginItemThatCannotBeWrittenLeavesTheButtonAndTheSetting) {
+    startWith({55, 59});
+    defaults().setBool(false, QStringLiteral("LoadsOnStartup"));
+    page = openPreferences();
+    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/autostart/tarno.desktop")));
+    testing::internal::CaptureStderr();
+    page->launchButton()->performClick();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(page->launchButton()->state(), 0);
+    EXPECT_EQ(page->launchButton()->image()->name, QStringLiteral("launchAtStartOff"));
+    EXPECT_FALSE(defaults().boolForKey(QStringLiteral("LoadsOnStartup")));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("tarno.desktop"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace tarno::test

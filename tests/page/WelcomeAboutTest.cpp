@@ -1,0 +1,142 @@
+// The Welcome pager and the About page on a started system.
+#include <gtest/gtest.h>
+
+#include "PageSession.h"
+#include "ui/welcome/WelcomePages.h"
+
+namespace tarno::test {
+namespace {
+
+class WelcomeTest : public PageSession {
+protected:
+    WelcomeVC* pager() { return welcomeDocument->welcomeWindowViewController()->welcomeVc(); }
+    View* container() { return pager()->containerViewForPages(); }
+    QStringList shownPages() {
+        QStringList ids;
+        for (View* v : container()->subviews()) ids << v->identifier();
+        return ids;
+    }
+};
+
+TEST_F(WelcomeTest, TheFirstStartShowsPageOne) {
+    start();
+    ASSERT_TRUE(welcomeDocument);
+    EXPECT_TRUE(ownWindowOpen);
+    EXPECT_TRUE(itemsDisabled());
+    EXPECT_EQ(pager()->view()->frame(), (Rect{0, 0, 310, 459}));
+    EXPECT_EQ(pager()->currentPage(), 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<WelcomeOneVc>(pager()->currentVc()));
+    EXPECT_EQ(shownPages(), QStringList{QStringLiteral("welcomeOneVc")});
+    EXPECT_EQ(container()->layer()->backgroundColor(), Color::calibrated(21.0 / 255, 21.0 / 255, 21.0 / 255, 1));
+    EXPECT_EQ(container()->layer()->opacity(), 1.0);
+}
+
+TEST_F(WelcomeTest, TheNextButtonWalksThePagesAndBecomesTheStartButton) {
+    start();
+    struct Step {
+        const char* page;
+        std::int64_t number;
+    };
+    const Step steps[] = {{"welcomeTwoVc", 2}, {"WelcomeThreeVc", 3}, {"WelcomeFourVc", 4}};
+    for (const Step& step : steps) {
+        pager()->nextButton()->performClick();
+        EXPECT_EQ(pager()->currentPage(), step.number);
+        settleAnimations();
+        EXPECT_EQ(shownPages(), QStringList{QString::fromLatin1(step.page)});
+        EXPECT_EQ(container()->layer()->opacity(), 1.0);
+    }
+    EXPECT_TRUE(std::dynamic_pointer_cast<WelcomeFourVc>(pager()->currentVc()));
+    Button* next = pager()->nextButton();
+    ASSERT_TRUE(next->image());
+    EXPECT_EQ(next->image()->name, QStringLiteral("StartButtonOff"));
+    EXPECT_EQ(next->action(), QByteArray("closeWelcomeWindow"));
+    EXPECT_EQ(next->target(), pager());
+
+    Window* window = welcomeDocument->welcomeWindowViewController()->window();
+    next->performClick();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(ownWindowOpen);
+    EXPECT_TRUE(itemsEnabled());
+    EXPECT_TRUE(welcomeDocument->isClosed());
+}
+
+TEST_F(WelcomeTest, TheContainerIsHiddenBetweenTheFadesAndTheLastPressWins) {
+    start();
+    pager()->nextButton()->performClick();
+    pager()->nextButton()->performClick();
+    EXPECT_EQ(pager()->currentPage(), 3) << "the number changes at once";
+    EXPECT_EQ(container()->layer()->opacity(), 0.0);
+    EXPECT_EQ(shownPages(), QStringList{QStringLiteral("welcomeOneVc")}) << "the page changes when the fade has run";
+    auto fade = container()->layer()->animationForKey(QStringLiteral("opacity"));
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->duration(), 0.2);
+    EXPECT_EQ(fade->fromValue(), 1.0);
+    EXPECT_EQ(fade->toValue(), 0.0);
+    settleAnimations();
+    EXPECT_EQ(shownPages(), QStringList{QStringLiteral("WelcomeThreeVc")});
+    EXPECT_EQ(container()->layer()->opacity(), 1.0);
+}
+
+TEST_F(WelcomeTest, PressesBeyondTheLastPageChangeOnlyTheNumber) {
+    start();
+    for (int i = 0; i < 3; ++i) pager()->nextButtonClicked(nullptr);
+    settleAnimations();
+    pager()->nextButtonClicked(nullptr);
+    EXPECT_EQ(pager()->currentPage(), -1);
+    pager()->nextButtonClicked(nullptr);
+    EXPECT_EQ(pager()->currentPage(), 1);
+    settleAnimations();
+    EXPECT_EQ(shownPages(), QStringList{QStringLiteral("WelcomeFourVc")});
+}
+
+TEST_F(WelcomeTest, ThePagesSpeakOfTheCurrentKeys) {
+    startWith({58, 55}, 14);
+    delegate->openWelcomeWindowAndDoc();
+    QString words;
+    for (const char* id : {"welcomeOneVc", "welcomeTwoVc", "WelcomeThreeVc", "WelcomeFourVc"}) {
+        auto page = Storyboard::main().instantiate<ViewController>(QString::fromLatin1(id));
+        ASSERT_TRUE(page) << id;
+        for (QObject* child : page->view()->findChildren<TextField*>()) words += static_cast<TextField*>(child)->stringValue();
+    }
+    EXPECT_TRUE(words.contains(QStringLiteral("\u2325\u2318"))) << qPrintable(words);
+    EXPECT_TRUE(words.contains(QStringLiteral("+ E"))) << qPrintable(words);
+    EXPECT_FALSE(words.contains(QLatin1Char('{'))) << qPrintable(words);
+}
+
+TEST_F(WelcomeTest, AboutShowsItsPictureAndReopensTheWelcomePages) {
+    startWith({55, 59});
+    delegate->openAbout(nullptr);
+    EXPECT_TRUE(itemsDisabled());
+    AboutVC* about = aboutDocument->aboutWindowViewController()->aboutVc();
+    EXPECT_EQ(about->view()->frame(), (Rect{0, 0, 280, 245}));
+    const auto subviews = about->view()->subviews();
+    ASSERT_FALSE(subviews.empty());
+    auto* picture = qobject_cast<BackgroundImageView*>(subviews.front());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture, about->backgroundImageView());
+    EXPECT_EQ(picture->frame(), (Rect{0, 0, 280, 245}));
+    EXPECT_EQ(picture->image()->name, QStringLiteral("AboutBg"));
+
+    Window* aboutWindow = aboutDocument->aboutWindowViewController()->window();
+    about->viewWelcomeButton()->performClick();
+    EXPECT_FALSE(aboutWindow->isVisible());
+    ASSERT_TRUE(welcomeDocument);
+    EXPECT_TRUE(welcomeDocument->welcomeWindowViewController()->window()->isVisible());
+    EXPECT_EQ(pager()->currentPage(), 1);
+    EXPECT_TRUE(ownWindowOpen);
+    EXPECT_TRUE(itemsDisabled());
+}
+
+TEST_F(WelcomeTest, ClosingByTheDiscMidFadeLeavesNothingRunning) {
+    start();
+    pager()->nextButton()->performClick();
+    welcomeDocument->welcomeWindowViewController()->closeButton()->performClick();
+    EXPECT_FALSE(ownWindowOpen);
+    EXPECT_TRUE(itemsEnabled());
+    welcomeDocument.reset();
+    settleAnimations();
+    EXPECT_EQ(runningAnimationCount(), 0);
+}
+
+}  // namespace
+}  // namespace tarno::test
