@@ -58,7 +58,8 @@ export DISPLAY=":$number"
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 20 xprop -root -notype _NET_SUPPORTING_WM_CHECK \
+wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 20 wm_running \
   || { echo "tray-session.sh: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
 
 if [ $tray = 1 ]; then

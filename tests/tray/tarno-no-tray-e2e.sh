@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# tarno on a display without a system tray (run inside tray-session.sh --no-tray): one line on standard
+# error says there is no tray, and TARNO runs on without its icon.
+#
+#   tarno-no-tray-e2e.sh PATH/TO/tarno
+set -euo pipefail
+
+tarno=${1:?usage: tarno-no-tray-e2e.sh PATH/TO/tarno}
+[ -n "${DISPLAY:-}" ] || { echo "tarno-no-tray-e2e.sh: no DISPLAY; run it inside tray-session.sh --no-tray" >&2; exit 2; }
+
+work=$(mktemp -d)
+tarno_pid=
+cleanup() {
+  if [ -n "$tarno_pid" ] && kill -0 "$tarno_pid" 2>/dev/null; then kill "$tarno_pid"; wait "$tarno_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- tarno standard error" >&2; cat "$work/err" >&2 || true
+  exit 1
+}
+
+mkdir -p "$work/config/tarno"
+cat >"$work/config/tarno/settings.json" <<'EOF'
+{ "isNotFirstTime": true, "activationKeys": [55, 59], "maximizingEnabled": true, "centeringEnabled": true,
+  "deminimizeButton": 8, "LoadsOnStartup": false }
+EOF
+XDG_CONFIG_HOME="$work/config" "$tarno" >"$work/out" 2>"$work/err" &
+tarno_pid=$!
+
+said() { grep -q 'no system tray' "$work/err"; }
+tries=100
+until said; do
+  kill -0 "$tarno_pid" 2>/dev/null || fail "tarno stopped"
+  tries=$((tries - 1)); [ $tries -gt 0 ] || fail "nothing said that there is no tray"
+  sleep 0.1
+done
+[ "$(grep -ci 'tray' "$work/err")" = 1 ] || fail "more than one line about the tray"
+# Start-up went on to its end: it printed the loaded activation keys, and the process still serves.
+grep -qx '\[55, 59\]' "$work/out" || fail "start-up did not load the settings: $(cat "$work/out")"
+kill -0 "$tarno_pid" 2>/dev/null || fail "tarno stopped without a tray"
+echo "no tray: ok"
