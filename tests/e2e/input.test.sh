@@ -5,6 +5,7 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb 1280x800
 start_wm openbox
 start_client A 100 100 500 400
+seed_settings
 start_tarno
 xdotool mousemove 300 300
 

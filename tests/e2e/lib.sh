@@ -117,8 +117,9 @@ frame_known() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 # start_tarno [NAME]: TARNO with a private home; its output goes to $WORK/NAME.out and .err.
 start_tarno() {
     local name=${1:-tarno}
-    mkdir -p "$WORK/home" "$WORK/config"
-    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" "$TARNO" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+    mkdir -p "$WORK/home" "$WORK/config" "$WORK/runtime"
+    chmod 700 "$WORK/runtime"
+    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" "$TARNO" >"$WORK/$name.out" 2>"$WORK/$name.err" &
     TARNO_PID=$!
     PIDS+=("$TARNO_PID")
     poll "$WAIT" grep -qE '^(Opened for First Time!|\[.*\])$' "$WORK/$name.out" ||
@@ -176,4 +177,14 @@ check_positions() {
         # shellcheck disable=SC2086
         expect_frame "$window" ${c#*|} "$keys"
     done
+}
+
+# seed_settings: the settings of an earlier run, so TARNO starts as on any later day (no Welcome
+# window, whose being open keeps drags from moving windows).
+seed_settings() {
+    mkdir -p "$WORK/config/tarno"
+    cat >"$WORK/config/tarno/settings.json" <<'JSON'
+{"LoadsOnStartup": false, "activationKeys": [55, 59], "centeringEnabled": true, "deminimizeButton": 8,
+ "isNotFirstTime": true, "maximizingEnabled": true}
+JSON
 }

@@ -5,6 +5,7 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb 1280x800
 start_wm openbox
 start_client A 100 100 400 300
+seed_settings
 start_tarno
 
 arm A

@@ -37,6 +37,10 @@ HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" timeout 20 "$TARNO" >"$WORK/sec
 grep -q "already runs" "$WORK/second.err" || fail "the second instance said: $(cat "$WORK/second.err")"
 [ ! -s "$WORK/second.out" ] || fail "the second instance printed $(cat "$WORK/second.out")"
 
+# The Welcome window of the first start may have taken the focus.
+xdotool windowactivate "$CLIENT" 2>/dev/null || true
+"$E2E_TOOL" wait-active "$CLIENT" "$WAIT" || fail "A could not be activated again"
+
 # T quits: the process is gone and the keyboard is free again.
 first_pid=$TARNO_PID
 arm A

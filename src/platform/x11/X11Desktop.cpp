@@ -819,6 +819,8 @@ void X11Desktop::Impl::handleKey(xcb_keycode_t keycode, bool press, bool repeatF
     const std::uint32_t keysym = xcb_key_symbols_get_keysym(keysyms, keycode, 0);
     const std::int64_t code = x11::keyCodeForKeysym(keysym);
     const bool wasHeld = heldKeys.count(keycode) != 0;
+    // A release of a key that is not down changes nothing (input injectors send such releases).
+    if (!press && !wasHeld) return;
     if (press)
         heldKeys.insert(keycode);
     else
