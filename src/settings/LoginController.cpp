@@ -19,11 +19,15 @@ namespace {
 
 const QString entryName = QStringLiteral("tarno.desktop");
 
-void complain(const QString& line) { std::fprintf(stderr, "TARNO: %s\n", qPrintable(line)); }
+void complain(const QString& line) {
+    std::fprintf(stderr, "TARNO: %s\n", qPrintable(line));
+}
 
 }  // namespace
 
-QString LoginItemsList::folder() const { return configHome() + QStringLiteral("/autostart"); }
+QString LoginItemsList::folder() const {
+    return configHome() + QStringLiteral("/autostart");
+}
 
 LoginItemsList& LoginController::sharedFileList() {
     static std::once_flag once;
@@ -64,11 +68,20 @@ QString LoginController::escapeKeyFileString(const QString& value) {
     QString out;
     for (QChar c : value) {
         switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        default: out += c;
+            case '\\':
+                out += QStringLiteral("\\\\");
+                break;
+            case '\n':
+                out += QStringLiteral("\\n");
+                break;
+            case '\t':
+                out += QStringLiteral("\\t");
+                break;
+            case '\r':
+                out += QStringLiteral("\\r");
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -83,14 +96,24 @@ QString LoginController::unescapeKeyFileString(const QString& value) {
         }
         const QChar next = value[++i];
         switch (next.unicode()) {
-        case 's': out += QLatin1Char(' '); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        case '\\': out += QLatin1Char('\\'); break;
-        default:
-            out += QLatin1Char('\\');
-            out += next;
+            case 's':
+                out += QLatin1Char(' ');
+                break;
+            case 'n':
+                out += QLatin1Char('\n');
+                break;
+            case 't':
+                out += QLatin1Char('\t');
+                break;
+            case 'r':
+                out += QLatin1Char('\r');
+                break;
+            case '\\':
+                out += QLatin1Char('\\');
+                break;
+            default:
+                out += QLatin1Char('\\');
+                out += next;
         }
     }
     return out;
@@ -113,8 +136,10 @@ std::optional<QStringList> LoginController::splitExec(const QString& exec, QStri
                     continue;
                 }
             }
-            if (c == QLatin1Char('"')) quoted = false;
-            else current += c;
+            if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                current += c;
             continue;
         }
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
@@ -124,8 +149,10 @@ std::optional<QStringList> LoginController::splitExec(const QString& exec, QStri
             continue;
         }
         inArg = true;
-        if (c == QLatin1Char('"')) quoted = true;
-        else current += c;
+        if (c == QLatin1Char('"'))
+            quoted = true;
+        else
+            current += c;
     }
     if (quoted) {
         if (problem) *problem = QStringLiteral("its Exec line has an unterminated quote");
@@ -189,10 +216,11 @@ std::optional<QString> LoginController::entryProgram(const QString& path, QStrin
 }
 
 QByteArray LoginController::entryText(const QString& program) {
-    QString text = QStringLiteral("[Desktop Entry]\n"
-                                  "Type=Application\n"
-                                  "Name=TARNO\n"
-                                  "Comment=Move and arrange windows from the keyboard and the mouse\n");
+    QString text = QStringLiteral(
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=TARNO\n"
+        "Comment=Move and arrange windows from the keyboard and the mouse\n");
     text += QStringLiteral("Exec=") + escapeKeyFileString(execValue(program)) + QLatin1Char('\n');
     text += QStringLiteral("Terminal=false\nX-GNOME-Autostart-enabled=true\n");
     return text.toUtf8();

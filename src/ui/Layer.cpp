@@ -162,7 +162,9 @@ private:
     bool flushScheduled_ = false;
 };
 
-Layer::~Layer() { AnimationClock::shared().abandon(this); }
+Layer::~Layer() {
+    AnimationClock::shared().abandon(this);
+}
 
 void Layer::changed() {
     if (owner_) owner_->layerChanged();
@@ -225,20 +227,32 @@ std::vector<QString> Layer::animationKeys() const {
     return keys;
 }
 
-void Layer::removeAnimationForKey(const QString& key) { AnimationClock::shared().finishFor(this, key); }
+void Layer::removeAnimationForKey(const QString& key) {
+    AnimationClock::shared().finishFor(this, key);
+}
 
-void Layer::removeAllAnimations() { AnimationClock::shared().finishFor(this, std::nullopt); }
+void Layer::removeAllAnimations() {
+    AnimationClock::shared().finishFor(this, std::nullopt);
+}
 
-void Transaction::begin() { AnimationClock::shared().begin(); }
+void Transaction::begin() {
+    AnimationClock::shared().begin();
+}
 
 void Transaction::setCompletionBlock(std::function<void()> block) {
     AnimationClock::shared().setCompletion(std::move(block));
 }
 
-void Transaction::commit() { AnimationClock::shared().commit(); }
+void Transaction::commit() {
+    AnimationClock::shared().commit();
+}
 
-void settleAnimations() { AnimationClock::shared().settle(); }
+void settleAnimations() {
+    AnimationClock::shared().settle();
+}
 
-int runningAnimationCount() { return AnimationClock::shared().count(); }
+int runningAnimationCount() {
+    return AnimationClock::shared().count();
+}
 
 }  // namespace tarno

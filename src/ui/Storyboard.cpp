@@ -129,7 +129,7 @@ std::shared_ptr<QObject> Storyboard::instantiateControllerWithIdentifier(const Q
 QString Storyboard::expandText(const QString& text) {
     QString result = text;
     result.replace(QLatin1String("{keys}"), activationKeyLabel());
-    const QString reopen = deminimizeButton == 14 ? QStringLiteral("E")
+    const QString reopen = deminimizeButton == 14   ? QStringLiteral("E")
                            : deminimizeButton == 12 ? QStringLiteral("Q")
                                                     : QStringLiteral("C");
     result.replace(QLatin1String("{reopen}"), reopen);

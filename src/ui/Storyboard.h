@@ -26,7 +26,8 @@ public:
     // A new controller of the scene with that identifier, made through its class's archive
     // constructor; null (with a line on standard error) when there is no such scene or class.
     std::shared_ptr<QObject> instantiateControllerWithIdentifier(const QString& identifier) const;
-    template <class T> std::shared_ptr<T> instantiate(const QString& identifier) const {
+    template <class T>
+    std::shared_ptr<T> instantiate(const QString& identifier) const {
         return std::dynamic_pointer_cast<T>(instantiateControllerWithIdentifier(identifier));
     }
 

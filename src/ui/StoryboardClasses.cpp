@@ -13,15 +13,18 @@ namespace tarno {
 
 namespace {
 
-template <class T> void view(const char* name) {
+template <class T>
+void view(const char* name) {
     Storyboard::registerViewClass(QString::fromLatin1(name), [](const Coder& coder) -> View* { return new T(coder); });
 }
 
-template <class T> void plainView(const char* name) {
+template <class T>
+void plainView(const char* name) {
     Storyboard::registerViewClass(QString::fromLatin1(name), [](const Coder&) -> View* { return new T; });
 }
 
-template <class T> void controller(const char* name) {
+template <class T>
+void controller(const char* name) {
     Storyboard::registerControllerClass(QString::fromLatin1(name), [](const Coder& coder) -> std::shared_ptr<QObject> {
         return std::make_shared<T>(coder);
     });

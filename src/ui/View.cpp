@@ -21,7 +21,9 @@
 
 namespace tarno {
 
-QColor toQColor(const Color& color) { return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha); }
+QColor toQColor(const Color& color) {
+    return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha);
+}
 
 QFont toQFont(const Font& font, bool bold) {
     QFont f;
@@ -86,7 +88,9 @@ void View::layerChanged() {
     update();
 }
 
-View* View::superview() const { return isWindow() ? nullptr : qobject_cast<View*>(parentWidget()); }
+View* View::superview() const {
+    return isWindow() ? nullptr : qobject_cast<View*>(parentWidget());
+}
 
 std::vector<View*> View::subviews() const {
     std::vector<View*> result;
@@ -95,7 +99,9 @@ std::vector<View*> View::subviews() const {
     return result;
 }
 
-void View::addSubview(View* view) { addSubview(view, WindowOrderingMode::Above, nullptr); }
+void View::addSubview(View* view) {
+    addSubview(view, WindowOrderingMode::Above, nullptr);
+}
 
 void View::addSubview(View* view, WindowOrderingMode place, View* relativeTo) {
     if (!view || view == this) return;
@@ -147,11 +153,17 @@ void View::removeFromSuperview() {
     }
 }
 
-ViewController* View::owningController() const { return static_cast<ViewController*>(owner_.data()); }
+ViewController* View::owningController() const {
+    return static_cast<ViewController*>(owner_.data());
+}
 
-void View::setOwningController(ViewController* owner) { owner_ = owner; }
+void View::setOwningController(ViewController* owner) {
+    owner_ = owner;
+}
 
-Window* View::hostWindow() const { return qobject_cast<Window*>(window()); }
+Window* View::hostWindow() const {
+    return qobject_cast<Window*>(window());
+}
 
 void View::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -220,8 +232,10 @@ const LoadedImage* loadImage(const Image& image) {
     const QString path = imageResourcePath(image.name);
     if (path.endsWith(QLatin1String(".svg"))) {
         loaded->svg = std::make_unique<QSvgRenderer>(path);
-        if (!loaded->svg->isValid()) loaded->svg.reset();
-        else loaded->size = loaded->svg->viewBoxF().size();
+        if (!loaded->svg->isValid())
+            loaded->svg.reset();
+        else
+            loaded->size = loaded->svg->viewBoxF().size();
     } else if (!path.isEmpty()) {
         QImageReader reader(path);
         loaded->bitmap = reader.read();
@@ -247,33 +261,54 @@ void drawImage(QPainter& painter, const Image& image, const QRectF& bounds, Imag
     if (!loaded) return;
     QSizeF size = loaded->size.isEmpty() ? bounds.size() : loaded->size;
     switch (scaling) {
-    case ImageScaling::AxesIndependently: size = bounds.size(); break;
-    case ImageScaling::None: break;
-    case ImageScaling::ProportionallyDown:
-        if (size.width() > bounds.width() || size.height() > bounds.height())
+        case ImageScaling::AxesIndependently:
+            size = bounds.size();
+            break;
+        case ImageScaling::None:
+            break;
+        case ImageScaling::ProportionallyDown:
+            if (size.width() > bounds.width() || size.height() > bounds.height())
+                size.scale(bounds.size(), Qt::KeepAspectRatio);
+            break;
+        case ImageScaling::ProportionallyUpOrDown:
             size.scale(bounds.size(), Qt::KeepAspectRatio);
-        break;
-    case ImageScaling::ProportionallyUpOrDown: size.scale(bounds.size(), Qt::KeepAspectRatio); break;
+            break;
     }
     double x = bounds.x() + (bounds.width() - size.width()) / 2;
     double y = bounds.y() + (bounds.height() - size.height()) / 2;
     switch (alignment) {
-    case ImageAlignment::Top: case ImageAlignment::TopLeft: case ImageAlignment::TopRight: y = bounds.y(); break;
-    case ImageAlignment::Bottom: case ImageAlignment::BottomLeft: case ImageAlignment::BottomRight:
-        y = bounds.bottom() - size.height();
-        break;
-    default: break;
+        case ImageAlignment::Top:
+        case ImageAlignment::TopLeft:
+        case ImageAlignment::TopRight:
+            y = bounds.y();
+            break;
+        case ImageAlignment::Bottom:
+        case ImageAlignment::BottomLeft:
+        case ImageAlignment::BottomRight:
+            y = bounds.bottom() - size.height();
+            break;
+        default:
+            break;
     }
     switch (alignment) {
-    case ImageAlignment::Left: case ImageAlignment::TopLeft: case ImageAlignment::BottomLeft: x = bounds.x(); break;
-    case ImageAlignment::Right: case ImageAlignment::TopRight: case ImageAlignment::BottomRight:
-        x = bounds.right() - size.width();
-        break;
-    default: break;
+        case ImageAlignment::Left:
+        case ImageAlignment::TopLeft:
+        case ImageAlignment::BottomLeft:
+            x = bounds.x();
+            break;
+        case ImageAlignment::Right:
+        case ImageAlignment::TopRight:
+        case ImageAlignment::BottomRight:
+            x = bounds.right() - size.width();
+            break;
+        default:
+            break;
     }
     const QRectF target(x, y, size.width(), size.height());
-    if (loaded->svg) loaded->svg->render(&painter, target);
-    else painter.drawImage(target, loaded->bitmap);
+    if (loaded->svg)
+        loaded->svg->render(&painter, target);
+    else
+        painter.drawImage(target, loaded->bitmap);
 }
 
 // ---- ImageView
@@ -312,8 +347,8 @@ void fillDocument(QTextDocument& doc, const AttributedString& text, const Font& 
     QTextBlockFormat block;
     const auto first = text.length() > 0 ? text.attributesAt(0) : AttributedString::Attributes{};
     const TextAlignment align = first.alignment.value_or(alignment);
-    block.setAlignment(align == TextAlignment::Center  ? Qt::AlignHCenter
-                       : align == TextAlignment::Right ? Qt::AlignRight
+    block.setAlignment(align == TextAlignment::Center      ? Qt::AlignHCenter
+                       : align == TextAlignment::Right     ? Qt::AlignRight
                        : align == TextAlignment::Justified ? Qt::AlignJustify
                                                            : Qt::AlignLeft);
     if (lineSpacing != 1) block.setLineHeight(lineSpacing * 100, QTextBlockFormat::ProportionalHeight);
@@ -404,7 +439,9 @@ void Button::setState(int state) {
     update();
 }
 
-void Button::setNextState() { setState(state_ == 0 ? 1 : 0); }
+void Button::setNextState() {
+    setState(state_ == 0 ? 1 : 0);
+}
 
 void Button::setButtonType(ButtonType type) {
     type_ = type;
@@ -413,10 +450,14 @@ void Button::setButtonType(ButtonType type) {
 
 bool Button::isTwoState() const {
     switch (type_) {
-    case ButtonType::PushOnPushOff: case ButtonType::Toggle: case ButtonType::Switch: case ButtonType::Radio:
-    case ButtonType::OnOff:
-        return true;
-    default: return false;
+        case ButtonType::PushOnPushOff:
+        case ButtonType::Toggle:
+        case ButtonType::Switch:
+        case ButtonType::Radio:
+        case ButtonType::OnOff:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -461,8 +502,7 @@ bool Button::sendAction() {
     if (!target_ || action_.isEmpty()) return false;
     const QMetaObject* meta = target_->metaObject();
     if (meta->indexOfMethod(QMetaObject::normalizedSignature(action_ + "(QObject*)")) >= 0)
-        return QMetaObject::invokeMethod(target_, action_.constData(), Qt::DirectConnection,
-                                         Q_ARG(QObject*, this));
+        return QMetaObject::invokeMethod(target_, action_.constData(), Qt::DirectConnection, Q_ARG(QObject*, this));
     if (meta->indexOfMethod(action_ + "()") >= 0)
         return QMetaObject::invokeMethod(target_, action_.constData(), Qt::DirectConnection);
     std::fprintf(stderr, "TARNO: %s has no action %s for its button\n", meta->className(), action_.constData());

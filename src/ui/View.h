@@ -93,7 +93,15 @@ private:
 
 enum class ImageScaling : int { ProportionallyDown = 0, AxesIndependently = 1, None = 2, ProportionallyUpOrDown = 3 };
 enum class ImageAlignment : int {
-    Center = 0, Top = 1, TopLeft = 2, TopRight = 3, Left = 4, Bottom = 5, BottomLeft = 6, BottomRight = 7, Right = 8
+    Center = 0,
+    Top = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    Left = 4,
+    Bottom = 5,
+    BottomLeft = 6,
+    BottomRight = 7,
+    Right = 8
 };
 
 // Draws a named image into a rectangle, as an image view with that scaling and alignment would.
@@ -158,12 +166,28 @@ private:
 };
 
 enum class ButtonType : int {
-    MomentaryLight = 0, PushOnPushOff = 1, Toggle = 2, Switch = 3, Radio = 4, MomentaryChange = 5, OnOff = 6,
+    MomentaryLight = 0,
+    PushOnPushOff = 1,
+    Toggle = 2,
+    Switch = 3,
+    Radio = 4,
+    MomentaryChange = 5,
+    OnOff = 6,
     MomentaryPushIn = 7
 };
 enum class BezelStyle : int {
-    Rounded = 1, RegularSquare = 2, Disclosure = 5, ShadowlessSquare = 6, Circular = 7, TexturedSquare = 8,
-    HelpButton = 9, SmallSquare = 10, TexturedRounded = 11, RoundRect = 12, Recessed = 13, RoundedDisclosure = 14,
+    Rounded = 1,
+    RegularSquare = 2,
+    Disclosure = 5,
+    ShadowlessSquare = 6,
+    Circular = 7,
+    TexturedSquare = 8,
+    HelpButton = 9,
+    SmallSquare = 10,
+    TexturedRounded = 11,
+    RoundRect = 12,
+    Recessed = 13,
+    RoundedDisclosure = 14,
     Inline = 15
 };
 

@@ -50,9 +50,13 @@ WindowController::WindowController() = default;
 
 WindowController::WindowController(const Coder&) {}
 
-WindowController::~WindowController() { delete window_.data(); }
+WindowController::~WindowController() {
+    delete window_.data();
+}
 
-Window* WindowController::window() const { return static_cast<Window*>(window_.data()); }
+Window* WindowController::window() const {
+    return static_cast<Window*>(window_.data());
+}
 
 void WindowController::setWindow(Window* window) {
     if (window_ == window) return;

@@ -18,7 +18,9 @@ namespace tarno {
 namespace {
 
 // Off screen there is no window manager to raise, activate or shape a window.
-bool onScreen() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+bool onScreen() {
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
 
 }  // namespace
 
@@ -50,7 +52,9 @@ Rect Window::contentRectForFrameRect(const Rect& frame, std::uint64_t styleMask)
     return frame;
 }
 
-void Window::setStyleMask(std::uint64_t mask) { styleMask_ = mask; }
+void Window::setStyleMask(std::uint64_t mask) {
+    styleMask_ = mask;
+}
 
 void Window::setOpaque(bool flag) {
     opaque_ = flag;
@@ -67,7 +71,9 @@ void Window::setIgnoresMouseEvents(bool flag) {
     setAttribute(Qt::WA_TransparentForMouseEvents, flag);
 }
 
-View* Window::contentView() const { return static_cast<View*>(contentView_.data()); }
+View* Window::contentView() const {
+    return static_cast<View*>(contentView_.data());
+}
 
 ViewController* Window::contentViewController() const {
     return static_cast<ViewController*>(contentViewController_.data());
@@ -125,7 +131,9 @@ void Window::makeKeyAndOrderFront() {
     activateWindow();
 }
 
-void Window::orderOut() { hide(); }
+void Window::orderOut() {
+    hide();
+}
 
 void Window::invalidateShadow() {
     ++shadowInvalidations_;
@@ -176,6 +184,8 @@ void Window::mouseMoveEvent(QMouseEvent* event) {
     if (dragOffset_) move(event->globalPosition().toPoint() - *dragOffset_);
 }
 
-void Window::mouseReleaseEvent(QMouseEvent*) { dragOffset_.reset(); }
+void Window::mouseReleaseEvent(QMouseEvent*) {
+    dragOffset_.reset();
+}
 
 }  // namespace tarno

@@ -56,12 +56,9 @@ TEST_F(LoginControllerTest, AddingWritesOneEntryForTheRunningProgram) {
 
 TEST_F(LoginControllerTest, ProgramPathsSurviveTheQuoting) {
     const QString paths[] = {
-        QStringLiteral("/opt/my apps/tarno"),
-        QStringLiteral("/opt/\"quoted\" name/tarno"),
-        QStringLiteral("/home/a$HOME/`t`/tarno"),
-        QStringLiteral("/opt/back\\slash/tarno"),
-        QStringLiteral("/opt/100% sure/tarno"),
-        QStringLiteral("/opt/tab\there/tarno"),
+        QStringLiteral("/opt/my apps/tarno"),     QStringLiteral("/opt/\"quoted\" name/tarno"),
+        QStringLiteral("/home/a$HOME/`t`/tarno"), QStringLiteral("/opt/back\\slash/tarno"),
+        QStringLiteral("/opt/100% sure/tarno"),   QStringLiteral("/opt/tab\there/tarno"),
     };
     for (const QString& path : paths) {
         write(QStringLiteral("x.desktop"), LoginController::entryText(path));
@@ -113,7 +110,8 @@ TEST_F(LoginControllerTest, AnotherProgramsEntryUnderOurNameIsKept) {
     write(QStringLiteral("tarno.desktop"), "[Desktop Entry]\nExec=/usr/bin/true\n");
     ASSERT_TRUE(LoginController::setOpensAtLogin(true));
     EXPECT_EQ(files(), (QStringList{QStringLiteral("tarno-2.desktop"), QStringLiteral("tarno.desktop")}));
-    EXPECT_EQ(LoginController::entryProgram(folder() + QStringLiteral("/tarno.desktop")), QStringLiteral("/usr/bin/true"));
+    EXPECT_EQ(LoginController::entryProgram(folder() + QStringLiteral("/tarno.desktop")),
+              QStringLiteral("/usr/bin/true"));
     EXPECT_TRUE(LoginController::opensAtLogin());
 }
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationMain.h"

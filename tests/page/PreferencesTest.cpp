@@ -25,7 +25,8 @@ protected:
 
 QString glyphs(const std::vector<std::uint16_t>& keys) {
     QString out;
-    for (auto k : keys) out += k == 55 ? QStringLiteral("\u2318") : k == 58 ? QStringLiteral("\u2325") : QStringLiteral("Ctrl");
+    for (auto k : keys)
+        out += k == 55 ? QStringLiteral("\u2318") : k == 58 ? QStringLiteral("\u2325") : QStringLiteral("Ctrl");
     return out;
 }
 
@@ -37,9 +38,9 @@ TEST_F(PreferencesTest, ShowsTheSettingsAndTheTitles) {
     page = openPreferences();
     EXPECT_EQ(page->view()->frame(), (Rect{0, 0, 310, 459}));
     const std::pair<Button*, const char*> titles[] = {
-        {page->cmdButton(), "\u2318"}, {page->altButton(), "\u2325"},   {page->ctrlButton(), "Ctrl"},
+        {page->cmdButton(), "\u2318"},        {page->altButton(), "\u2325"},    {page->ctrlButton(), "Ctrl"},
         {page->maximizeButton(), "Maximize"}, {page->centerButton(), "Center"}, {page->reopenButton(), "Q"},
-        {page->reopenButtonTwo(), "E"}, {page->reopenButtonThree(), "C"},
+        {page->reopenButtonTwo(), "E"},       {page->reopenButtonThree(), "C"},
     };
     for (const auto& [button, title] : titles) {
         ASSERT_TRUE(button->attributedTitle());
@@ -196,7 +197,8 @@ TEST_F(PreferencesTest, MaximizeAndCenterAreIndependentAndMayBothBeOff) {
     page->maximizeButton()->performClick();
     EXPECT_FALSE(maximizingEnabled);
     EXPECT_TRUE(centeringEnabled);
-    EXPECT_EQ(delegate->maximizingMenuItem()->displayedTitle(), QStringLiteral("Centering: \u2318Ctrl + Left Doubleclick"));
+    EXPECT_EQ(delegate->maximizingMenuItem()->displayedTitle(),
+              QStringLiteral("Centering: \u2318Ctrl + Left Doubleclick"));
     page->centerButton()->performClick();
     EXPECT_FALSE(centeringEnabled);
     EXPECT_FALSE(defaults().boolForKey(QStringLiteral("maximizingEnabled")));

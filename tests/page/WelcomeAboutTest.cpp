@@ -96,7 +96,8 @@ TEST_F(WelcomeTest, ThePagesSpeakOfTheCurrentKeys) {
     for (const char* id : {"welcomeOneVc", "welcomeTwoVc", "WelcomeThreeVc", "WelcomeFourVc"}) {
         auto page = Storyboard::main().instantiate<ViewController>(QString::fromLatin1(id));
         ASSERT_TRUE(page) << id;
-        for (QObject* child : page->view()->findChildren<TextField*>()) words += static_cast<TextField*>(child)->stringValue();
+        for (QObject* child : page->view()->findChildren<TextField*>())
+            words += static_cast<TextField*>(child)->stringValue();
     }
     EXPECT_TRUE(words.contains(QStringLiteral("\u2325\u2318"))) << qPrintable(words);
     EXPECT_TRUE(words.contains(QStringLiteral("+ E"))) << qPrintable(words);

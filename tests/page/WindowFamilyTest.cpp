@@ -17,25 +17,30 @@ struct FamilyCase {
 };
 
 const FamilyCase families[] = {
-    {"Preferences", [](const Rect& r, std::uint64_t m, BackingStoreType b) -> Window* {
-         return new PreferencesWindow(r, m, b, true);
-     }, {310, 459}, Color::clear()},
-    {"About", [](const Rect& r, std::uint64_t m, BackingStoreType b) -> Window* {
-         return new AboutWindow(r, m, b, true);
-     }, {280, 245}, Color::clear()},
-    {"Welcome", [](const Rect& r, std::uint64_t m, BackingStoreType b) -> Window* {
-         return new WelcomeWindow(r, m, b, true);
-     }, {310, 459}, Color::calibrated(15.0 / 255, 15.0 / 255, 15.0 / 255, 1)},
+    {"Preferences",
+     [](const Rect& r, std::uint64_t m, BackingStoreType b) -> Window* { return new PreferencesWindow(r, m, b, true); },
+     {310, 459},
+     Color::clear()},
+    {"About",
+     [](const Rect& r, std::uint64_t m, BackingStoreType b) -> Window* { return new AboutWindow(r, m, b, true); },
+     {280, 245},
+     Color::clear()},
+    {"Welcome",
+     [](const Rect& r, std::uint64_t m, BackingStoreType b) -> Window* { return new WelcomeWindow(r, m, b, true); },
+     {310, 459},
+     Color::calibrated(15.0 / 255, 15.0 / 255, 15.0 / 255, 1)},
 };
 
 TEST(FamilyWindowTest, EveryRequestGivesTheSameCentredWindow) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const FamilyCase& f : families) {
-        for (auto [rect, mask, backing] : {std::tuple{Rect{0, 0, 10, 10}, std::uint64_t{0}, BackingStoreType::Retained},
-                                           std::tuple{Rect{900, 40, 2000, 3}, std::uint64_t{15}, BackingStoreType::Nonretained}}) {
+        for (auto [rect, mask, backing] :
+             {std::tuple{Rect{0, 0, 10, 10}, std::uint64_t{0}, BackingStoreType::Retained},
+              std::tuple{Rect{900, 40, 2000, 3}, std::uint64_t{15}, BackingStoreType::Nonretained}}) {
             std::unique_ptr<Window> w(f.make(rect, mask, backing));
             EXPECT_EQ(w->styleMask(), 33025u) << f.name;
-            EXPECT_FALSE(w->styleMask() & (WindowStyle::Closable | WindowStyle::Miniaturizable | WindowStyle::Resizable));
+            EXPECT_FALSE(w->styleMask() &
+                         (WindowStyle::Closable | WindowStyle::Miniaturizable | WindowStyle::Resizable));
             EXPECT_EQ(w->backingType(), BackingStoreType::Buffered) << f.name;
             EXPECT_EQ(w->contentSize(), f.size) << f.name;
             EXPECT_EQ(w->size(), QSize(static_cast<int>(f.size.width), static_cast<int>(f.size.height))) << f.name;
@@ -99,13 +104,23 @@ TEST_F(WindowOperationsTest, EachWindowOpensWithItsPageUnderTheCloseDiscOnTop) {
     };
     const Case cases[] = {
         {[&] { delegate->openPreferences(nullptr); },
-         [] { return preferencesDocument->preferencesWindowViewController().get(); }, "tarno::PreferencesVC",
-         {310, 459}, {12, 431, 15, 15}, "blackColor"},
-        {[&] { delegate->openAbout(nullptr); }, [] { return aboutDocument->aboutWindowViewController().get(); },
-         "tarno::AboutVC", {280, 245}, {12, 217, 15, 15}, "whiteColor"},
+         [] { return preferencesDocument->preferencesWindowViewController().get(); },
+         "tarno::PreferencesVC",
+         {310, 459},
+         {12, 431, 15, 15},
+         "blackColor"},
+        {[&] { delegate->openAbout(nullptr); },
+         [] { return aboutDocument->aboutWindowViewController().get(); },
+         "tarno::AboutVC",
+         {280, 245},
+         {12, 217, 15, 15},
+         "whiteColor"},
         {[&] { delegate->openWelcomeWindowAndDoc(); },
-         [] { return welcomeDocument->welcomeWindowViewController().get(); }, "tarno::WelcomeVC", {310, 459},
-         {12, 431, 15, 15}, "whiteColor"},
+         [] { return welcomeDocument->welcomeWindowViewController().get(); },
+         "tarno::WelcomeVC",
+         {310, 459},
+         {12, 431, 15, 15},
+         "whiteColor"},
     };
     for (const Case& c : cases) {
         c.open();

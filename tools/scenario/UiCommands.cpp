@@ -47,9 +47,13 @@ Shown shownWindow() {
     return {};
 }
 
-QJsonValue imageName(const std::optional<Image>& image) { return image ? QJsonValue(image->name) : QJsonValue(); }
+QJsonValue imageName(const std::optional<Image>& image) {
+    return image ? QJsonValue(image->name) : QJsonValue();
+}
 
-QJsonArray rectArray(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+QJsonArray rectArray(const Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
 
 QJsonObject describeView(QObject* object) {
     QJsonObject out;
@@ -105,14 +109,17 @@ Button* controlNamed(const QString& reference) {
     const Shown shown = shownWindow();
     if (!shown.controller) return nullptr;
     const QByteArray name = reference.toLatin1();
-    for (QObject* owner : {static_cast<QObject*>(shown.controller), static_cast<QObject*>(shown.controller->pageController())}) {
+    for (QObject* owner :
+         {static_cast<QObject*>(shown.controller), static_cast<QObject*>(shown.controller->pageController())}) {
         if (!owner || owner->metaObject()->indexOfProperty(name.constData()) < 0) continue;
         return qobject_cast<Button*>(owner->property(name.constData()).value<QObject*>());
     }
     return nullptr;
 }
 
-QString autostartFolder() { return configHome() + QStringLiteral("/autostart"); }
+QString autostartFolder() {
+    return configHome() + QStringLiteral("/autostart");
+}
 
 bool writeEntry(const QString& fileName, const QByteArray& text) {
     QDir().mkpath(autostartFolder());
@@ -192,7 +199,8 @@ void registerUiScenarioCommands() {
         Window* window = shown.controller->window();
         QJsonObject out;
         out.insert(QStringLiteral("styleMask"), static_cast<qint64>(window->styleMask()));
-        out.insert(QStringLiteral("contentSize"), QJsonArray{window->contentSize().width, window->contentSize().height});
+        out.insert(QStringLiteral("contentSize"),
+                   QJsonArray{window->contentSize().width, window->contentSize().height});
         if (WindowButton* close = shown.controller->closeButton()) {
             out.insert(QStringLiteral("closeButtonFrame"), rectArray(close->frame()));
             out.insert(QStringLiteral("closeButtonColor"), close->color());
@@ -202,8 +210,10 @@ void registerUiScenarioCommands() {
     registerStateKey("loginItems", [](Session&) -> QJsonValue {
         QJsonArray items;
         for (const LoginItem& item : LoginController::loginItems()) {
-            if (!item.program) items.append(QJsonValue());
-            else items.append(item.isApplication ? QStringLiteral("<this program>") : *item.program);
+            if (!item.program)
+                items.append(QJsonValue());
+            else
+                items.append(item.isApplication ? QStringLiteral("<this program>") : *item.program);
         }
         return items;
     });

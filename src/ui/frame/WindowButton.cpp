@@ -6,16 +6,22 @@
 
 namespace tarno {
 
-Rect WindowButton::placedFrame(const Rect& host) { return {12, host.height - 28, 15, 15}; }
+Rect WindowButton::placedFrame(const Rect& host) {
+    return {12, host.height - 28, 15, 15};
+}
 
-WindowButton::WindowButton(const Rect& frame) : Button(placedFrame(frame)) { configure(); }
+WindowButton::WindowButton(const Rect& frame) : Button(placedFrame(frame)) {
+    configure();
+}
 
 WindowButton::WindowButton(const Rect& frame, const QString& color) : Button(placedFrame(frame)) {
     color_ = color;
     configure();
 }
 
-WindowButton::WindowButton(const Coder&) { fatalError("init(coder:) has not been implemented"); }
+WindowButton::WindowButton(const Coder&) {
+    fatalError("init(coder:) has not been implemented");
+}
 
 void WindowButton::configure() {
     setButtonType(ButtonType::MomentaryLight);
@@ -34,7 +40,9 @@ void WindowButton::setColor(const QString& color) {
     update();
 }
 
-Color WindowButton::fillColor() const { return color_ == QLatin1String("whiteColor") ? Color::white() : Color::black(); }
+Color WindowButton::fillColor() const {
+    return color_ == QLatin1String("whiteColor") ? Color::white() : Color::black();
+}
 
 void WindowButton::drawContent(QPainter& painter) {
     painter.setPen(Qt::NoPen);

@@ -1,9 +1,9 @@
 #include "ui/frame/WindowFamily.h"
 
 #include "app/AppDelegate.h"
-#include "ui/Delegate.h"
 #include "app/GlobalState.h"
 #include "platform/Desktop.h"
+#include "ui/Delegate.h"
 #include "ui/Storyboard.h"
 #include "ui/View.h"
 #include "ui/about/AboutVC.h"
@@ -124,12 +124,14 @@ PreferencesVC* PreferencesWindowViewController::preferenceVc() const {
     return dynamic_cast<PreferencesVC*>(page_.get());
 }
 
-void PreferencesWindowViewController::setPreferenceVc(std::shared_ptr<PreferencesVC> page) { page_ = std::move(page); }
+void PreferencesWindowViewController::setPreferenceVc(std::shared_ptr<PreferencesVC> page) {
+    page_ = std::move(page);
+}
 
 void PreferencesWindowViewController::openPreferencesWindow() {
-    auto* newWindow = new PreferencesWindow({0, 0, PreferencesWindow::contentSize.width,
-                                             PreferencesWindow::contentSize.height},
-                                            WindowStyle::TexturedBackground, BackingStoreType::Buffered, false);
+    auto* newWindow =
+        new PreferencesWindow({0, 0, PreferencesWindow::contentSize.width, PreferencesWindow::contentSize.height},
+                              WindowStyle::TexturedBackground, BackingStoreType::Buffered, false);
     openFamilyWindow(newWindow, std::make_shared<PreferencesVC>());
 }
 
@@ -141,9 +143,13 @@ AboutWindowViewController::AboutWindowViewController(Window* window)
 AboutWindowViewController::AboutWindowViewController(const Coder&)
     : FamilyWindowController(AboutWindow::contentSize, QStringLiteral("whiteColor")) {}
 
-AboutVC* AboutWindowViewController::aboutVc() const { return dynamic_cast<AboutVC*>(page_.get()); }
+AboutVC* AboutWindowViewController::aboutVc() const {
+    return dynamic_cast<AboutVC*>(page_.get());
+}
 
-void AboutWindowViewController::setAboutVc(std::shared_ptr<AboutVC> page) { page_ = std::move(page); }
+void AboutWindowViewController::setAboutVc(std::shared_ptr<AboutVC> page) {
+    page_ = std::move(page);
+}
 
 void AboutWindowViewController::openAboutWindow() {
     auto* newWindow = new AboutWindow({0, 0, AboutWindow::contentSize.width, AboutWindow::contentSize.height},
@@ -159,9 +165,13 @@ WelcomeWindowViewController::WelcomeWindowViewController(Window* window)
 WelcomeWindowViewController::WelcomeWindowViewController(const Coder&)
     : FamilyWindowController(WelcomeWindow::contentSize, QStringLiteral("whiteColor")) {}
 
-WelcomeVC* WelcomeWindowViewController::welcomeVc() const { return dynamic_cast<WelcomeVC*>(page_.get()); }
+WelcomeVC* WelcomeWindowViewController::welcomeVc() const {
+    return dynamic_cast<WelcomeVC*>(page_.get());
+}
 
-void WelcomeWindowViewController::setWelcomeVc(std::shared_ptr<WelcomeVC> page) { page_ = std::move(page); }
+void WelcomeWindowViewController::setWelcomeVc(std::shared_ptr<WelcomeVC> page) {
+    page_ = std::move(page);
+}
 
 void WelcomeWindowViewController::openAboutWindow() {
     auto* newWindow = new WelcomeWindow({0, 0, WelcomeWindow::contentSize.width, WelcomeWindow::contentSize.height},

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
-#include "ui/Delegate.h"
 #include "app/GlobalState.h"
 #include "settings/DataStorageManager.h"
 #include "settings/LoginController.h"
+#include "ui/Delegate.h"
 
 namespace tarno {
 
@@ -25,9 +25,8 @@ void PreferencesVC::viewDidLoad() {
         label->layer()->setOpacity(0.0);
     }
     const std::pair<Button*, const char*> titles[] = {
-        {cmdButton(), "\u2318"},         {altButton(), "\u2325"},    {maximizeButton(), "Maximize"},
-        {centerButton(), "Center"},      {reopenButton(), "Q"},      {reopenButtonTwo(), "E"},
-        {reopenButtonThree(), "C"},      {ctrlButton(), "Ctrl"},
+        {cmdButton(), "\u2318"}, {altButton(), "\u2325"},  {maximizeButton(), "Maximize"}, {centerButton(), "Center"},
+        {reopenButton(), "Q"},   {reopenButtonTwo(), "E"}, {reopenButtonThree(), "C"},     {ctrlButton(), "Ctrl"},
     };
     for (const auto& [button, title] : titles) {
         if (!button) continue;
@@ -60,8 +59,9 @@ void PreferencesVC::updateButtonStates() {
     setButtonState(altButton(), holds(58));
     setButtonState(maximizeButton(), maximizingEnabled);
     setButtonState(centerButton(), centeringEnabled);
-    Button* chosen = deminimizeButton == 14 ? reopenButtonTwo() : deminimizeButton == 12 ? reopenButton()
-                                                                                        : reopenButtonThree();
+    Button* chosen = deminimizeButton == 14   ? reopenButtonTwo()
+                     : deminimizeButton == 12 ? reopenButton()
+                                              : reopenButtonThree();
     setButtonState(chosen, true);
     deselectOtherReopenButtons(chosen);
     setButtonState(ctrlButton(), holds(59));
@@ -185,11 +185,17 @@ void PreferencesVC::reopenClicked(Button* button, std::int64_t keyCode) {
     refreshMenu();
 }
 
-void PreferencesVC::reopenButtonClicked(QObject*) { reopenClicked(reopenButton(), 12); }
+void PreferencesVC::reopenButtonClicked(QObject*) {
+    reopenClicked(reopenButton(), 12);
+}
 
-void PreferencesVC::reopenButtonTwoClicked(QObject*) { reopenClicked(reopenButtonTwo(), 14); }
+void PreferencesVC::reopenButtonTwoClicked(QObject*) {
+    reopenClicked(reopenButtonTwo(), 14);
+}
 
-void PreferencesVC::reopenButtonThreeClicked(QObject*) { reopenClicked(reopenButtonThree(), 8); }
+void PreferencesVC::reopenButtonThreeClicked(QObject*) {
+    reopenClicked(reopenButtonThree(), 8);
+}
 
 void PreferencesVC::launchButtonClicked(QObject*) {
     Button* launch = launchButton();

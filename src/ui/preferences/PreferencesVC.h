@@ -31,9 +31,13 @@ public:
     PreferencesVC();
     explicit PreferencesVC(const Coder& coder);
 
-#define TARNO_OUTLET(Type, name, setter)                \
-    virtual Type* name() const { return name##_; }      \
-    virtual void setter(Type* value) { name##_ = value; }
+#define TARNO_OUTLET(Type, name, setter) \
+    virtual Type* name() const {         \
+        return name##_;                  \
+    }                                    \
+    virtual void setter(Type* value) {   \
+        name##_ = value;                 \
+    }
     TARNO_OUTLET(Button, cmdButton, setCmdButton)
     TARNO_OUTLET(Button, altButton, setAltButton)
     TARNO_OUTLET(Button, ctrlButton, setCtrlButton)
@@ -59,7 +63,9 @@ public:
     virtual void deselectOtherReopenButtons(Button* button);
 
     // The light red that marks a word of the note.
-    static Color highlightColor() { return Color::calibrated(1.0, 118.0 / 255, 118.0 / 255, 1.0); }
+    static Color highlightColor() {
+        return Color::calibrated(1.0, 118.0 / 255, 118.0 / 255, 1.0);
+    }
 
 public slots:
     virtual void cmdButtonClicked(QObject* sender);

@@ -1,8 +1,8 @@
 #include "ui/welcome/WelcomeVC.h"
 
 #include "app/AppDelegate.h"
-#include "ui/Delegate.h"
 #include "app/GlobalState.h"
+#include "ui/Delegate.h"
 
 namespace tarno {
 
@@ -28,18 +28,26 @@ void WelcomeVC::showPage(std::int64_t page, const char* identifier) {
 
 void WelcomeVC::nextButtonClicked(QObject*) {
     switch (currentPage()) {
-    case 1: showPage(2, "welcomeTwoVc"); break;
-    case 2: showPage(3, "WelcomeThreeVc"); break;
-    case 3:
-        showPage(4, "WelcomeFourVc");
-        if (Button* button = nextButton()) {
-            button->setImage(imageNamed(QStringLiteral("StartButtonOff")));
-            button->setTarget(this);
-            button->setAction("closeWelcomeWindow");
-        }
-        break;
-    case 4: setCurrentPage(-1); break;
-    default: setCurrentPage(1); break;
+        case 1:
+            showPage(2, "welcomeTwoVc");
+            break;
+        case 2:
+            showPage(3, "WelcomeThreeVc");
+            break;
+        case 3:
+            showPage(4, "WelcomeFourVc");
+            if (Button* button = nextButton()) {
+                button->setImage(imageNamed(QStringLiteral("StartButtonOff")));
+                button->setTarget(this);
+                button->setAction("closeWelcomeWindow");
+            }
+            break;
+        case 4:
+            setCurrentPage(-1);
+            break;
+        default:
+            setCurrentPage(1);
+            break;
     }
 }
 
