@@ -145,13 +145,15 @@ TEST_F(TrayHost, ARealClickOpensTheMenuAndChoosesALine) {
     const QRect place = iconGeometry(*item.trayIcon());
     ASSERT_TRUE(place.isValid()) << "the icon has no place in the tray";
     QMenu& menu = *item.trayMenu();
+    ReleaseCounter clicks(menu);
 
     for (int button : {1, 3}) {
         clickAt(place.center(), button);
-        ASSERT_TRUE(pollUntil([&] { return menu.isVisible(); })) << "button " << button << " did not open the menu";
+        ASSERT_TRUE(pollUntil([&] { return menuOnScreen(menu); })) << "button " << button << " did not open the menu";
         // A disabled line keeps the menu open and calls nothing.
+        const int before = clicks.releases;
         clickAt(menu.mapToGlobal(menu.actionGeometry(menu.actions()[0]).center()));
-        pollUntil([] { return false; }, 300);
+        ASSERT_TRUE(pollUntil([&] { return clicks.releases > before; })) << "the click did not reach the menu";
         EXPECT_TRUE(menu.isVisible());
         EXPECT_TRUE(recorder.senders.isEmpty());
         menu.hide();
@@ -159,7 +161,7 @@ TEST_F(TrayHost, ARealClickOpensTheMenuAndChoosesALine) {
     }
 
     clickAt(place.center());
-    ASSERT_TRUE(pollUntil([&] { return menu.isVisible(); }));
+    ASSERT_TRUE(pollUntil([&] { return menuOnScreen(menu); }));
     // The open menu follows a change of the model.
     disabled->setTitle(QStringLiteral("Dragging: \u2325 + Left Mouse"));
     EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Dragging: \u2325 + Left Mouse"));

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QWindow>
 
 namespace tarno::traytest {
 
@@ -68,6 +69,24 @@ inline int countDifferent(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     return n;
 }
+
+// The menu is on the screen, where a click reaches it (shown is not yet mapped).
+inline bool menuOnScreen(QMenu& menu) {
+    return menu.isVisible() && menu.windowHandle() && menu.windowHandle()->isExposed();
+}
+
+// Counts the mouse releases a widget receives, so that a test knows when its click has arrived.
+class ReleaseCounter : public QObject {
+public:
+    explicit ReleaseCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) ++releases;
+        return false;
+    }
+};
 
 // A trayer panel, the tray host the tests start and stop.
 class Trayer {

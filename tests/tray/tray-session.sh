@@ -30,6 +30,8 @@ fi
 
 work=$(mktemp -d)
 pids=()
+xvfb_pid=
+openbox_pid=
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -49,18 +51,33 @@ wait_for() {
   done
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
-pids+=($!)
-read -r -t 20 number <"$work/displayfd" || { echo "tray-session.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$number"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
 wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 20 wm_running \
-  || { echo "tray-session.sh: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+
+# Xvfb picks a free display itself and writes its number once it accepts clients; openbox then runs on
+# it. Test runs beside others may lose a display in the moment it is taken, so a failed start is tried
+# again on a new display.
+start_display() {
+  rm -f "$work/displayfd"
+  mkfifo "$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  pids+=($xvfb_pid)
+  local number
+  read -r -t 20 number <"$work/displayfd" || { echo "tray-session.sh: Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$number"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  openbox_pid=$!
+  pids+=($openbox_pid)
+  wait_for 20 wm_running || { echo "tray-session.sh: openbox did not start on $DISPLAY" >&2; return 1; }
+}
+attempt=1
+until start_display; do
+  cat "$work/xvfb.log" "$work/openbox.log" >&2 || true
+  kill "$openbox_pid" "$xvfb_pid" 2>/dev/null || true
+  wait "$openbox_pid" "$xvfb_pid" 2>/dev/null || true
+  attempt=$((attempt + 1))
+  [ $attempt -le 3 ] || exit 1
+done
 
 if [ $tray = 1 ]; then
   trayer --edge top --align right --widthtype request --height 28 >"$work/trayer.log" 2>&1 &

@@ -213,8 +213,10 @@ void TrayStatusItem::setMenu(Menu* menu) {
     if (menu_) {
         // Titles and enabled states change while TARNO runs; the shown menu follows at once.
         menuConnections_.push_back(QObject::connect(menu_, &Menu::changed, trayMenu_.get(), [this] { rebuildMenu(); }));
-        menuConnections_.push_back(
-            QObject::connect(menu_, &QObject::destroyed, trayMenu_.get(), [this] { rebuildMenu(); }));
+        menuConnections_.push_back(QObject::connect(menu_, &QObject::destroyed, trayMenu_.get(), [this] {
+            menu_ = nullptr;  // a menu being destroyed has no lines left to read
+            rebuildMenu();
+        }));
     }
     rebuildMenu();
 }
