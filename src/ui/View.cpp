@@ -46,6 +46,8 @@ View::~View() {
 void View::setFrame(const Rect& frame) {
     frame_ = frame;
     applyGeometry();
+    // Qt holds resize events back until a widget shows; the subviews follow the new height now.
+    for (View* v : subviews()) v->applyGeometry();
 }
 
 void View::applyGeometry() {
