@@ -70,9 +70,18 @@ inline int countDifferent(const QImage& a, const QImage& b) {
     return n;
 }
 
-// The menu is on the screen, where a click reaches it (shown is not yet mapped).
+// The menu is on the screen where Qt places it, so that a click there reaches it: shown is not yet
+// mapped, and mapped is not yet drawn. The menu's left margin, beside its lines, has its background colour.
 inline bool menuOnScreen(QMenu& menu) {
-    return menu.isVisible() && menu.windowHandle() && menu.windowHandle()->isExposed();
+    if (!menu.isVisible() || !menu.windowHandle() || !menu.windowHandle()->isExposed()) return false;
+    const QRect place = menu.geometry();
+    const QImage shot = grabScreen().copy(place);
+    if (shot.size() != place.size()) return false;
+    const QColor background = menu.palette().color(QPalette::Active, QPalette::Window);
+    int matching = 0;
+    for (int y = place.height() / 4; y < place.height() * 3 / 4; ++y)
+        matching += QColor(shot.pixel(3, y)) == background ? 1 : 0;
+    return matching > place.height() / 4;
 }
 
 // Counts the mouse releases a widget receives, so that a test knows when its click has arrived.
