@@ -153,6 +153,35 @@ TEST_F(WindowOperationsTest, EachWindowOpensWithItsPageUnderTheCloseDiscOnTop) {
     }
 }
 
+// Records what the system looked like at the moment the window was hidden.
+class HideWitness : public QObject {
+public:
+    explicit HideWitness(std::function<void()> seen) : seen_(std::move(seen)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) seen_();
+        return false;
+    }
+
+private:
+    std::function<void()> seen_;
+};
+
+TEST_F(WindowOperationsTest, CloseClearsTheFlagBeforeTheWindowGoesAndFreesTheItemsAfter) {
+    startWith({55, 59});
+    delegate->openPreferences(nullptr);
+    auto controller = preferencesDocument->preferencesWindowViewController();
+    std::optional<bool> flagAtHide, itemsAtHide;
+    HideWitness witness([&] {
+        flagAtHide = ownWindowOpen;
+        itemsAtHide = delegate->preferencesMenuItem()->isEnabled();
+    });
+    controller->window()->installEventFilter(&witness);
+    controller->close();
+    EXPECT_EQ(flagAtHide, false);
+    EXPECT_EQ(itemsAtHide, false);
+    EXPECT_TRUE(itemsEnabled());
+}
+
 TEST_F(WindowOperationsTest, TheMenuItemsOpenTheirWindowsAndAreOffWhileOneIsOpen) {
     startWith({55, 59});
     ASSERT_TRUE(delegate->preferencesMenuItem()->perform());
