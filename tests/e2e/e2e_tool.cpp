@@ -178,6 +178,9 @@ int runWindow(int argc, char** argv) {
                                      std::uint32_t(h)};
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
                         18, hints);
+    // Takes the keyboard focus when given it (the input hint).
+    const std::uint32_t wmHints[9] = {1, 1};
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wmHints);
     xcb_map_window(conn, window);
     xcb_flush(conn);
     std::fprintf(log, "window 0x%x\n", window);

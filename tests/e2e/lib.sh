@@ -87,7 +87,11 @@ start_wm() {
     case "$wm" in
     openbox) openbox --sm-disable >"$WORK/wm.log" 2>&1 & ;;
     fluxbox)
+        # A quiet fluxbox: no wallpaper (whose failure pops up a message window), focus by click.
         mkdir -p "$WORK/home/.fluxbox"
+        echo "background: none" >"$WORK/home/.fluxbox/overlay"
+        printf '%s\n' "session.screen0.focusModel: ClickFocus" "session.screen0.toolbar.visible: false" \
+            "session.screen0.rootCommand: true" >"$WORK/home/.fluxbox/init"
         HOME="$WORK/home" fluxbox >"$WORK/wm.log" 2>&1 &
         ;;
     *) fail "unknown window manager $wm" ;;

@@ -218,6 +218,8 @@ struct X11Desktop::Impl {
         std::int64_t time;
     };
     std::map<xcb_window_t, PendingMove> pendingMoves;
+    // Client sizes asked for, so that a move sent right after a resize carries the new size.
+    std::map<xcb_window_t, PendingMove> pendingSizes;
 
     std::unique_ptr<JsonFileUserDefaults> defaults;
     std::unique_ptr<StatusItem> statusItem;
@@ -603,18 +605,35 @@ bool X11Desktop::Impl::releaseMaximizedState(xcb_window_t window) {
 
 void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                                     std::optional<std::pair<int, int>> size) {
+    for (auto* pending : {&pendingMoves, &pendingSizes})
+        std::erase_if(*pending, [](const auto& entry) { return nowMs() - entry.second.time > PendingMoveLifetimeMs; });
     releaseMaximizedState(window);
     const auto [left, right, top, bottom] = frameExtents(window);
     int clientWidth = 1, clientHeight = 1;
     if (size) {
         clientWidth = std::max(1, size->first - left - right);
         clientHeight = std::max(1, size->second - top - bottom);
+        pendingSizes[window] = {clientWidth, clientHeight, nowMs()};
+    } else if (auto pending = pendingSizes.find(window);
+               pending != pendingSizes.end() && nowMs() - pending->second.time <= PendingMoveLifetimeMs) {
+        clientWidth = pending->second.x;
+        clientHeight = pending->second.y;
+    } else {
+        xcb_generic_error_t* error = nullptr;
+        Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), &error));
+        std::free(error);
+        if (!geometry) return;
+        clientWidth = geometry->width;
+        clientHeight = geometry->height;
     }
     if (wmSupports(atoms.netMoveResizeWindow)) {
         // North-west gravity: the position is where the frame's top-left corner goes.
         std::uint32_t flags = 1u | (2u << 12);
         if (position) flags |= (1u << 8) | (1u << 9);
-        if (size) flags |= (1u << 10) | (1u << 11);
+        // A move carries the size as well: some window managers (fluxbox) take a missing size from
+        // the frame and grow the window by its decorations.
+        flags |= (1u << 10) | (1u << 11);
         sendRootMessage(window, atoms.netMoveResizeWindow,
                         {flags, position ? std::uint32_t(position->first) : 0u,
                          position ? std::uint32_t(position->second) : 0u, std::uint32_t(clientWidth),
