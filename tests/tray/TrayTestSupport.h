@@ -124,9 +124,13 @@ private:
 class TrayHost : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(trayer_.start()) << "trayer is not installed (tools/install-deps.sh)";
-        ASSERT_TRUE(pollUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000))
-            << "trayer did not take the tray";
+        // A panel that does not come up (it happens under load) is started again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ASSERT_TRUE(trayer_.start()) << "trayer is not installed (tools/install-deps.sh)";
+            if (pollUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 8000)) return;
+            trayer_.stop();
+        }
+        FAIL() << "trayer did not take the tray";
     }
     void TearDown() override { trayer_.stop(); }
 

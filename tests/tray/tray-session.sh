@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command on a private X display: Xvfb with openbox and, unless --no-tray, the trayer panel as
-# the system tray host. The display is free while the command runs and everything started here is
-# stopped afterwards; the command's exit status is the script's.
+# the system tray host. The command runs with DISPLAY set to that display; everything started here is
+# stopped afterwards, and the command's exit status is the script's.
 #
 #   tray-session.sh [--no-tray] [--size WxH] COMMAND [ARGS...]
-#
-# The command finds DISPLAY set, and TRAY_SESSION_TRAYER_PID when the tray runs.
 set -euo pipefail
 
 tray=1
@@ -79,14 +77,24 @@ until start_display; do
   [ $attempt -le 3 ] || exit 1
 done
 
+# The panel window shows once trayer holds the tray. An icon offered in the moment between the two may
+# be dropped; TARNO offers it again, and the tests count on that. A panel that does not come up is
+# started again.
+tray_shown() { xdotool search --onlyvisible --name '^panel$' | grep -q .; }
 if [ $tray = 1 ]; then
-  trayer --edge top --align right --widthtype request --height 28 >"$work/trayer.log" 2>&1 &
-  pids+=($!)
-  export TRAY_SESSION_TRAYER_PID=$!
-  # The panel window shows once trayer holds the tray. An icon offered in the moment between the two
-  # may be dropped; TARNO offers it again, and the tests count on that.
-  tray_shown() { xdotool search --onlyvisible --name '^panel$' | grep -q .; }
-  wait_for 20 tray_shown || { echo "tray-session.sh: trayer did not start" >&2; cat "$work/trayer.log" >&2; exit 1; }
+  attempt=1
+  while :; do
+    trayer --edge top --align right --widthtype request --height 28 >"$work/trayer.log" 2>&1 &
+    trayer_pid=$!
+    pids+=($trayer_pid)
+    wait_for 10 tray_shown && break
+    echo "tray-session.sh: trayer did not start on $DISPLAY" >&2
+    cat "$work/trayer.log" >&2 || true
+    kill "$trayer_pid" 2>/dev/null || true
+    wait "$trayer_pid" 2>/dev/null || true
+    attempt=$((attempt + 1))
+    [ $attempt -le 3 ] || exit 1
+  done
 fi
 
 status=0
