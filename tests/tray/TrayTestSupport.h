@@ -79,8 +79,14 @@ inline bool menuOnScreen(QMenu& menu) {
     if (shot.size() != place.size()) return false;
     const QColor background = menu.palette().color(QPalette::Active, QPalette::Window);
     int matching = 0;
-    for (int y = place.height() / 4; y < place.height() * 3 / 4; ++y)
-        matching += QColor(shot.pixel(3, y)) == background ? 1 : 0;
+    for (int y = place.height() / 4; y < place.height() * 3 / 4; ++y) {
+        // The style may shade the panel a little.
+        const QRgb c = shot.pixel(3, y);
+        matching += qAbs(qRed(c) - background.red()) <= 12 && qAbs(qGreen(c) - background.green()) <= 12 &&
+                            qAbs(qBlue(c) - background.blue()) <= 12
+                        ? 1
+                        : 0;
+    }
     return matching > place.height() / 4;
 }
 
