@@ -40,11 +40,13 @@ void complain(const QString& line) {
     std::fflush(stderr);
 }
 
+// Start-up is still running: only the window system's own news (a tray appearing) is taken in, no input
+// and nothing from the desktop's sockets.
 bool waitForSystemTray() {
     QDeadlineTimer deadline(trayWaitMilliseconds);
     while (!QSystemTrayIcon::isSystemTrayAvailable()) {
         if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, 50);
         QThread::msleep(50);
     }
     return true;
