@@ -122,6 +122,9 @@ wait_for 10 stopped || fail "choosing the last line of the menu did not quit TAR
 wait "$tarno_pid" || true
 tarno_pid=
 
+# With a tray at hand nothing was said about it.
+if grep -i 'tray' "$work/err" >&2; then fail "tarno complained about the tray"; fi
+
 if [ -n "$shots" ]; then
   mkdir -p "$shots"
   convert "$work/waiting.png" -crop "${pw}x${ph}+${px}+${py}" +repage -scale 400% "$shots/tray-waiting.png"
