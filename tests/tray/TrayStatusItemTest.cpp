@@ -3,6 +3,8 @@
 // real click opens it and chooses an item, and without a tray host there is no button.
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include <QTimer>
 
@@ -67,6 +69,68 @@ TEST_F(TrayHost, AnImageThatDoesNotExistKeepsTheIconAndSaysSo) {
     item.button()->setImage(std::nullopt);
     EXPECT_FALSE(item.button()->image().has_value());
     EXPECT_FALSE(item.trayIcon()->isVisible());
+}
+
+// Each line is drawn in its title's own colour where it has one, disabled or not; a line without one in
+// the menu's text colour, and a disabled one in the menu's grey.
+TEST_F(TrayHost, LinesAreDrawnInTheirTitlesColours) {
+    struct Line {
+        const char* title;
+        std::optional<QColor> color;  // the attributed title's colour
+        bool enabled;
+        QColor drawn;  // the colour its text must show
+    };
+    const QColor menuText(0xE4, 0xE6, 0xEA), menuGrey(0x8A, 0x90, 0x99);
+    const Line lines[] = {
+        {"Activation Keys: \u2318Ctrl", QColor(128, 128, 128), false, QColor(128, 128, 128)},
+        {"Dragging: \u2318Ctrl + Left Mouse", QColor(200, 200, 200), false, QColor(200, 200, 200)},
+        {"Quit TARNO: \u2318Ctrl + T", std::nullopt, true, menuText},
+        {"About TARNO", std::nullopt, false, menuGrey},
+        {"A line of its own colour, light red", QColor(255, 118, 118), true, QColor(255, 118, 118)},
+    };
+    Menu model;
+    for (const Line& line : lines) {
+        auto* item = new MenuItem;
+        const QString title = QString::fromUtf8(line.title);
+        if (line.color)
+            item->setAttributedTitle(AttributedString(
+                title, {Color::calibrated(line.color->redF(), line.color->greenF(), line.color->blueF(), 1), {}, {}}));
+        else
+            item->setTitle(title);
+        item->setEnabled(line.enabled);
+        model.addItem(item);
+    }
+    TrayStatusItem item;
+    ASSERT_NE(item.trayMenu(), nullptr);
+    item.setMenu(&model);
+    QMenu& menu = *item.trayMenu();
+    // The pointer away from the menu, so that no line is highlighted.
+    const QPoint corner = QGuiApplication::primaryScreen()->geometry().bottomRight();
+    ASSERT_TRUE(runTool(QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove"), QString::number(corner.x()), QString::number(corner.y())}));
+    menu.popup(QPoint(20, 60));
+    ASSERT_TRUE(pollUntil([&] { return menuOnScreen(menu); }));
+    const QImage shot = grabScreen().copy(menu.geometry());
+    menu.hide();
+
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        const QImage row = shot.copy(menu.actionGeometry(menu.actions()[int(i)]));
+        // The glyphs' cores: the pixel farthest from the menu's background (edges blend into it).
+        const QColor back = menu.palette().color(QPalette::Window);
+        QColor core = back;
+        int farthest = -1;
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < row.width(); ++x) {
+                const QColor c(row.pixel(x, y));
+                const int d =
+                    qAbs(c.red() - back.red()) + qAbs(c.green() - back.green()) + qAbs(c.blue() - back.blue());
+                if (d > farthest) farthest = d, core = c;
+            }
+        const QColor want = lines[i].drawn;
+        EXPECT_TRUE(qAbs(core.red() - want.red()) <= 8 && qAbs(core.green() - want.green()) <= 8 &&
+                    qAbs(core.blue() - want.blue()) <= 8)
+            << lines[i].title << " is drawn in " << qPrintable(core.name()) << ", not " << qPrintable(want.name());
+    }
 }
 
 TEST_F(TrayHost, TheMenuShowsTheModelAndFollowsItsChanges) {
