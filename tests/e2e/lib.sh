@@ -56,7 +56,8 @@ start_server() {
     for tries in 1 2 3 4 5 6 7 8; do
         number=$((300 + RANDOM % 600))
         [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-        "$name" ":$number" "$@" -nolisten tcp >"$WORK/$name.log" 2>&1 &
+        # -noreset: the server must not reset (and refuse clients) each time its last client leaves.
+        "$name" ":$number" "$@" -noreset -nolisten tcp >"$WORK/$name.log" 2>&1 &
         pid=$!
         PIDS+=("$pid")
         # Ours once the lock names our server and the display answers.
@@ -192,3 +193,31 @@ seed_settings() {
  "isNotFirstTime": true, "maximizingEnabled": true}
 JSON
 }
+
+# start_check: the seam-level checker, fed through a pipe; its answers go to $WORK/check.out.
+start_check() {
+    mkfifo "$WORK/check.in"
+    # Appending, so that a test may empty the file between steps.
+    "$X11_CHECK" <"$WORK/check.in" >>"$WORK/check.out" 2>"$WORK/check.err" &
+    CHECK_PID=$!
+    PIDS+=("$CHECK_PID")
+    exec 7>"$WORK/check.in"
+}
+check_send() { echo "$*" >&7; }
+# check_expect REGEX [WHAT]: waits until the checker has written a line matching REGEX.
+check_expect() {
+    poll "$WAIT" grep -q -x -E "$1" "$WORK/check.out" ||
+        fail "${2:-the checker} did not say \"$1\"; it said: $(tr '\n' '|' <"$WORK/check.out")"
+}
+# check_ask COMMAND: sends one command and prints the line it answered.
+check_ask() {
+    local before
+    before=$(wc -l <"$WORK/check.out")
+    check_send "$@"
+    poll "$WAIT" more_lines "$WORK/check.out" "$before" || fail "the checker did not answer $*"
+    sed -n "$((before + 1))p" "$WORK/check.out"
+}
+more_lines() { [ "$(wc -l <"$1")" -gt "$2" ]; }
+# count_in FILE LINE: how many lines of FILE are exactly LINE.
+count_in() { grep -c -x -F "$2" "$1" 2>/dev/null || true; }
+count_is() { [ "$(count_in "$1" "$2")" -eq "$3" ]; }

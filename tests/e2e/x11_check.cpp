@@ -1,5 +1,6 @@
 // The X11 desktop on its own, driven line by line from standard input, so a test can ask what
-// the seam gives on a real display: screens, the pointer, the focused window, reads and writes.
+// the seam gives on a real display: screens, the pointer, the focused window, reads and writes,
+// the tap, the monitors and the grab.
 //
 //   trusted                 the prompting permission check: "trusted" or "not trusted"
 //   screens                 one line per screen, "x y w h" in screen coordinates, the primary first
@@ -10,10 +11,26 @@
 //   read ATTRIBUTE          a read of the taken window: the value, or "error CODE"
 //   position X Y | size W H | minimized 0|1 | main 0|1 | frontmost 0|1
 //                           a write on the taken window: "ok" or "error CODE"
+//   start                   joins the event loop (input, the grab watchdog)
+//   tap                     installs a tap that swallows what it sees and writes "tap TYPE CODE CLICKS"
+//   monitor MASK            installs a monitor that writes "monitor TYPE CODE FLAGS"
+//   capture 0|1             tells the desktop that the system is (not) armed
+//   stall MS                keeps the main thread busy for MS milliseconds
+//   tapenabled / enable     whether the tap is on: "tap on" or "tap off" / switches it on
+//   quit                    ends
+//
+// Lines are read from the event loop, so the desktop serves input between them.
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <unistd.h>
 
 #include "platform/x11/X11Desktop.h"
 
@@ -31,21 +48,60 @@ std::string show(const Value& value) {
     return "?";
 }
 
-}  // namespace
 
-int main() {
-    X11Desktop desktop;
-    if (!desktop.connected()) {
-        std::fprintf(stderr, "%s\n", desktop.connectionError().c_str());
-        return 1;
-    }
-    ElementRef window;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        std::istringstream words(line);
-        std::string command;
-        words >> command;
-        if (command.empty()) continue;
+X11Desktop* theDesktop = nullptr;
+std::shared_ptr<EventTap> theTap;
+ElementRef window;
+
+Event* tapCallback(EventTapProxy*, EventType type, Event* event, void*) {
+    std::cout << "tap " << std::uint32_t(type) << ' ' << event->keyCode << ' ' << event->clickState << std::endl;
+    return nullptr;
+}
+
+void run(const std::string& line) {
+    X11Desktop& desktop = *theDesktop;
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command.empty()) return;
+    {
+        if (command == "start") {
+            desktop.start();
+            std::cout << "started" << std::endl;
+        } else if (command == "tap") {
+            theTap = desktop.createEventTap(EventTapLocation::Session, EventTapPlacement::HeadInsert,
+                                            EventTapOptions::Default, 3103, tapCallback, nullptr);
+            if (theTap) {
+                desktop.addEventTapToRunLoop(*theTap);
+                desktop.enableEventTap(*theTap, true);
+            }
+            std::cout << (theTap ? "tap made" : "no tap") << std::endl;
+        } else if (command == "monitor") {
+            EventMask mask = 0;
+            words >> mask;
+            auto handle = desktop.addGlobalMonitor(mask, [](const Event& e) {
+                std::cout << "monitor " << std::uint32_t(e.type) << ' ' << e.keyCode << ' ' << e.modifierFlags
+                          << std::endl;
+            });
+            std::cout << (handle ? "monitor made" : "no monitor") << std::endl;
+        } else if (command == "capture") {
+            int flag = 0;
+            words >> flag;
+            desktop.setInputCaptured(flag != 0);
+            std::cout << "captured " << flag << std::endl;
+        } else if (command == "stall") {
+            int ms = 0;
+            words >> ms;
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            std::cout << "stalled" << std::endl;
+        } else if (command == "tapenabled") {
+            std::cout << (theTap && desktop.isEventTapEnabled(*theTap) ? "tap on" : "tap off") << std::endl;
+        } else if (command == "enable") {
+            if (theTap) desktop.enableEventTap(*theTap, true);
+            std::cout << "enabled" << std::endl;
+        } else if (command == "quit") {
+            QCoreApplication::exit(0);
+        } else
         if (command == "trusted") {
             std::cout << (desktop.isProcessTrusted(true) ? "trusted" : "not trusted") << std::endl;
         } else if (command == "screens") {
@@ -105,11 +161,39 @@ int main() {
             if (!value) {
                 std::cerr << "x11_check: unknown command: " << command << std::endl;
                 std::cout << "unknown" << std::endl;
-                continue;
+                return;
             }
             const AXError error = desktop.setAttributeValue(window, attribute, *value);
             std::cout << (error == AXError::Success ? "ok" : "error " + std::to_string(int(error))) << std::endl;
         }
     }
-    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    X11Desktop desktop;
+    if (!desktop.connected()) {
+        std::fprintf(stderr, "%s\n", desktop.connectionError().c_str());
+        return 1;
+    }
+    theDesktop = &desktop;
+    QCoreApplication application(argc, argv);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    std::string pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        pending.append(buffer, std::size_t(n));
+        for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            run(line);
+        }
+    });
+    return QCoreApplication::exec();
 }
