@@ -1,7 +1,125 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds TARNO and plays the sample session on the simulated desktop.
+# Installs what is needed, builds TARNO and runs it on your X display, in the foreground (quit with
+# Super+Control+T or the menu). Where there is no display, it runs TARNO on a private virtual
+# desktop instead (Xvfb, openbox, two sample windows), plays a short tour with real input and saves
+# a screenshot after each step, with TARNO's log, in one folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 tools/build.sh
-build/bin/tarno-scenario resources/sample.scenario
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    exec build/bin/tarno
+fi
+
+out="$PWD/build/tour"
+rm -rf "$out"
+mkdir -p "$out/home" "$out/config/tarno" "$out/runtime"
+chmod 700 "$out/runtime"
+tool=build/bin/e2e_tool
+pids=()
+stop() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null || true; done
+}
+trap stop EXIT
+
+# until_true SECONDS COMMAND...: a bounded wait for a condition.
+until_true() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "tour: gave up waiting for: $*" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+# A free display number of our own.
+for number in $(shuf -i 300-899 -n 20); do
+    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
+done
+Xvfb ":$number" -screen 0 1280x800x24 -noreset -nolisten tcp >"$out/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=":$number"
+until_true 20 xdpyinfo >/dev/null 2>&1
+openbox --sm-disable >"$out/openbox.log" 2>&1 &
+pids+=($!)
+until_true 20 "$tool" wm-ready 1
+# A tray at the top edge for TARNO's icon.
+trayer --edge top --align right --widthtype request --height 24 --transparent false --tint 0x303030 \
+    >"$out/trayer.log" 2>&1 &
+pids+=($!)
+
+xterm -title "Notes" -geometry 60x15+420+260 -e sh -c 'echo "A sample window: TARNO moves it."; exec cat' &
+pids+=($!)
+xterm -title "Terminal" -geometry 70x20+80+80 &
+pids+=($!)
+until_true 20 bash -c "[ \"\$(xdotool search --name '^Terminal$' 2>/dev/null | head -n 1)\" != '' ]"
+window=$(xdotool search --name '^Terminal$' | head -n 1)
+until_true 20 "$tool" wait-active "$window" 0.2
+frame() { "$tool" frame "$window"; }
+
+# A later start (the settings of an earlier run), so the tour is not held up by the Welcome window.
+cat >"$out/config/tarno/settings.json" <<'JSON'
+{"LoadsOnStartup": false, "activationKeys": [55, 59], "centeringEnabled": true, "deminimizeButton": 8,
+ "isNotFirstTime": true, "maximizingEnabled": true}
+JSON
+HOME="$out/home" XDG_CONFIG_HOME="$out/config" XDG_RUNTIME_DIR="$out/runtime" build/bin/tarno \
+    >"$out/tarno.log" 2>"$out/tarno.err" &
+tarno=$!
+pids+=("$tarno")
+until_true 30 grep -q '^\[55, 59\]$' "$out/tarno.log"
+until_true 10 bash -c "xwininfo -root -tree | grep -q -i tarno" || true
+
+step=0
+shot() {
+    step=$((step + 1))
+    local name
+    name=$(printf '%02d-%s.png' "$step" "$1")
+    import -window root "$out/$name"
+    echo "  $name: $2"
+}
+# changed BEFORE: the window's frame is no longer BEFORE (the step has been carried out).
+changed() { [ "$(frame)" != "$1" ]; }
+act() {
+    local before
+    before=$(frame)
+    "$@"
+    until_true 10 changed "$before" || true
+}
+
+echo "TARNO tour on a private desktop ($DISPLAY):"
+shot start "two windows, TARNO's icon in the tray"
+xdotool keydown super keydown ctrl
+until_true 10 "$tool" grabbed
+act xdotool key Left
+shot snap-left "Super+Control+Left: the left half"
+act xdotool key Right+Up
+shot top-right "Super+Control+Right+Up: the top-right quarter"
+xdotool mousemove 900 150 mousedown 1
+for i in $(seq 1 12); do
+    xdotool mousemove $((900 - i * 20)) $((150 + i * 15))
+    sleep 0.03  # a hand's pace, so the drag is seen step by step
+done
+xdotool mouseup 1
+shot drag "Super+Control and a left-button drag: the window follows the pointer"
+act xdotool click --repeat 2 --delay 60 1
+shot maximize "a double-click: maximized"
+sleep 0.5  # longer than the double-click time, so the next pair starts afresh
+act xdotool click --repeat 2 --delay 60 1
+shot center "the next double-click: centred"
+xdotool click 3
+until_true 10 bash -c "[ \"\$($tool hidden $window)\" = 1 ]" || true
+shot minimize "a right click: minimized"
+xdotool key c
+until_true 10 bash -c "[ \"\$($tool hidden $window)\" = 0 ]" || true
+shot reopen "C: the last minimized window is back"
+xdotool key t
+until_true 10 bash -c "! kill -0 $tarno 2>/dev/null" || true
+xdotool keyup ctrl keyup super
+shot quit "T: TARNO has quit, the keyboard is free"
+echo "Screenshots and TARNO's log (tarno.log, tarno.err) are in $out"

@@ -17,8 +17,13 @@ WAIT=${E2E_WAIT:-20}  # seconds any one condition may take on a loaded machine
 cleanup() {
     local status=$?
     local i
-    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null || true; done
-    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do wait "${PIDS[i]}" 2>/dev/null || true; done
+    # Last started, first stopped; whatever does not stop on being asked (fluxbox, when its server
+    # is gone) is killed.
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${PIDS[i]}" 2>/dev/null || continue
+        poll 3 gone "${PIDS[i]}" || kill -9 "${PIDS[i]}" 2>/dev/null || true
+        wait "${PIDS[i]}" 2>/dev/null || true
+    done
     if [ "$status" -ne 0 ] || [ -n "${KEEP:-}" ]; then
         echo "work folder: $WORK" >&2
     else
@@ -221,3 +226,4 @@ more_lines() { [ "$(wc -l <"$1")" -gt "$2" ]; }
 # count_in FILE LINE: how many lines of FILE are exactly LINE.
 count_in() { grep -c -x -F "$2" "$1" 2>/dev/null || true; }
 count_is() { [ "$(count_in "$1" "$2")" -eq "$3" ]; }
+gone() { ! kill -0 "$1" 2>/dev/null; }

@@ -271,7 +271,8 @@ struct X11Desktop::Impl {
 
     // --- The grab ---------------------------------------------------------------------------
     void updateGrab();
-    void takeGrab();
+    void takeGrab(int attempts);
+    void grabOnce();  // under grabMutex
     void releaseGrab();  // takes grabMutex
     void watchdogLoop();
 
@@ -910,7 +911,7 @@ void X11Desktop::Impl::handleMotion(int rootX, int rootY, bool leftHeld) {
 
 void X11Desktop::Impl::deliver(Event event) {
     // An armed system whose grab could not be taken yet tries again at every input.
-    if (captured && !watchdogTripped && (!keyboardGrabbed || !pointerGrabbed)) takeGrab();
+    if (captured && !watchdogTripped && (!keyboardGrabbed || !pointerGrabbed)) takeGrab(1);
     auto tapHolder = tap;  // the callback may replace the process's tap
     if (tapHolder && tapHolder->inRunLoop && tapHolder->enabled && tapHolder->callback &&
         maskAdmits(tapHolder->mask, event.type)) {
@@ -946,13 +947,28 @@ void X11Desktop::Impl::deliverTimeoutNotice() {
 
 void X11Desktop::Impl::updateGrab() {
     if (captured && !watchdogTripped)
-        takeGrab();
+        takeGrab(10);
     else
         releaseGrab();
 }
 
-void X11Desktop::Impl::takeGrab() {
+void X11Desktop::Impl::takeGrab(int attempts) {
     std::lock_guard lock(grabMutex);
+    // Another client may hold the devices for a moment (a key binding, a menu): try again briefly.
+    for (int attempt = 0; attempt < attempts && (!keyboardGrabbed || !pointerGrabbed); ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        grabOnce();
+    }
+    if ((!keyboardGrabbed || !pointerGrabbed) && !grabRefusalReported) {
+        grabRefusalReported = true;
+        std::fprintf(stderr, "tarno: another program holds the %s; what is typed or clicked now also reaches it\n",
+                     !keyboardGrabbed && !pointerGrabbed ? "keyboard and the mouse"
+                     : !keyboardGrabbed                  ? "keyboard"
+                                                         : "mouse");
+    }
+}
+
+void X11Desktop::Impl::grabOnce() {
     if (!keyboardGrabbed) {
         auto cookie = xcb_grab_keyboard(conn, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         Reply<xcb_grab_keyboard_reply_t> reply(xcb_grab_keyboard_reply(conn, cookie, nullptr));
@@ -971,13 +987,6 @@ void X11Desktop::Impl::takeGrab() {
             pointerGrabbed = true;
             pointerSpans.open(cookie.sequence);
         }
-    }
-    if ((!keyboardGrabbed || !pointerGrabbed) && !grabRefusalReported) {
-        grabRefusalReported = true;
-        std::fprintf(stderr, "tarno: another program holds the %s; what is typed or clicked now also reaches it\n",
-                     !keyboardGrabbed && !pointerGrabbed ? "keyboard and the mouse"
-                     : !keyboardGrabbed                  ? "keyboard"
-                                                         : "mouse");
     }
 }
 
