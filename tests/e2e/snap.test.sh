@@ -24,8 +24,9 @@ expect_frame "$CLIENT" 0 0 1280 800 "the third double-click maximizes again"
 
 # A window the window manager holds maximized is released before it is snapped.
 disarm A
-"$E2E_TOOL" maximize "$CLIENT"
-poll "$WAIT" bash -c "xprop -id $CLIENT _NET_WM_STATE | grep -q MAXIMIZED_VERT" || fail "openbox did not maximize"
+# Asked again until it holds: a request that meets the window manager busy may be dropped.
+held_maximized() { "$E2E_TOOL" maximize "$1"; sleep 0.1; xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED_VERT; }
+poll "$WAIT" held_maximized "$CLIENT" || fail "openbox did not maximize"
 arm A
 xdotool key Right
 expect_frame "$CLIENT" 640 0 640 800 "Right on a maximized window"

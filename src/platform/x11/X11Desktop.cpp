@@ -165,6 +165,7 @@ struct X11Desktop::Impl {
     bool randr15 = false;
     std::uint8_t randrEventBase = 0;
     bool haveRandr = false;
+    bool haveXinerama = false;
     xcb_key_symbols_t* keysyms = nullptr;
     xcb_window_t ownWindow = XCB_NONE;
 
@@ -230,10 +231,18 @@ struct X11Desktop::Impl {
     void setUpInput();
 
     // --- Properties -------------------------------------------------------------------------
+    xcb_get_property_cookie_t askProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const {
+        return xcb_get_property(conn, 0, window, property, type, 0, 4096);
+    }
+    std::optional<std::vector<std::uint32_t>> takeCardinals(xcb_get_property_cookie_t cookie) const;
     std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property,
                                                         xcb_atom_t type) const;
     std::optional<xcb_window_t> windowProperty(xcb_window_t window, xcb_atom_t property) const;
     bool wmSupports(xcb_atom_t atom) const;
+    // What the window manager supports, kept until it changes (while the event loop sees changes).
+    mutable std::optional<std::vector<std::uint32_t>> supportedCache;
+    bool started = false;
+    RootRect cachedPrimary();
     std::optional<xcb_window_t> supportingWmWindow() const;
 
     // --- Screens ----------------------------------------------------------------------------
@@ -243,16 +252,37 @@ struct X11Desktop::Impl {
         return {double(rootX - primary.x), double(primary.y + primary.height - rootY)};
     }
 
+    // What one event's handling has read already: the desktop does not change under it, and every
+    // round trip to the server delays the window's move.
+    struct EventCache {
+        std::optional<std::optional<xcb_window_t>> active;
+        std::map<xcb_window_t, std::optional<pid_type>> pids;
+        std::set<xcb_window_t> alive;
+    };
+    mutable EventCache cache;
+    bool caching = false;
+
     // --- Windows ----------------------------------------------------------------------------
     std::optional<xcb_window_t> activeWindow() const;
     std::optional<pid_type> pidOfWindow(xcb_window_t window) const;
     std::optional<RootRect> frameOf(xcb_window_t window) const;
-    std::array<int, 4> frameExtents(xcb_window_t window) const;
     std::optional<bool> isMinimized(xcb_window_t window) const;
-    bool releaseMaximizedState(xcb_window_t window);
+    bool releaseMaximizedState(xcb_window_t window, const std::optional<std::vector<std::uint32_t>>& states);
     bool heldMaximized(xcb_window_t window) const;
     void requestFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                       std::optional<std::pair<int, int>> size);
+    // Writes of one event's handling are sent together, as one move-and-resize per window: the
+    // system sets size, position and size again, and three requests would make the window
+    // manager (and the server) do the work three times.
+    struct QueuedFrame {
+        std::optional<std::pair<int, int>> position;
+        std::optional<std::pair<int, int>> size;
+    };
+    std::map<xcb_window_t, QueuedFrame> queuedFrames;
+    void queueFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
+                    std::optional<std::pair<int, int>> size);
+    void flushFrames();
+    bool exists(xcb_window_t window) const { return (caching && cache.alive.count(window)) || frameOf(window); }
     void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<std::uint32_t, 5> data);
     void activate(xcb_window_t window);
     std::optional<xcb_window_t> focusedWindowOf(pid_type pid) const;
@@ -352,6 +382,7 @@ void X11Desktop::Impl::open() {
         randr15 = version && (version->major_version > 1 || version->minor_version >= 5);
         randrEventBase = ext->first_event;
     }
+    if (const auto* ext = xcb_get_extension_data(conn, &xcb_xinerama_id); ext && ext->present) haveXinerama = true;
     keysyms = xcb_key_symbols_alloc(conn);
 }
 
@@ -384,6 +415,9 @@ void X11Desktop::Impl::setUpInput() {
                 conn, xcb_xkb_per_client_flags(conn, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
         }
     }
+    // Root properties tell when the window manager changes (what it supports is kept meanwhile).
+    const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &rootEvents);
     if (haveRandr)
         xcb_randr_select_input(conn, root,
                                XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
@@ -410,9 +444,12 @@ X11Desktop::Impl::~Impl() {
 
 std::optional<std::vector<std::uint32_t>> X11Desktop::Impl::cardinals(xcb_window_t window, xcb_atom_t property,
                                                                       xcb_atom_t type) const {
+    return takeCardinals(askProperty(window, property, type));
+}
+
+std::optional<std::vector<std::uint32_t>> X11Desktop::Impl::takeCardinals(xcb_get_property_cookie_t cookie) const {
     xcb_generic_error_t* error = nullptr;
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        conn, xcb_get_property(conn, 0, window, property, type, 0, 4096), &error));
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(conn, cookie, &error));
     std::free(error);
     if (!reply || reply->format != 32 || reply->type == XCB_NONE) return std::nullopt;
     const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
@@ -427,8 +464,12 @@ std::optional<xcb_window_t> X11Desktop::Impl::windowProperty(xcb_window_t window
 }
 
 bool X11Desktop::Impl::wmSupports(xcb_atom_t atom) const {
-    auto supported = cardinals(root, atoms.netSupported, XCB_ATOM_ATOM);
-    if (!supported) return false;
+    auto supported = started ? supportedCache : std::nullopt;
+    if (!supported) {
+        supported = cardinals(root, atoms.netSupported, XCB_ATOM_ATOM);
+        if (!supported) return false;
+        if (started) supportedCache = supported;
+    }
     for (auto a : *supported)
         if (a == atom) return true;
     return false;
@@ -448,9 +489,12 @@ std::optional<xcb_window_t> X11Desktop::Impl::supportingWmWindow() const {
 std::vector<RootRect> X11Desktop::Impl::monitorRects() const {
     std::vector<RootRect> rects;
     int primaryIndex = 0;
-    if (randr15) {
-        Reply<xcb_randr_get_monitors_reply_t> reply(
-            xcb_randr_get_monitors_reply(conn, xcb_randr_get_monitors(conn, root, 1), nullptr));
+    std::optional<xcb_randr_get_monitors_cookie_t> monitorsCookie;
+    if (randr15) monitorsCookie = xcb_randr_get_monitors(conn, root, 1);
+    std::optional<xcb_xinerama_is_active_cookie_t> xineramaCookie;
+    if (haveXinerama) xineramaCookie = xcb_xinerama_is_active(conn);
+    if (monitorsCookie) {
+        Reply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(conn, *monitorsCookie, nullptr));
         if (reply) {
             for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
                  xcb_randr_monitor_info_next(&it)) {
@@ -460,11 +504,11 @@ std::vector<RootRect> X11Desktop::Impl::monitorRects() const {
             }
         }
     }
-    if (rects.size() <= 1) {
+    if (xineramaCookie && rects.size() > 1) xcb_discard_reply(conn, xineramaCookie->sequence);
+    if (xineramaCookie && rects.size() <= 1) {
         // Servers that lay several heads out without RandR (Xephyr, nested servers) tell them through
         // Xinerama; the first head counts as the primary one.
-        Reply<xcb_xinerama_is_active_reply_t> active(
-            xcb_xinerama_is_active_reply(conn, xcb_xinerama_is_active(conn), nullptr));
+        Reply<xcb_xinerama_is_active_reply_t> active(xcb_xinerama_is_active_reply(conn, *xineramaCookie, nullptr));
         if (active && active->state) {
             Reply<xcb_xinerama_query_screens_reply_t> heads(
                 xcb_xinerama_query_screens_reply(conn, xcb_xinerama_query_screens(conn), nullptr));
@@ -496,52 +540,77 @@ RootRect X11Desktop::Impl::primaryRect() const {
     return rects.empty() ? RootRect{} : rects.front();
 }
 
+// The primary monitor for turning coordinates, read again after the monitors change.
+RootRect X11Desktop::Impl::cachedPrimary() {
+    if (!started || !primaryCacheValid) {
+        primaryCache = primaryRect();
+        primaryCacheValid = started;
+    }
+    return primaryCache;
+}
+
 // ------------------------------------------------------------------------------------------------
 // Windows
 
 std::optional<xcb_window_t> X11Desktop::Impl::activeWindow() const {
-    return windowProperty(root, atoms.netActiveWindow);
+    if (caching && cache.active) return *cache.active;
+    auto active = windowProperty(root, atoms.netActiveWindow);
+    if (caching) cache.active = active;
+    return active;
 }
 
 std::optional<pid_type> X11Desktop::Impl::pidOfWindow(xcb_window_t window) const {
-    if (auto pid = cardinals(window, atoms.netWmPid, XCB_ATOM_CARDINAL); pid && !pid->empty() && (*pid)[0] > 0)
-        return pid_type((*pid)[0]);
-    // No process identifier: one per application all the same, from the client leader or the group.
-    xcb_window_t leader = window;
-    if (auto l = windowProperty(window, atoms.wmClientLeader)) {
-        leader = *l;
-    } else if (auto hints = cardinals(window, atoms.wmHints, atoms.wmHints); hints && hints->size() >= 9 &&
-                                                                              ((*hints)[0] & (1u << 6)) &&
-                                                                              (*hints)[8] != XCB_NONE) {
-        leader = (*hints)[8];
+    if (caching)
+        if (auto known = cache.pids.find(window); known != cache.pids.end()) return known->second;
+    auto pidCookie = askProperty(window, atoms.netWmPid, XCB_ATOM_CARDINAL);
+    auto leaderCookie = askProperty(window, atoms.wmClientLeader, XCB_ATOM_WINDOW);
+    auto hintsCookie = askProperty(window, atoms.wmHints, atoms.wmHints);
+    auto geometryCookie = xcb_get_geometry(conn, window);
+    auto pid = takeCardinals(pidCookie);
+    auto leaderValue = takeCardinals(leaderCookie);
+    auto hints = takeCardinals(hintsCookie);
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, geometryCookie, &error));
+    std::free(error);
+    std::optional<pid_type> result;
+    if (!geometry) {
+        result = std::nullopt;  // the window is gone
+    } else if (pid && !pid->empty() && (*pid)[0] > 0) {
+        result = pid_type((*pid)[0]);
     } else {
-        xcb_generic_error_t* error = nullptr;
-        Reply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), &error));
-        std::free(error);
-        if (!geometry) return std::nullopt;  // the window is gone
+        // No process identifier: one per application all the same, from the client leader or the group.
+        xcb_window_t leader = window;
+        if (leaderValue && !leaderValue->empty() && (*leaderValue)[0] != XCB_NONE)
+            leader = (*leaderValue)[0];
+        else if (hints && hints->size() >= 9 && ((*hints)[0] & (1u << 6)) && (*hints)[8] != XCB_NONE)
+            leader = (*hints)[8];
+        result = pid_type(SyntheticPidBase | (leader & 0x3FFFFFFFu));
     }
-    return pid_type(SyntheticPidBase | (leader & 0x3FFFFFFFu));
-}
-
-std::array<int, 4> X11Desktop::Impl::frameExtents(xcb_window_t window) const {
-    auto extents = cardinals(window, atoms.netFrameExtents, XCB_ATOM_CARDINAL);
-    if (!extents || extents->size() < 4) return {0, 0, 0, 0};
-    return {int((*extents)[0]), int((*extents)[1]), int((*extents)[2]), int((*extents)[3])};  // l r t b
+    if (caching) cache.pids[window] = result;
+    return result;
 }
 
 std::optional<RootRect> X11Desktop::Impl::frameOf(xcb_window_t window) const {
     xcb_generic_error_t* error = nullptr;
     auto geometryCookie = xcb_get_geometry(conn, window);
     auto translateCookie = xcb_translate_coordinates(conn, window, root, 0, 0);
+    auto extentsCookie = askProperty(window, atoms.netFrameExtents, XCB_ATOM_CARDINAL);
     Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, geometryCookie, &error));
     std::free(error);
     error = nullptr;
     Reply<xcb_translate_coordinates_reply_t> translated(
         xcb_translate_coordinates_reply(conn, translateCookie, &error));
     std::free(error);
+    auto extents = takeCardinals(extentsCookie);
     if (!geometry || !translated) return std::nullopt;
-    const auto [left, right, top, bottom] = frameExtents(window);
+    if (caching) cache.alive.insert(window);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (extents && extents->size() >= 4) {
+        left = int((*extents)[0]);
+        right = int((*extents)[1]);
+        top = int((*extents)[2]);
+        bottom = int((*extents)[3]);
+    }
     const int border = geometry->border_width;
     return RootRect{translated->dst_x - border - left, translated->dst_y - border - top,
                     geometry->width + 2 * border + left + right, geometry->height + 2 * border + top + bottom};
@@ -581,8 +650,8 @@ bool X11Desktop::Impl::heldMaximized(xcb_window_t window) const {
     });
 }
 
-bool X11Desktop::Impl::releaseMaximizedState(xcb_window_t window) {
-    auto states = cardinals(window, atoms.netWmState, XCB_ATOM_ATOM);
+bool X11Desktop::Impl::releaseMaximizedState(xcb_window_t window,
+                                             const std::optional<std::vector<std::uint32_t>>& states) {
     if (!states) return false;
     bool vert = false, horz = false, full = false;
     for (auto s : *states) {
@@ -601,6 +670,11 @@ bool X11Desktop::Impl::releaseMaximizedState(xcb_window_t window) {
     // manager has let go, so the new frame is computed from the frame the window will have.
     const std::int64_t deadline = nowMs() + 250;
     while (heldMaximized(window) && nowMs() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Its frame extents follow the state; a moment more for them to change, where they do.
+    const auto before = cardinals(window, atoms.netFrameExtents, XCB_ATOM_CARDINAL);
+    const std::int64_t extentsDeadline = nowMs() + 60;
+    while (nowMs() < extentsDeadline && cardinals(window, atoms.netFrameExtents, XCB_ATOM_CARDINAL) == before)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return true;
 }
 
@@ -608,8 +682,18 @@ void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair
                                     std::optional<std::pair<int, int>> size) {
     for (auto* pending : {&pendingMoves, &pendingSizes})
         std::erase_if(*pending, [](const auto& entry) { return nowMs() - entry.second.time > PendingMoveLifetimeMs; });
-    releaseMaximizedState(window);
-    const auto [left, right, top, bottom] = frameExtents(window);
+    auto stateCookie = askProperty(window, atoms.netWmState, XCB_ATOM_ATOM);
+    auto extentsCookie = askProperty(window, atoms.netFrameExtents, XCB_ATOM_CARDINAL);
+    const auto states = takeCardinals(stateCookie);
+    auto extents = takeCardinals(extentsCookie);
+    if (releaseMaximizedState(window, states)) extents = cardinals(window, atoms.netFrameExtents, XCB_ATOM_CARDINAL);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (extents && extents->size() >= 4) {
+        left = int((*extents)[0]);
+        right = int((*extents)[1]);
+        top = int((*extents)[2]);
+        bottom = int((*extents)[3]);
+    }
     int clientWidth = 1, clientHeight = 1;
     if (size) {
         clientWidth = std::max(1, size->first - left - right);
@@ -657,9 +741,25 @@ void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair
     xcb_flush(conn);
 }
 
+void X11Desktop::Impl::queueFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
+                                  std::optional<std::pair<int, int>> size) {
+    QueuedFrame& queued = queuedFrames[window];
+    if (position) queued.position = position;
+    if (size) queued.size = size;
+    if (!dispatching) flushFrames();
+}
+
+void X11Desktop::Impl::flushFrames() {
+    if (queuedFrames.empty()) return;
+    auto queued = std::move(queuedFrames);
+    queuedFrames.clear();
+    for (const auto& [window, frame] : queued) requestFrame(window, frame.position, frame.size);
+}
+
 void X11Desktop::Impl::activate(xcb_window_t window) {
     constexpr std::uint32_t sourceUser = 2;
     sendRootMessage(window, atoms.netActiveWindow, {sourceUser, XCB_CURRENT_TIME, activeWindow().value_or(0), 0, 0});
+    cache.active.reset();
     xcb_flush(conn);
 }
 
@@ -758,7 +858,14 @@ void X11Desktop::Impl::processEvents() {
             // Only the newest of consecutive pointer moves is delivered.
             const bool superseded = i + 1 < batch.size() && isMotion(batch[i]) && isMotion(batch[i + 1]) &&
                                     (batch[i]->response_type & 0x7f) == (batch[i + 1]->response_type & 0x7f);
-            if (!superseded) handle(batch[i]);
+            if (!superseded) {
+                cache = {};
+                caching = true;
+                handle(batch[i]);
+                flushFrames();
+                caching = false;
+                cache = {};
+            }
             std::free(batch[i]);
         }
     }
@@ -775,6 +882,12 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
     switch (type) {
     case 0:  // an error of a request on a window that vanished meanwhile: nothing to report
         return;
+    case XCB_PROPERTY_NOTIFY: {
+        auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+        if (property->atom == atoms.netSupported || property->atom == atoms.netSupportingWmCheck)
+            supportedCache.reset();
+        return;
+    }
     case XCB_MAPPING_NOTIFY:
         xcb_refresh_keyboard_mapping(keysyms, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
         return;
@@ -889,11 +1002,7 @@ void X11Desktop::Impl::handleButton(int button, bool press, std::int64_t time, i
     }
     event.clickState = button == lastClickButton ? clickCount : 1;
     for (const auto& [key, bit] : heldModifiers) event.modifierFlags |= bit;
-    if (!primaryCacheValid) {
-        primaryCache = primaryRect();
-        primaryCacheValid = true;
-    }
-    event.location = toScreen(rootX, rootY, primaryCache);
+    event.location = toScreen(rootX, rootY, cachedPrimary());
     deliver(event);
 }
 
@@ -901,11 +1010,7 @@ void X11Desktop::Impl::handleMotion(int rootX, int rootY, bool leftHeld) {
     Event event;
     event.type = leftHeld ? EventType::LeftMouseDragged : EventType::MouseMoved;
     for (const auto& [key, bit] : heldModifiers) event.modifierFlags |= bit;
-    if (!primaryCacheValid) {
-        primaryCache = primaryRect();
-        primaryCacheValid = true;
-    }
-    event.location = toScreen(rootX, rootY, primaryCache);
+    event.location = toScreen(rootX, rootY, cachedPrimary());
     deliver(event);
 }
 
@@ -1066,6 +1171,7 @@ bool X11Desktop::claimInstance(std::string& error) {
 void X11Desktop::start() {
     if (!d->conn) return;
     d->setUpInput();
+    d->started = true;
     d->heartbeat = nowMs();
     d->notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(d->conn), QSocketNotifier::Read);
     QObject::connect(d->notifier.get(), &QSocketNotifier::activated, [this] { d->processEvents(); });
@@ -1162,7 +1268,7 @@ void X11Desktop::removeMonitor(MonitorHandle handle) {
 Point X11Desktop::mouseLocation() const {
     if (!d->conn) return {};
     const Point at = d->pointerRoot();
-    return d->toScreen(int(at.x), int(at.y), d->primaryRect());
+    return d->toScreen(int(at.x), int(at.y), d->cachedPrimary());
 }
 
 StatusItem& X11Desktop::systemStatusItem() {
@@ -1259,11 +1365,12 @@ AXError X11Desktop::copyAttributeValue(const ElementRef& element, const std::str
         }
         return AXError::AttributeUnsupported;
     }
+    d->flushFrames();  // a read sees the writes before it
     const xcb_window_t window = e->window();
     if (attribute == AXAttribute::Position || attribute == AXAttribute::Size) {
         auto frame = d->frameOf(window);
         if (!frame) return AXError::InvalidUIElement;
-        const RootRect primary = d->primaryRect();
+        const RootRect primary = d->cachedPrimary();
         if (attribute == AXAttribute::Size) {
             value = Value::size({double(frame->width), double(frame->height)});
             return AXError::Success;
@@ -1288,7 +1395,7 @@ AXError X11Desktop::copyAttributeValue(const ElementRef& element, const std::str
         return AXError::Success;
     }
     if (attribute == AXAttribute::Main) {
-        if (!d->frameOf(window)) return AXError::InvalidUIElement;
+        if (!d->exists(window)) return AXError::InvalidUIElement;
         value = Value::boolean(d->activeWindow() == window);
         return AXError::Success;
     }
@@ -1304,26 +1411,28 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
     if (attribute == AXAttribute::Position) {
         Point p;
         if (!value.getValue(AXValueType::CGPoint, &p)) return AXError::IllegalArgument;
-        if (!d->frameOf(window)) return AXError::InvalidUIElement;
-        const RootRect primary = d->primaryRect();
+        if (!d->exists(window)) return AXError::InvalidUIElement;
+        const RootRect primary = d->cachedPrimary();
         const int x = int(std::lround(p.x)) + primary.x;
         const int y = int(std::lround(p.y)) + primary.y;
-        d->requestFrame(window, std::pair{x, y}, std::nullopt);
+        d->queueFrame(window, std::pair{x, y}, std::nullopt);
         d->pendingMoves[window] = {x, y, nowMs()};
         return AXError::Success;
     }
     if (attribute == AXAttribute::Size) {
         Size s;
         if (!value.getValue(AXValueType::CGSize, &s)) return AXError::IllegalArgument;
-        if (!d->frameOf(window)) return AXError::InvalidUIElement;
-        d->requestFrame(window, std::nullopt, std::pair{int(std::lround(s.width)), int(std::lround(s.height))});
+        if (!d->exists(window)) return AXError::InvalidUIElement;
+        d->queueFrame(window, std::nullopt, std::pair{int(std::lround(s.width)), int(std::lround(s.height))});
         return AXError::Success;
     }
+    if (attribute != AXAttribute::Position && attribute != AXAttribute::Size) d->flushFrames();  // in order
     if (attribute == AXAttribute::Minimized) {
         if (value.typeId() != ValueKind::Number) return AXError::IllegalArgument;
-        if (!d->frameOf(window)) return AXError::InvalidUIElement;
+        if (!d->exists(window)) return AXError::InvalidUIElement;
         if (value.boolValue()) {
             d->sendRootMessage(window, d->atoms.wmChangeState, {IconicState, 0, 0, 0, 0});
+            d->cache = {};
             xcb_flush(d->conn);
         } else {
             xcb_map_window(d->conn, window);
@@ -1334,7 +1443,7 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
     if (attribute == AXAttribute::Main) {
         if (value.typeId() != ValueKind::Number) return AXError::IllegalArgument;
         if (!value.boolValue()) return AXError::CannotComplete;  // a window cannot give up being main
-        if (!d->frameOf(window)) return AXError::InvalidUIElement;
+        if (!d->exists(window)) return AXError::InvalidUIElement;
         d->activate(window);
         return AXError::Success;
     }
