@@ -31,7 +31,8 @@ xcb_connection_t* conn = nullptr;
 xcb_window_t root = 0;
 
 xcb_atom_t atom(const char* name) {
-    auto* reply = xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    auto* reply =
+        xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::uint16_t(std::strlen(name)), name), nullptr);
     xcb_atom_t a = reply ? reply->atom : XCB_NONE;
     std::free(reply);
     return a;
@@ -129,7 +130,9 @@ bool wmReady(double seconds) {
     return managed;
 }
 
-xcb_window_t parseWindow(const char* text) { return xcb_window_t(std::strtoul(text, nullptr, 0)); }
+xcb_window_t parseWindow(const char* text) {
+    return xcb_window_t(std::strtoul(text, nullptr, 0));
+}
 
 int runWindow(int argc, char** argv) {
     if (argc < 4) return 2;
@@ -157,10 +160,10 @@ int runWindow(int argc, char** argv) {
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
     const xcb_window_t window = xcb_generate_id(conn);
-    const std::uint32_t values[] = {screen->white_pixel,
-                                    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-                                        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                        XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    const std::uint32_t values[] = {
+        screen->white_pixel, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                 XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE |
+                                 XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(conn, XCB_COPY_FROM_PARENT, window, root, std::int16_t(x), std::int16_t(y), std::uint16_t(w),
                       std::uint16_t(h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
@@ -176,8 +179,8 @@ int runWindow(int argc, char** argv) {
     // Position as asked, so the test knows where the window starts.
     const std::uint32_t hints[18] = {1u | 2u | 4u | 8u, std::uint32_t(x), std::uint32_t(y), std::uint32_t(w),
                                      std::uint32_t(h)};
-    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
-                        18, hints);
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                        hints);
     // Takes the keyboard focus when given it (the input hint).
     const std::uint32_t wmHints[9] = {1, 1};
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wmHints);
@@ -187,25 +190,25 @@ int runWindow(int argc, char** argv) {
     std::fflush(log);
     while (auto* event = xcb_wait_for_event(conn)) {
         switch (event->response_type & 0x7f) {
-        case XCB_KEY_PRESS:
-            std::fprintf(log, "key %d\n", reinterpret_cast<xcb_key_press_event_t*>(event)->detail);
-            break;
-        case XCB_KEY_RELEASE:
-            std::fprintf(log, "keyup %d\n", reinterpret_cast<xcb_key_release_event_t*>(event)->detail);
-            break;
-        case XCB_BUTTON_PRESS:
-            std::fprintf(log, "button %d\n", reinterpret_cast<xcb_button_press_event_t*>(event)->detail);
-            break;
-        case XCB_FOCUS_OUT:
-            if (reinterpret_cast<xcb_focus_out_event_t*>(event)->mode == XCB_NOTIFY_MODE_GRAB)
-                std::fprintf(log, "grab\n");
-            break;
-        case XCB_FOCUS_IN:
-            if (reinterpret_cast<xcb_focus_in_event_t*>(event)->mode == XCB_NOTIFY_MODE_UNGRAB)
-                std::fprintf(log, "ungrab\n");
-            break;
-        default:
-            break;
+            case XCB_KEY_PRESS:
+                std::fprintf(log, "key %d\n", reinterpret_cast<xcb_key_press_event_t*>(event)->detail);
+                break;
+            case XCB_KEY_RELEASE:
+                std::fprintf(log, "keyup %d\n", reinterpret_cast<xcb_key_release_event_t*>(event)->detail);
+                break;
+            case XCB_BUTTON_PRESS:
+                std::fprintf(log, "button %d\n", reinterpret_cast<xcb_button_press_event_t*>(event)->detail);
+                break;
+            case XCB_FOCUS_OUT:
+                if (reinterpret_cast<xcb_focus_out_event_t*>(event)->mode == XCB_NOTIFY_MODE_GRAB)
+                    std::fprintf(log, "grab\n");
+                break;
+            case XCB_FOCUS_IN:
+                if (reinterpret_cast<xcb_focus_in_event_t*>(event)->mode == XCB_NOTIFY_MODE_UNGRAB)
+                    std::fprintf(log, "ungrab\n");
+                break;
+            default:
+                break;
         }
         std::fflush(log);
         std::free(event);
@@ -217,8 +220,10 @@ int runWindow(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s window|frame|wait-frame|active|wait-active|wm|hidden|wait-hidden|maximize|"
-                             "grabbed ...\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s window|frame|wait-frame|active|wait-active|wm|hidden|wait-hidden|maximize|"
+                     "grabbed ...\n",
+                     argv[0]);
         return 2;
     }
     conn = xcb_connect(nullptr, nullptr);

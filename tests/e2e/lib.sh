@@ -129,7 +129,8 @@ start_tarno() {
     local name=${1:-tarno}
     mkdir -p "$WORK/home" "$WORK/config" "$WORK/runtime"
     chmod 700 "$WORK/runtime"
-    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" "$TARNO" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" "$TARNO" \
+        >"$WORK/$name.out" 2>"$WORK/$name.err" &
     TARNO_PID=$!
     PIDS+=("$TARNO_PID")
     poll "$WAIT" grep -qE '^(Opened for First Time!|\[.*\])$' "$WORK/$name.out" ||

@@ -8,7 +8,8 @@ start_check
 
 # Without a window manager the process is not trusted, and the prompting check says why.
 [ "$(check_ask trusted)" = "not trusted" ] || fail "trusted without a window manager"
-grep -q "EWMH window manager" "$WORK/check.err" || fail "the check did not say what is missing: $(cat "$WORK/check.err")"
+grep -q "EWMH window manager" "$WORK/check.err" ||
+    fail "the check did not say what is missing: $(cat "$WORK/check.err")"
 [ "$(wc -l <"$WORK/check.err")" -eq 1 ] || fail "the check said more than one line: $(cat "$WORK/check.err")"
 start_wm openbox
 [ "$(check_ask trusted)" = "trusted" ] || fail "not trusted with openbox running"

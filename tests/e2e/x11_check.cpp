@@ -48,7 +48,6 @@ std::string show(const Value& value) {
     return "?";
 }
 
-
 X11Desktop* theDesktop = nullptr;
 std::shared_ptr<EventTap> theTap;
 ElementRef window;
@@ -101,8 +100,7 @@ void run(const std::string& line) {
             std::cout << "enabled" << std::endl;
         } else if (command == "quit") {
             QCoreApplication::exit(0);
-        } else
-        if (command == "trusted") {
+        } else if (command == "trusted") {
             std::cout << (desktop.isProcessTrusted(true) ? "trusted" : "not trusted") << std::endl;
         } else if (command == "screens") {
             for (const auto& screen : desktop.screens().value_or(std::vector<Screen>{}))

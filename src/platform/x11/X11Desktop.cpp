@@ -154,9 +154,9 @@ struct X11Desktop::Impl {
 
     struct Atoms {
         xcb_atom_t netActiveWindow, netWmPid, netFrameExtents, netMoveResizeWindow, netWmState, netWmStateHidden,
-            netWmStateMaximizedVert, netWmStateMaximizedHorz, netWmStateFullscreen, netSupported,
-            netSupportingWmCheck, netClientListStacking, netClientList, wmChangeState, wmState, wmClientLeader,
-            wmHints, xsettingsSelection, xsettingsSettings, instanceSelection, utf8String, netWmName;
+            netWmStateMaximizedVert, netWmStateMaximizedHorz, netWmStateFullscreen, netSupported, netSupportingWmCheck,
+            netClientListStacking, netClientList, wmChangeState, wmState, wmClientLeader, wmHints, xsettingsSelection,
+            xsettingsSettings, instanceSelection, utf8String, netWmName;
     } atoms{};
 
     std::uint8_t xiOpcode = 0;
@@ -197,14 +197,14 @@ struct X11Desktop::Impl {
 
     // The grab, shared with the watchdog thread.
     std::mutex grabMutex;
-    bool captured = false;                // the system is armed (main thread)
+    bool captured = false;  // the system is armed (main thread)
     std::atomic<bool> keyboardGrabbed{false};
     std::atomic<bool> pointerGrabbed{false};
     std::atomic<bool> watchdogTripped{false};
     std::atomic<bool> timeoutNoticePending{false};
     std::atomic<std::int64_t> heartbeat{0};
-    GrabSpans keyboardSpans;              // under grabMutex
-    GrabSpans pointerSpans;               // under grabMutex
+    GrabSpans keyboardSpans;  // under grabMutex
+    GrabSpans pointerSpans;   // under grabMutex
     bool grabRefusalReported = false;
     std::thread watchdog;
     std::mutex watchdogMutex;
@@ -302,7 +302,7 @@ struct X11Desktop::Impl {
     // --- The grab ---------------------------------------------------------------------------
     void updateGrab();
     void takeGrab(int attempts);
-    void grabOnce();  // under grabMutex
+    void grabOnce();     // under grabMutex
     void releaseGrab();  // takes grabMutex
     void watchdogLoop();
 
@@ -317,8 +317,9 @@ void X11Desktop::Impl::open() {
     if (!display || !*display) {
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if (wayland && *wayland)
-            connectionError = "tarno: this Wayland session offers no X11 display (DISPLAY is not set); "
-                              "TARNO needs an X11 desktop";
+            connectionError =
+                "tarno: this Wayland session offers no X11 display (DISPLAY is not set); "
+                "TARNO needs an X11 desktop";
         else
             connectionError = "tarno: no X display: DISPLAY is not set";
         return;
@@ -598,8 +599,7 @@ std::optional<RootRect> X11Desktop::Impl::frameOf(xcb_window_t window) const {
     Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, geometryCookie, &error));
     std::free(error);
     error = nullptr;
-    Reply<xcb_translate_coordinates_reply_t> translated(
-        xcb_translate_coordinates_reply(conn, translateCookie, &error));
+    Reply<xcb_translate_coordinates_reply_t> translated(xcb_translate_coordinates_reply(conn, translateCookie, &error));
     std::free(error);
     auto extents = takeCardinals(extentsCookie);
     if (!geometry || !translated) return std::nullopt;
@@ -705,8 +705,7 @@ void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair
         clientHeight = pending->second.y;
     } else {
         xcb_generic_error_t* error = nullptr;
-        Reply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), &error));
+        Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), &error));
         std::free(error);
         if (!geometry) return;
         clientWidth = geometry->width;
@@ -719,10 +718,10 @@ void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair
         // A move carries the size as well: some window managers (fluxbox) take a missing size from
         // the frame and grow the window by its decorations.
         flags |= (1u << 10) | (1u << 11);
-        sendRootMessage(window, atoms.netMoveResizeWindow,
-                        {flags, position ? std::uint32_t(position->first) : 0u,
-                         position ? std::uint32_t(position->second) : 0u, std::uint32_t(clientWidth),
-                         std::uint32_t(clientHeight)});
+        sendRootMessage(
+            window, atoms.netMoveResizeWindow,
+            {flags, position ? std::uint32_t(position->first) : 0u, position ? std::uint32_t(position->second) : 0u,
+             std::uint32_t(clientWidth), std::uint32_t(clientHeight)});
     } else {
         std::uint16_t mask = 0;
         std::vector<std::uint32_t> values;
@@ -787,8 +786,8 @@ Point X11Desktop::Impl::pointerRoot(bool* ok) const {
 std::int64_t X11Desktop::Impl::doubleClickTime() const {
     // The desktop's own setting, when a settings manager publishes one.
     xcb_generic_error_t* error = nullptr;
-    Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        conn, xcb_get_selection_owner(conn, atoms.xsettingsSelection), &error));
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, atoms.xsettingsSelection), &error));
     std::free(error);
     if (!owner || owner->owner == XCB_NONE) return DefaultDoubleClickMs;
     error = nullptr;
@@ -880,71 +879,72 @@ void X11Desktop::Impl::processEvents() {
 void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
     const int type = event->response_type & 0x7f;
     switch (type) {
-    case 0:  // an error of a request on a window that vanished meanwhile: nothing to report
-        return;
-    case XCB_PROPERTY_NOTIFY: {
-        auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
-        if (property->atom == atoms.netSupported || property->atom == atoms.netSupportingWmCheck)
-            supportedCache.reset();
-        return;
-    }
-    case XCB_MAPPING_NOTIFY:
-        xcb_refresh_keyboard_mapping(keysyms, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
-        return;
-    case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE: {
-        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        handleKey(key->detail, type == XCB_KEY_PRESS, false);
-        return;
-    }
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE: {
-        auto* button = reinterpret_cast<xcb_button_press_event_t*>(event);
-        handleButton(button->detail, type == XCB_BUTTON_PRESS, button->time, button->root_x, button->root_y);
-        return;
-    }
-    case XCB_MOTION_NOTIFY: {
-        auto* motion = reinterpret_cast<xcb_motion_notify_event_t*>(event);
-        handleMotion(motion->root_x, motion->root_y, (motion->state & XCB_BUTTON_MASK_1) != 0);
-        return;
-    }
-    case XCB_GE_GENERIC: {
-        auto* ge = reinterpret_cast<xcb_ge_generic_event_t*>(event);
-        if (ge->extension != xiOpcode) return;
-        auto* raw = reinterpret_cast<xcb_input_raw_key_press_event_t*>(event);
-        const bool keyEvent = ge->event_type == XCB_INPUT_RAW_KEY_PRESS || ge->event_type == XCB_INPUT_RAW_KEY_RELEASE;
-        {
-            std::lock_guard lock(grabMutex);
-            // While our grab held the device, the same input came to us as core events.
-            if ((keyEvent ? keyboardSpans : pointerSpans).covers(raw->full_sequence)) return;
-        }
-        switch (ge->event_type) {
-        case XCB_INPUT_RAW_KEY_PRESS:
-        case XCB_INPUT_RAW_KEY_RELEASE:
-            handleKey(xcb_keycode_t(raw->detail), ge->event_type == XCB_INPUT_RAW_KEY_PRESS,
-                      (raw->flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT) != 0);
+        case 0:  // an error of a request on a window that vanished meanwhile: nothing to report
             return;
-        case XCB_INPUT_RAW_BUTTON_PRESS:
-        case XCB_INPUT_RAW_BUTTON_RELEASE: {
-            const Point at = pointerRoot();
-            handleButton(int(raw->detail), ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS, raw->time, int(at.x),
-                         int(at.y));
+        case XCB_PROPERTY_NOTIFY: {
+            auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (property->atom == atoms.netSupported || property->atom == atoms.netSupportingWmCheck)
+                supportedCache.reset();
             return;
         }
-        case XCB_INPUT_RAW_MOTION: {
-            const Point at = pointerRoot();
-            handleMotion(int(at.x), int(at.y), leftButtonHeld);
+        case XCB_MAPPING_NOTIFY:
+            xcb_refresh_keyboard_mapping(keysyms, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
             return;
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE: {
+            auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+            handleKey(key->detail, type == XCB_KEY_PRESS, false);
+            return;
+        }
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE: {
+            auto* button = reinterpret_cast<xcb_button_press_event_t*>(event);
+            handleButton(button->detail, type == XCB_BUTTON_PRESS, button->time, button->root_x, button->root_y);
+            return;
+        }
+        case XCB_MOTION_NOTIFY: {
+            auto* motion = reinterpret_cast<xcb_motion_notify_event_t*>(event);
+            handleMotion(motion->root_x, motion->root_y, (motion->state & XCB_BUTTON_MASK_1) != 0);
+            return;
+        }
+        case XCB_GE_GENERIC: {
+            auto* ge = reinterpret_cast<xcb_ge_generic_event_t*>(event);
+            if (ge->extension != xiOpcode) return;
+            auto* raw = reinterpret_cast<xcb_input_raw_key_press_event_t*>(event);
+            const bool keyEvent =
+                ge->event_type == XCB_INPUT_RAW_KEY_PRESS || ge->event_type == XCB_INPUT_RAW_KEY_RELEASE;
+            {
+                std::lock_guard lock(grabMutex);
+                // While our grab held the device, the same input came to us as core events.
+                if ((keyEvent ? keyboardSpans : pointerSpans).covers(raw->full_sequence)) return;
+            }
+            switch (ge->event_type) {
+                case XCB_INPUT_RAW_KEY_PRESS:
+                case XCB_INPUT_RAW_KEY_RELEASE:
+                    handleKey(xcb_keycode_t(raw->detail), ge->event_type == XCB_INPUT_RAW_KEY_PRESS,
+                              (raw->flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT) != 0);
+                    return;
+                case XCB_INPUT_RAW_BUTTON_PRESS:
+                case XCB_INPUT_RAW_BUTTON_RELEASE: {
+                    const Point at = pointerRoot();
+                    handleButton(int(raw->detail), ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS, raw->time, int(at.x),
+                                 int(at.y));
+                    return;
+                }
+                case XCB_INPUT_RAW_MOTION: {
+                    const Point at = pointerRoot();
+                    handleMotion(int(at.x), int(at.y), leftButtonHeld);
+                    return;
+                }
+                default:
+                    return;
+            }
         }
         default:
+            if (haveRandr &&
+                (type == randrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrEventBase + XCB_RANDR_NOTIFY))
+                primaryCacheValid = false;
             return;
-        }
-    }
-    default:
-        if (haveRandr && (type == randrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
-                          type == randrEventBase + XCB_RANDR_NOTIFY))
-            primaryCacheValid = false;
-        return;
     }
 }
 
@@ -1032,8 +1032,8 @@ void X11Desktop::Impl::deliverToMonitors(const Event& event) {
     const auto snapshot = monitors;  // handlers add and remove monitors while this runs
     for (const auto& monitor : snapshot) {
         if (!maskAdmits(monitor.mask, event.type)) continue;
-        const bool stillInstalled = std::any_of(monitors.begin(), monitors.end(),
-                                                [&](const Monitor& m) { return m.handle == monitor.handle; });
+        const bool stillInstalled =
+            std::any_of(monitors.begin(), monitors.end(), [&](const Monitor& m) { return m.handle == monitor.handle; });
         if (stillInstalled) (*monitor.handler)(event);
     }
 }
@@ -1084,8 +1084,7 @@ void X11Desktop::Impl::grabOnce() {
     }
     if (!pointerGrabbed) {
         auto cookie = xcb_grab_pointer(
-            conn, 0, root,
-            XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
+            conn, 0, root, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
         Reply<xcb_grab_pointer_reply_t> reply(xcb_grab_pointer_reply(conn, cookie, nullptr));
         if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
@@ -1135,8 +1134,12 @@ X11Desktop::X11Desktop() : d(std::make_unique<Impl>()) {
 
 X11Desktop::~X11Desktop() = default;
 
-bool X11Desktop::connected() const { return d->conn != nullptr; }
-const std::string& X11Desktop::connectionError() const { return d->connectionError; }
+bool X11Desktop::connected() const {
+    return d->conn != nullptr;
+}
+const std::string& X11Desktop::connectionError() const {
+    return d->connectionError;
+}
 
 bool X11Desktop::claimInstance(std::string& error) {
     if (!d->conn) {
@@ -1146,8 +1149,8 @@ bool X11Desktop::claimInstance(std::string& error) {
     xcb_connection_t* c = d->conn;
     d->ownWindow = xcb_generate_id(c);
     const std::uint32_t overrideRedirect = 1;
-    xcb_create_window(c, 0, d->ownWindow, d->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    xcb_create_window(c, 0, d->ownWindow, d->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                      XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
     xcb_grab_server(c);
     Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, d->atoms.instanceSelection), nullptr));
@@ -1186,8 +1189,12 @@ void X11Desktop::start() {
     d->watchdog = std::thread([this] { d->watchdogLoop(); });
 }
 
-QObject* X11Desktop::applicationDelegate() const { return d->delegate; }
-void X11Desktop::setApplicationDelegate(QObject* delegate) { d->delegate = delegate; }
+QObject* X11Desktop::applicationDelegate() const {
+    return d->delegate;
+}
+void X11Desktop::setApplicationDelegate(QObject* delegate) {
+    d->delegate = delegate;
+}
 
 void X11Desktop::terminate(QObject* sender) {
     if (d->delegate)
@@ -1202,7 +1209,9 @@ void X11Desktop::terminate(QObject* sender) {
     std::_Exit(0);
 }
 
-void X11Desktop::runLoopRun() { QApplication::exec(); }
+void X11Desktop::runLoopRun() {
+    QApplication::exec();
+}
 
 bool X11Desktop::activateIgnoringOtherApps() {
     bool any = false;

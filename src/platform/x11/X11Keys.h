@@ -13,6 +13,8 @@ std::int64_t keyCodeForKeysym(std::uint32_t keysym);
 // The modifier flag bit a modifier keysym holds down (0 when the keysym is no modifier).
 std::uint64_t modifierFlagForKeysym(std::uint32_t keysym);
 
-inline bool isModifierKeysym(std::uint32_t keysym) { return modifierFlagForKeysym(keysym) != 0; }
+inline bool isModifierKeysym(std::uint32_t keysym) {
+    return modifierFlagForKeysym(keysym) != 0;
+}
 
 }  // namespace tarno::x11
