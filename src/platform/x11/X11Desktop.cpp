@@ -258,6 +258,7 @@ struct X11Desktop::Impl {
         std::optional<std::optional<xcb_window_t>> active;
         std::map<xcb_window_t, std::optional<pid_type>> pids;
         std::set<xcb_window_t> alive;
+        std::map<xcb_window_t, RootRect> frames;  // until this process asks for a change
     };
     mutable EventCache cache;
     bool caching = false;
@@ -592,6 +593,8 @@ std::optional<pid_type> X11Desktop::Impl::pidOfWindow(xcb_window_t window) const
 }
 
 std::optional<RootRect> X11Desktop::Impl::frameOf(xcb_window_t window) const {
+    if (caching)
+        if (auto known = cache.frames.find(window); known != cache.frames.end()) return known->second;
     xcb_generic_error_t* error = nullptr;
     auto geometryCookie = xcb_get_geometry(conn, window);
     auto translateCookie = xcb_translate_coordinates(conn, window, root, 0, 0);
@@ -612,8 +615,10 @@ std::optional<RootRect> X11Desktop::Impl::frameOf(xcb_window_t window) const {
         bottom = int((*extents)[3]);
     }
     const int border = geometry->border_width;
-    return RootRect{translated->dst_x - border - left, translated->dst_y - border - top,
-                    geometry->width + 2 * border + left + right, geometry->height + 2 * border + top + bottom};
+    const RootRect frame{translated->dst_x - border - left, translated->dst_y - border - top,
+                         geometry->width + 2 * border + left + right, geometry->height + 2 * border + top + bottom};
+    if (caching) cache.frames[window] = frame;
+    return frame;
 }
 
 std::optional<bool> X11Desktop::Impl::isMinimized(xcb_window_t window) const {
@@ -742,6 +747,7 @@ void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair
 
 void X11Desktop::Impl::queueFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                                   std::optional<std::pair<int, int>> size) {
+    cache.frames.erase(window);
     QueuedFrame& queued = queuedFrames[window];
     if (position) queued.position = position;
     if (size) queued.size = size;
@@ -758,6 +764,7 @@ void X11Desktop::Impl::flushFrames() {
 void X11Desktop::Impl::activate(xcb_window_t window) {
     constexpr std::uint32_t sourceUser = 2;
     sendRootMessage(window, atoms.netActiveWindow, {sourceUser, XCB_CURRENT_TIME, activeWindow().value_or(0), 0, 0});
+    cache.frames.erase(window);
     cache.active.reset();
     xcb_flush(conn);
 }
