@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libxcb1-dev libxcb-xinput-dev libxcb-randr0-dev libxcb-ewmh-dev libxcb-icccm4-dev
-  libxcb-keysyms1-dev libxcb-xkb-dev libxcb-xinerama0-dev libxcb-xtest0-dev
+  libxcb-keysyms1-dev libxcb-xkb-dev libxcb-xinerama0-dev libxcb-xtest0-dev x11proto-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xserver-xephyr openbox fluxbox xdotool xterm x11-utils x11-xserver-utils wmctrl trayer
   imagemagick fonts-dejavu-core
