@@ -39,6 +39,16 @@ for c in "${cases[@]}"; do
     check_expect "$want" "$action"
 done
 
+# Keys by the symbol of the layout in use: under a German layout Y and Z trade places.
+setxkbmap -layout de
+for c in "y|monitor 10 16 256" "z|monitor 10 6 256"; do
+    IFS='|' read -r key want <<<"$c"
+    : >"$WORK/check.out"
+    xdotool key "$key"
+    check_expect "$want" "$key under a German layout"
+done
+setxkbmap -layout us
+
 # Click counts: same button, close in time and place.
 check_send tap
 check_expect "tap made"

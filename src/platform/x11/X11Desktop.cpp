@@ -166,6 +166,9 @@ struct X11Desktop::Impl {
     std::uint8_t randrEventBase = 0;
     bool haveRandr = false;
     bool haveXinerama = false;
+    std::optional<std::uint8_t> xkbEventBase;
+    int keyboardGroup = 0;  // the layout in use, as XKB numbers it
+    std::uint32_t keysymOf(xcb_keycode_t keycode) const;
     xcb_key_symbols_t* keysyms = nullptr;
     xcb_window_t ownWindow = XCB_NONE;
 
@@ -415,6 +418,15 @@ void X11Desktop::Impl::setUpInput() {
             const std::uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
             std::free(xcb_xkb_per_client_flags_reply(
                 conn, xcb_xkb_per_client_flags(conn, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
+            // The layout in use (its group) decides which symbol a key gives.
+            xkbEventBase = ext->first_event;
+            // A client of XKB hears of a new key map through XKB, not through the core notice.
+            const std::uint16_t events = XCB_XKB_EVENT_TYPE_STATE_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY |
+                                         XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY;
+            xcb_xkb_select_events(conn, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, 0xff, 0xff, nullptr);
+            Reply<xcb_xkb_get_state_reply_t> current(
+                xcb_xkb_get_state_reply(conn, xcb_xkb_get_state(conn, XCB_XKB_ID_USE_CORE_KBD), nullptr));
+            if (current) keyboardGroup = current->group;
         }
     }
     // Root properties tell when the window manager changes (what it supports is kept meanwhile).
@@ -948,6 +960,16 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
             }
         }
         default:
+            if (xkbEventBase && type == *xkbEventBase) {
+                auto* xkb = reinterpret_cast<xcb_xkb_state_notify_event_t*>(event);
+                if (xkb->xkbType == XCB_XKB_STATE_NOTIFY) {
+                    keyboardGroup = xkb->group;
+                } else if (xkb->xkbType == XCB_XKB_MAP_NOTIFY || xkb->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY) {
+                    xcb_key_symbols_free(keysyms);
+                    keysyms = xcb_key_symbols_alloc(conn);
+                }
+                return;
+            }
             if (haveRandr &&
                 (type == randrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrEventBase + XCB_RANDR_NOTIFY))
                 primaryCacheValid = false;
@@ -955,8 +977,15 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
     }
 }
 
+// The symbol of the current layout; the first layout's where the current one leaves the key empty.
+std::uint32_t X11Desktop::Impl::keysymOf(xcb_keycode_t keycode) const {
+    if (keyboardGroup > 0)
+        if (const std::uint32_t keysym = xcb_key_symbols_get_keysym(keysyms, keycode, 2 * keyboardGroup)) return keysym;
+    return xcb_key_symbols_get_keysym(keysyms, keycode, 0);
+}
+
 void X11Desktop::Impl::handleKey(xcb_keycode_t keycode, bool press, bool repeatFlag) {
-    const std::uint32_t keysym = xcb_key_symbols_get_keysym(keysyms, keycode, 0);
+    const std::uint32_t keysym = keysymOf(keycode);
     const std::int64_t code = x11::keyCodeForKeysym(keysym);
     const bool wasHeld = heldKeys.count(keycode) != 0;
     // A release of a key that is not down changes nothing (input injectors send such releases).
