@@ -8,7 +8,7 @@ packages=(
   libxcb1-dev libxcb-xinput-dev libxcb-randr0-dev libxcb-ewmh-dev libxcb-icccm4-dev
   libxcb-keysyms1-dev libxcb-xkb-dev libxcb-xinerama0-dev libxcb-xtest0-dev x11proto-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xserver-xephyr openbox fluxbox xdotool xterm x11-utils x11-xserver-utils wmctrl trayer
+  xvfb xserver-xephyr openbox fluxbox xdotool xterm x11-utils x11-xserver-utils x11-xkb-utils wmctrl trayer
   imagemagick fonts-dejavu-core
 )
 
