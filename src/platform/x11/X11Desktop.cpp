@@ -877,6 +877,9 @@ void X11Desktop::Impl::processEvents() {
             const bool superseded = i + 1 < batch.size() && isMotion(batch[i]) && isMotion(batch[i + 1]) &&
                                     (batch[i]->response_type & 0x7f) == (batch[i + 1]->response_type & 0x7f);
             if (!superseded) {
+                // Answering events is being alive, also through a long stream of them.
+                heartbeat = nowMs();
+                if (timeoutNoticePending.exchange(false)) deliverTimeoutNotice();
                 cache = {};
                 caching = true;
                 handle(batch[i]);
