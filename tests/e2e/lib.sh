@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared steps of the end-to-end tests: a private X server, a window manager, the test's own
 # windows and TARNO, real input through XTEST, geometry read back from the X server.
 # Every wait is a bounded poll; nothing sleeps in the hope that something happened.
@@ -56,9 +57,9 @@ poll() {
 # start_server NAME ARGS...: an X server on a free display number of its own, far from the ones
 # people use, so that tests may run side by side. Sets DISPLAY.
 start_server() {
-    local name=$1 tries number pid
+    local name=$1 number pid
     shift
-    for tries in 1 2 3 4 5 6 7 8; do
+    for _ in 1 2 3 4 5 6 7 8; do
         number=$((300 + RANDOM % 600))
         [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
         # -noreset: the server must not reset (and refuse clients) each time its last client leaves.

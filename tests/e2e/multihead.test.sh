@@ -14,6 +14,7 @@ screens=$(echo screens | "$X11_CHECK")
 
 seed_settings
 start_client L 100 100 300 200
+# shellcheck disable=SC2034 # read by name below
 L=$CLIENT
 start_client R 900 100 300 200
 R=$CLIENT

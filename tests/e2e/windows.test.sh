@@ -58,7 +58,7 @@ disarm A
 
 # A window killed in the middle of a drag: no crash, no X error, and the next command works.
 start_client B 600 300 300 200
-B=$CLIENT B_PID=$CLIENT_PID
+B_PID=$CLIENT_PID
 arm B
 xdotool mousemove 700 350 mousedown 1 mousemove 710 360 mousemove 720 370
 kill "$B_PID"
