@@ -145,7 +145,6 @@ private:
 }  // namespace
 
 struct X11Desktop::Impl {
-    X11Desktop* owner = nullptr;
     xcb_connection_t* conn = nullptr;
     xcb_window_t root = XCB_NONE;
     int screenNumber = 0;
@@ -156,7 +155,7 @@ struct X11Desktop::Impl {
         xcb_atom_t netActiveWindow, netWmPid, netFrameExtents, netMoveResizeWindow, netWmState, netWmStateHidden,
             netWmStateMaximizedVert, netWmStateMaximizedHorz, netWmStateFullscreen, netSupported, netSupportingWmCheck,
             netClientListStacking, netClientList, wmChangeState, wmState, wmClientLeader, wmHints, xsettingsSelection,
-            xsettingsSettings, instanceSelection, utf8String, netWmName;
+            xsettingsSettings, instanceSelection;
     } atoms{};
 
     std::uint8_t xiOpcode = 0;
@@ -367,8 +366,6 @@ void X11Desktop::Impl::open() {
     atoms.xsettingsSelection = intern(("_XSETTINGS_S" + std::to_string(screenNumber)).c_str());
     atoms.xsettingsSettings = intern("_XSETTINGS_SETTINGS");
     atoms.instanceSelection = intern(("_TARNO_INSTANCE_S" + std::to_string(screenNumber)).c_str());
-    atoms.utf8String = intern("UTF8_STRING");
-    atoms.netWmName = intern("_NET_WM_NAME");
 
     // XInput 2.2: the version this process speaks decides how raw events and grabs meet.
     if (const auto* ext = xcb_get_extension_data(conn, &xcb_input_id); ext && ext->present) {
@@ -1167,7 +1164,6 @@ void X11Desktop::Impl::watchdogLoop() {
 // The desktop
 
 X11Desktop::X11Desktop() : d(std::make_unique<Impl>()) {
-    d->owner = this;
     d->open();
 }
 
