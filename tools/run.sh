@@ -17,47 +17,22 @@ rm -rf "$out"
 mkdir -p "$out/home" "$out/config/tarno" "$out/runtime"
 chmod 700 "$out/runtime"
 tool=build/bin/e2e_tool
-pids=()
-stop() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null || true; done
-}
-trap stop EXIT
+. tools/private-desktop.sh
+trap stop_remembered EXIT
 
-# until_true SECONDS COMMAND...: a bounded wait for a condition.
-until_true() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "tour: gave up waiting for: $*" >&2
-            return 1
-        fi
-        sleep 0.05
-    done
-}
-
-# A free display number of our own.
-for number in $(shuf -i 300-899 -n 20); do
-    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
-done
-Xvfb ":$number" -screen 0 1280x800x24 -noreset -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=":$number"
-until_true 20 xdpyinfo >/dev/null 2>&1
+start_private_xvfb 1280x800 "$out/xvfb.log"
 openbox --sm-disable >"$out/openbox.log" 2>&1 &
-pids+=($!)
+remember $!
 until_true 20 "$tool" wm-ready 1
 # A tray at the top edge for TARNO's icon.
 trayer --edge top --align right --widthtype request --height 24 --transparent false --tint 0x303030 \
     >"$out/trayer.log" 2>&1 &
-pids+=($!)
+remember $!
 
 xterm -title "Notes" -geometry 60x15+420+260 -e sh -c 'echo "A sample window: TARNO moves it."; exec cat' &
-pids+=($!)
+remember $!
 xterm -title "Terminal" -geometry 70x20+80+80 &
-pids+=($!)
+remember $!
 until_true 20 bash -c "[ \"\$(xdotool search --name '^Terminal$' 2>/dev/null | head -n 1)\" != '' ]"
 window=$(xdotool search --name '^Terminal$' | head -n 1)
 until_true 20 "$tool" wait-active "$window" 0.2
@@ -71,7 +46,7 @@ JSON
 HOME="$out/home" XDG_CONFIG_HOME="$out/config" XDG_RUNTIME_DIR="$out/runtime" build/bin/tarno \
     >"$out/tarno.log" 2>"$out/tarno.err" &
 tarno=$!
-pids+=("$tarno")
+remember "$tarno"
 until_true 30 grep -q '^\[55, 59\]$' "$out/tarno.log"
 until_true 10 bash -c "xwininfo -root -tree | grep -q -i tarno" || true
 

@@ -6,30 +6,14 @@ cd "$(dirname "$0")/../.."
 build=${1:-build}
 presses=${2:-200}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarno-bench.XXXXXX")
-pids=()
+. tools/private-desktop.sh
 cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null || true; done
+    stop_remembered
     rm -rf "$work"
 }
 trap cleanup EXIT
-until_true() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || { echo "bench: gave up waiting for: $*" >&2; exit 1; }
-        sleep 0.05
-    done
-}
 
-for number in $(shuf -i 300-899 -n 20); do
-    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
-done
-Xvfb ":$number" -screen 0 1280x800x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=":$number"
-until_true 20 xdpyinfo >/dev/null 2>&1
+start_private_xvfb 1280x800 "$work/xvfb.log"
 
 # openbox's own binding for the same two moves: F9 the left half, F10 the right half.
 binding() {
@@ -38,7 +22,7 @@ binding() {
 }
 sed "s|<keyboard>|<keyboard>$(binding F9 0)$(binding F10 640)|" /etc/xdg/openbox/rc.xml >"$work/rc.xml"
 openbox --sm-disable --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
-pids+=($!)
+remember $!
 until_true 20 "$build/bin/e2e_tool" wm-ready 1
 
 mkdir -p "$work/config/tarno" "$work/runtime"
@@ -47,7 +31,7 @@ echo '{"LoadsOnStartup": false, "activationKeys": [55, 59], "centeringEnabled": 
  "isNotFirstTime": true, "maximizingEnabled": true}' >"$work/config/tarno/settings.json"
 HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" "$build/bin/tarno" \
     >"$work/tarno.out" 2>"$work/tarno.err" &
-pids+=($!)
+remember $!
 until_true 30 grep -q '^\[55, 59\]$' "$work/tarno.out"
 
 "$build/bin/bench-x11-latency" "$presses"
