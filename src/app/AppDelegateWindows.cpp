@@ -36,29 +36,20 @@ void AppDelegate::toggleShowMenuItems(bool flag) {
 
 // Each opening builds a new document, window controller, window and page; the previous document
 // of the kind is dropped without being closed.
-void AppDelegate::openPreferences(QObject*) {
+template <typename Document>
+static void openWindow(AppDelegate& delegate, std::shared_ptr<Document>& document) {
     ownWindowOpen = true;
-    toggleShowMenuItems(false);
+    delegate.toggleShowMenuItems(false);
     releaseDocumentsAtExit();
-    preferencesDocument = std::make_shared<PreferencesDocument>();
-    preferencesDocument->makeWindowControllers();
+    document = std::make_shared<Document>();
+    document->makeWindowControllers();
 }
 
-void AppDelegate::openAbout(QObject*) {
-    ownWindowOpen = true;
-    toggleShowMenuItems(false);
-    releaseDocumentsAtExit();
-    aboutDocument = std::make_shared<AboutDocument>();
-    aboutDocument->makeWindowControllers();
-}
+void AppDelegate::openPreferences(QObject*) { openWindow(*this, preferencesDocument); }
 
-void AppDelegate::openWelcomeWindowAndDoc() {
-    ownWindowOpen = true;
-    toggleShowMenuItems(false);
-    releaseDocumentsAtExit();
-    welcomeDocument = std::make_shared<WelcomeDocument>();
-    welcomeDocument->makeWindowControllers();
-}
+void AppDelegate::openAbout(QObject*) { openWindow(*this, aboutDocument); }
+
+void AppDelegate::openWelcomeWindowAndDoc() { openWindow(*this, welcomeDocument); }
 
 void AppDelegate::closeWelcome() {
     if (welcomeDocument) welcomeDocument->close();
