@@ -29,16 +29,7 @@ fail() {
   echo "--- tarno standard error" >&2; cat "$work/err" >&2 || true
   exit 1
 }
-# Polls a condition every 0.1 s for at most $1 seconds.
-wait_for() {
-  local limit=$1; shift
-  local tries=$((limit * 10))
-  while ! "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ $tries -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/wait-for.sh"
 
 # The trayer panel's place on the screen: X Y W H.
 panel_geometry() {

@@ -38,16 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Polls a condition every 0.1 s for at most $1 seconds.
-wait_for() {
-  local limit=$1; shift
-  local tries=$((limit * 10))
-  while ! "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ $tries -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/wait-for.sh"
 
 wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 

@@ -7,18 +7,25 @@
 
 namespace tarno {
 
-// The four Welcome pages; their pictures and words come from the storyboard.
-class WelcomeOneVc : public ViewController {
+// The four Welcome pages; their pictures and words come from the storyboard. Pages one, three and
+// four name their picture `backgroundImageView`, page two `backgroundImage`.
+class WelcomePictureVc : public ViewController {
     Q_OBJECT
     Q_PROPERTY(tarno::ImageView* backgroundImageView READ backgroundImageView WRITE setBackgroundImageView)
 public:
-    WelcomeOneVc() = default;
-    explicit WelcomeOneVc(const Coder& coder) : ViewController(coder) {}
+    WelcomePictureVc() = default;
+    explicit WelcomePictureVc(const Coder& coder) : ViewController(coder) {}
     virtual ImageView* backgroundImageView() const { return backgroundImageView_; }
     virtual void setBackgroundImageView(ImageView* view) { backgroundImageView_ = view; }
 
 private:
     QPointer<ImageView> backgroundImageView_;
+};
+
+class WelcomeOneVc : public WelcomePictureVc {
+    Q_OBJECT
+public:
+    using WelcomePictureVc::WelcomePictureVc;
 };
 
 class WelcomeTwoVc : public ViewController {
@@ -34,30 +41,16 @@ private:
     QPointer<ImageView> backgroundImage_;
 };
 
-class WelcomeThreeVc : public ViewController {
+class WelcomeThreeVc : public WelcomePictureVc {
     Q_OBJECT
-    Q_PROPERTY(tarno::ImageView* backgroundImageView READ backgroundImageView WRITE setBackgroundImageView)
 public:
-    WelcomeThreeVc() = default;
-    explicit WelcomeThreeVc(const Coder& coder) : ViewController(coder) {}
-    virtual ImageView* backgroundImageView() const { return backgroundImageView_; }
-    virtual void setBackgroundImageView(ImageView* view) { backgroundImageView_ = view; }
-
-private:
-    QPointer<ImageView> backgroundImageView_;
+    using WelcomePictureVc::WelcomePictureVc;
 };
 
-class WelcomeFourVc : public ViewController {
+class WelcomeFourVc : public WelcomePictureVc {
     Q_OBJECT
-    Q_PROPERTY(tarno::ImageView* backgroundImageView READ backgroundImageView WRITE setBackgroundImageView)
 public:
-    WelcomeFourVc() = default;
-    explicit WelcomeFourVc(const Coder& coder) : ViewController(coder) {}
-    virtual ImageView* backgroundImageView() const { return backgroundImageView_; }
-    virtual void setBackgroundImageView(ImageView* view) { backgroundImageView_ = view; }
-
-private:
-    QPointer<ImageView> backgroundImageView_;
+    using WelcomePictureVc::WelcomePictureVc;
 };
 
 }  // namespace tarno
