@@ -7,7 +7,7 @@
 #include "QuietMain.h"
 
 #include "actions/SwipeManager.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "input/EventTapCallback.h"
 #include "platform/sim/SimDesktop.h"
 

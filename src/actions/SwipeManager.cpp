@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "geometry/ScreenManager.h"
 #include "platform/Desktop.h"
 

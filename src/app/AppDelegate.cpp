@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/GlobalState.h"
-#include "app/Stop.h"
+#include "core/GlobalState.h"
+#include "core/Stop.h"
 #include "input/EventTapCallback.h"
 #include "input/KeyInputController.h"
 #include "platform/Desktop.h"

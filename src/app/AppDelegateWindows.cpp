@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 
 #include "app/AppDelegate.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "ui/frame/WindowFamily.h"
 
 namespace tarno {

@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainInterface.h"
-#include "app/Stop.h"
+#include "core/Stop.h"
 #include "platform/Desktop.h"
 
 namespace tarno {

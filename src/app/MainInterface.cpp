@@ -1,4 +1,5 @@
 #include "app/MainInterface.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 
@@ -13,7 +14,7 @@ namespace tarno {
 
 namespace {
 bool fail(const QString& why) {
-    std::fprintf(stderr, "tarno: the main interface file is broken: %s\n", why.toLocal8Bit().constData());
+    qCWarning(lcTarno, "the main interface file is broken: %s", qPrintable(why));
     return false;
 }
 }  // namespace

@@ -1,7 +1,7 @@
 #include "app/MenuLabels.h"
 
 #include "app/AppDelegate.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "platform/Text.h"
 
 namespace tarno {

@@ -8,7 +8,7 @@
 #include <QMetaObject>
 
 #include "actions/SwipeManager.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "input/KeyInputController.h"
 #include "platform/Desktop.h"
 

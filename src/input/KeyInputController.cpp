@@ -4,8 +4,8 @@
 
 #include "accessibility/PrivilegeManager.h"
 #include "actions/SwipeManager.h"
-#include "app/GlobalState.h"
-#include "app/Stop.h"
+#include "core/GlobalState.h"
+#include "core/Stop.h"
 #include "platform/Desktop.h"
 #include "platform/StatusItem.h"
 

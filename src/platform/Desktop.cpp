@@ -1,4 +1,5 @@
 #include "platform/Desktop.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,7 @@ Desktop* installed = nullptr;
 
 Desktop& desktop() {
     if (!installed) {
-        std::fprintf(stderr, "tarno: no desktop installed\n");
+        qCWarning(lcTarno, "no desktop installed");
         std::abort();
     }
     return *installed;

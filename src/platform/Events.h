@@ -1,3 +1,4 @@
+// Input events as the system sees them: types, masks, fields, key codes, modifier flags.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,49 @@ constexpr EventMask maskBit(EventType type) { return EventMask{1} << static_cast
 constexpr bool maskAdmits(EventMask mask, EventType type) {
     return static_cast<std::uint32_t>(type) < 64 && (mask & maskBit(type)) != 0;
 }
+
+// The masks the system installs its tap and monitors with, from named bits.
+namespace EventMasks {
+// The tap: every mouse-button event of the left and right buttons, and keys.
+constexpr EventMask Tap = maskBit(EventType::Null) | maskBit(EventType::LeftMouseDown) |
+                          maskBit(EventType::LeftMouseUp) | maskBit(EventType::RightMouseDown) |
+                          maskBit(EventType::RightMouseUp) | maskBit(EventType::KeyDown) |
+                          maskBit(EventType::KeyUp);
+constexpr EventMask ModifierChange = maskBit(EventType::FlagsChanged);
+// What keeps the tap alive: presses, moves, keys and modifier changes.
+constexpr EventMask TapKeeper = maskBit(EventType::LeftMouseDown) | maskBit(EventType::RightMouseDown) |
+                                maskBit(EventType::MouseMoved) | maskBit(EventType::KeyDown) |
+                                maskBit(EventType::KeyUp) | maskBit(EventType::FlagsChanged);
+constexpr EventMask Drag = maskBit(EventType::LeftMouseDragged);
+static_assert(Tap == 3103 && ModifierChange == 4096 && TapKeeper == 7210 && Drag == 64);
+}  // namespace EventMasks
+
+// The key codes the system acts on (the codes of a US keyboard's keys; the X11 desktop maps the
+// keys of any layout onto them).
+namespace KeyCode {
+constexpr std::uint16_t A = 0;
+constexpr std::uint16_t S = 1;
+constexpr std::uint16_t D = 2;
+constexpr std::uint16_t C = 8;
+constexpr std::uint16_t Q = 12;
+constexpr std::uint16_t W = 13;
+constexpr std::uint16_t E = 14;
+constexpr std::uint16_t T = 17;
+constexpr std::uint16_t RightCommand = 54;
+constexpr std::uint16_t Command = 55;  // Super on Linux
+constexpr std::uint16_t Shift = 56;
+constexpr std::uint16_t CapsLock = 57;
+constexpr std::uint16_t Option = 58;  // Alt on Linux
+constexpr std::uint16_t Control = 59;
+constexpr std::uint16_t RightShift = 60;
+constexpr std::uint16_t RightOption = 61;
+constexpr std::uint16_t RightControl = 62;
+constexpr std::uint16_t Function = 63;
+constexpr std::uint16_t LeftArrow = 123;
+constexpr std::uint16_t RightArrow = 124;
+constexpr std::uint16_t DownArrow = 125;
+constexpr std::uint16_t UpArrow = 126;
+}  // namespace KeyCode
 
 // Integer fields of an event that the dispatcher reads.
 enum class EventField : int { MouseEventClickState = 1, KeyboardEventKeycode = 9 };

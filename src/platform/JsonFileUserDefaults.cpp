@@ -9,14 +9,14 @@
 #include <cstdio>
 
 #include "platform/UserDefaults.h"
+#include "platform/Log.h"
 
 namespace tarno {
 
 namespace {
 
 void sayOnStandardError(const QString& line) {
-    std::fprintf(stderr, "tarno: %s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
+    qCWarning(lcTarno, "%s", qPrintable(line));
 }
 
 // A name beside the broken file that no existing file has.

@@ -2,7 +2,7 @@
 
 #include <QJsonArray>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "platform/Desktop.h"
 
 namespace tarno {

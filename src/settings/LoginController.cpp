@@ -1,4 +1,5 @@
 #include "settings/LoginController.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +21,7 @@ namespace {
 const QString entryName = QStringLiteral("tarno.desktop");
 
 void complain(const QString& line) {
-    std::fprintf(stderr, "TARNO: %s\n", qPrintable(line));
+    qCWarning(lcTarno, "%s", qPrintable(line));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ui/Storyboard.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 #include <map>
@@ -9,7 +10,7 @@
 #include <QJsonDocument>
 #include <QVariant>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "app/MenuLabels.h"
 #include "ui/View.h"
 
@@ -77,13 +78,13 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const QString& name) 
     storyboard->name_ = name;
     QFile file(QStringLiteral(":/") + name + QStringLiteral(".json"));
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "TARNO: the storyboard \"%s\" is missing\n", qPrintable(name));
+        qCWarning(lcTarno, "the storyboard \"%s\" is missing", qPrintable(name));
         return storyboard;
     }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (!doc.isObject()) {
-        std::fprintf(stderr, "TARNO: the storyboard \"%s\" cannot be read: %s\n", qPrintable(name),
+        qCWarning(lcTarno, "the storyboard \"%s\" cannot be read: %s", qPrintable(name),
                      qPrintable(error.errorString()));
         return storyboard;
     }
@@ -112,14 +113,14 @@ std::shared_ptr<QObject> Storyboard::instantiateControllerWithIdentifier(const Q
     ensureClasses();
     const auto found = scene(identifier);
     if (!found) {
-        std::fprintf(stderr, "TARNO: the storyboard \"%s\" has no scene \"%s\"\n", qPrintable(name_),
+        qCWarning(lcTarno, "the storyboard \"%s\" has no scene \"%s\"", qPrintable(name_),
                      qPrintable(identifier));
         return nullptr;
     }
     const QString className = found->value(QLatin1String("class")).toString();
     auto factory = controllerClasses().find(className);
     if (factory == controllerClasses().end()) {
-        std::fprintf(stderr, "TARNO: the storyboard scene \"%s\" names the unknown class \"%s\"\n",
+        qCWarning(lcTarno, "the storyboard scene \"%s\" names the unknown class \"%s\"",
                      qPrintable(identifier), qPrintable(className));
         return nullptr;
     }
@@ -141,7 +142,7 @@ View* Storyboard::buildView(const QJsonObject& element, QObject* owner) const {
     const QString className = element.value(QLatin1String("class")).toString(QStringLiteral("View"));
     auto factory = viewClasses().find(className);
     if (factory == viewClasses().end()) {
-        std::fprintf(stderr, "TARNO: the storyboard names the unknown view class \"%s\"\n", qPrintable(className));
+        qCWarning(lcTarno, "the storyboard names the unknown view class \"%s\"", qPrintable(className));
         return nullptr;
     }
     View* view = factory->second(Coder(this, element.value(QLatin1String("identifier")).toString(), element));
@@ -217,7 +218,7 @@ View* Storyboard::buildView(const QJsonObject& element, QObject* owner) const {
     const QString outlet = element.value(QLatin1String("outlet")).toString();
     if (!outlet.isEmpty() && owner) {
         if (!owner->setProperty(outlet.toLatin1().constData(), QVariant::fromValue(static_cast<QObject*>(view))))
-            std::fprintf(stderr, "TARNO: %s has no outlet \"%s\"\n", owner->metaObject()->className(),
+            qCWarning(lcTarno, "%s has no outlet \"%s\"", owner->metaObject()->className(),
                          qPrintable(outlet));
     }
     return view;

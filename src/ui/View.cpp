@@ -1,4 +1,5 @@
 #include "ui/View.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -507,7 +508,7 @@ bool Button::sendAction() {
         return QMetaObject::invokeMethod(target_, action_.constData(), Qt::DirectConnection, Q_ARG(QObject*, this));
     if (meta->indexOfMethod(action_ + "()") >= 0)
         return QMetaObject::invokeMethod(target_, action_.constData(), Qt::DirectConnection);
-    std::fprintf(stderr, "TARNO: %s has no action %s for its button\n", meta->className(), action_.constData());
+    qCWarning(lcTarno, "%s has no action %s for its button", meta->className(), action_.constData());
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/Window.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +26,7 @@ bool onScreen() {
 }  // namespace
 
 void fatalError(const char* message) {
-    std::fprintf(stderr, "%s\n", message);
-    std::fflush(stderr);
+    qCWarning(lcTarno, "%s", message);
     std::abort();
 }
 

@@ -9,7 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationMain.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "platform/sim/SimDesktop.h"
 #include "ui/Layer.h"
 #include "ui/frame/WindowFamily.h"

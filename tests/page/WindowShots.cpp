@@ -12,7 +12,7 @@
 #include <QThread>
 #include <QWindow>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "ui/Layer.h"
 #include "ui/frame/WindowFamily.h"
 

@@ -3,7 +3,7 @@
 
 #include "TrayTestSupport.h"
 #include "app/AppDelegate.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "app/MainInterface.h"
 #include "platform/x11/TrayStatusItem.h"
 

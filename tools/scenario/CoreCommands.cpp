@@ -10,7 +10,7 @@
 #include "actions/SwipeManager.h"
 #include "app/AppDelegate.h"
 #include "app/ApplicationMain.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "input/KeyInputController.h"
 #include "platform/sim/SimDesktop.h"
 #include "scenario/ScenarioExtensions.h"

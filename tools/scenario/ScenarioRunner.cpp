@@ -13,7 +13,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "platform/sim/SimDesktop.h"
 #include "scenario/ScenarioExtensions.h"
 

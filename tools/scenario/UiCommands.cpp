@@ -10,7 +10,7 @@
 #include <QMetaProperty>
 
 #include "app/AppDelegate.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "platform/UserDefaults.h"
 #include "scenario/ScenarioExtensions.h"
 #include "settings/LoginController.h"

@@ -1,7 +1,7 @@
 #include "ui/frame/WindowFamily.h"
 
 #include "app/AppDelegate.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "platform/Desktop.h"
 #include "ui/Delegate.h"
 #include "ui/Storyboard.h"

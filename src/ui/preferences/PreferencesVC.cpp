@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/AppDelegate.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "settings/DataStorageManager.h"
 #include "settings/LoginController.h"
 #include "ui/Delegate.h"

@@ -1,7 +1,7 @@
 #include "ui/welcome/WelcomeVC.h"
 
 #include "app/AppDelegate.h"
-#include "app/GlobalState.h"
+#include "core/GlobalState.h"
 #include "ui/Delegate.h"
 
 namespace tarno {

@@ -1,3 +1,4 @@
+// The way out when TARNO cannot go on.
 #pragma once
 
 namespace tarno {

@@ -1,3 +1,4 @@
+// The process-wide state through which the subsystems talk, and its reset.
 #pragma once
 
 #include <cstdint>

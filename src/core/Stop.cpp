@@ -1,14 +1,16 @@
-#include "app/Stop.h"
+// The way out when TARNO cannot go on.
+#include "core/Stop.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Log.h"
+
 namespace tarno {
 
 void stopTarno(const char* why) {
+    qCWarning(lcTarno, "%s; TARNO stops", why);
     std::fflush(stdout);
-    std::fprintf(stderr, "tarno: %s; TARNO stops\n", why);
-    std::fflush(stderr);
     std::_Exit(1);
 }
 

@@ -1,4 +1,5 @@
-#include "app/GlobalState.h"
+// The process-wide state through which the subsystems talk, and its reset.
+#include "core/GlobalState.h"
 
 #include "platform/Desktop.h"
 
