@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The same commands under a second window manager, whose frame handling differs from openbox's.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800
@@ -18,8 +19,8 @@ sleep 0.5  # the next pair must not continue this one
 xdotool click --repeat 2 --delay 60 1
 expect_frame "$A" 320 200 640 400 "the next double-click centres"
 xdotool click 3
-poll "$WAIT" "$E2E_TOOL" wait-hidden "$A" 1 0.2 || fail "right click did not minimize"
+wait_until "$WAIT" "$E2E_TOOL" wait-hidden "$A" 1 0.2 || fail "right click did not minimize"
 xdotool key c
-poll "$WAIT" "$E2E_TOOL" wait-hidden "$A" 0 0.2 || fail "C did not reopen the window"
+wait_until "$WAIT" "$E2E_TOOL" wait-hidden "$A" 0 0.2 || fail "C did not reopen the window"
 disarm A
 echo "fluxbox: ok"

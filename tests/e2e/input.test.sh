@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # While armed, keys and clicks reach no other client; disarmed, they all do.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800
@@ -16,7 +17,7 @@ armed_lines() { awk -v n="$2" '/^grab$/ { c++; next } c == n && /^ungrab$/ { exi
 xdotool key j k
 xdotool click 1
 xdotool click 2
-poll "$WAIT" is_more A "button 2" 0 || fail "a click while disarmed did not reach the window"
+wait_until "$WAIT" is_more A "button 2" 0 || fail "a click while disarmed did not reach the window"
 [ "$(count_lines A "key [0-9]+")" -ge 2 ] || fail "keys typed while disarmed did not reach the window"
 
 # Armed: direction keys, other keys, a single left click and a middle click reach nobody.
@@ -34,16 +35,16 @@ done
 # Disarmed again: input flows as before.
 before=$(count_lines A "button 1")
 xdotool click 1
-poll "$WAIT" is_more A "button 1" "$before" || fail "a click after disarming did not reach the window"
+wait_until "$WAIT" is_more A "button 1" "$before" || fail "a click after disarming did not reach the window"
 before=$(count_lines A "key [0-9]+")
 xdotool key j
-poll "$WAIT" is_more A "key [0-9]+" "$before" || fail "a key after disarming did not reach the window"
+wait_until "$WAIT" is_more A "key [0-9]+" "$before" || fail "a key after disarming did not reach the window"
 
 # One activation key alone does not arm: nothing is taken.
 before=$(count_lines A "key [0-9]+")
 xdotool keydown super
 xdotool key j
 xdotool keyup super
-poll "$WAIT" is_more A "key [0-9]+" $((before + 1)) || fail "with Super alone the keys were taken"
+wait_until "$WAIT" is_more A "key [0-9]+" $((before + 1)) || fail "with Super alone the keys were taken"
 [ "$(count_lines A grab)" -eq 2 ] || fail "Super alone took a grab"
 echo "input: ok"

@@ -10,21 +10,18 @@ set -euo pipefail
 : "${TARNO:?TARNO must name the tarno program}"
 : "${E2E_TOOL:?E2E_TOOL must name the e2e tool}"
 
+# shellcheck source=tools/lib/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/xsession.sh"
+
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tarno-e2e.XXXXXX")
-PIDS=()
+# shellcheck disable=SC2034 # read by xsession.sh
+XS_LOGS=$WORK
 TARNO_PID=
 WAIT=${E2E_WAIT:-20}  # seconds any one condition may take on a loaded machine
 
 cleanup() {
     local status=$?
-    local i
-    # Last started, first stopped; whatever does not stop on being asked (fluxbox, when its server
-    # is gone) is killed.
-    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-        kill "${PIDS[i]}" 2>/dev/null || continue
-        poll 3 gone "${PIDS[i]}" || kill -9 "${PIDS[i]}" 2>/dev/null || true
-        wait "${PIDS[i]}" 2>/dev/null || true
-    done
+    stop_remembered
     if [ "$status" -ne 0 ] || [ -n "${KEEP:-}" ]; then
         echo "work folder: $WORK" >&2
     else
@@ -42,49 +39,6 @@ fail() {
     done
     exit 1
 }
-
-# poll SECONDS COMMAND...: runs COMMAND until it succeeds; false after SECONDS.
-poll() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-
-# start_server NAME ARGS...: an X server on a free display number of its own, far from the ones
-# people use, so that tests may run side by side. Sets DISPLAY.
-start_server() {
-    local name=$1 number pid
-    shift
-    for _ in 1 2 3 4 5 6 7 8; do
-        number=$((300 + RANDOM % 600))
-        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-        # -noreset: the server must not reset (and refuse clients) each time its last client leaves.
-        "$name" ":$number" "$@" -noreset -nolisten tcp >"$WORK/$name.log" 2>&1 &
-        pid=$!
-        PIDS+=("$pid")
-        # Ours once the lock names our server and the display answers.
-        if poll "$WAIT" server_ready "$number" "$pid"; then
-            export DISPLAY=":$number"
-            return 0
-        fi
-        kill "$pid" 2>/dev/null || true
-    done
-    fail "$name did not start"
-}
-server_ready() {
-    kill -0 "$2" 2>/dev/null || return 1
-    [ "$(tr -d " " 2>/dev/null <"/tmp/.X$1-lock")" = "$2" ] || return 1
-    DISPLAY=":$1" xdpyinfo >/dev/null 2>&1
-}
-
-start_xvfb() { start_server Xvfb -screen 0 "${1:-1280x800}x24"; }
-
-# Two heads side by side inside the running Xvfb, through Xinerama (Xvfb alone shows one monitor).
-start_xephyr_two_heads() { start_server Xephyr +xinerama -screen "$1" -screen "$2" -ac; }
 
 wm_runs() { "$E2E_TOOL" wm 0.1; }
 wm_ready() { "$E2E_TOOL" wm-ready "$WAIT"; }
@@ -104,7 +58,7 @@ start_wm() {
     *) fail "unknown window manager $wm" ;;
     esac
     WM_PID=$!
-    PIDS+=("$WM_PID")
+    remember "$WM_PID"
     wm_ready || fail "$wm did not start"
 }
 
@@ -115,17 +69,18 @@ start_client() {
     shift
     "$E2E_TOOL" window "$name" "$WORK/$name.log" "$@" &
     CLIENT_PID=$!
-    PIDS+=("$CLIENT_PID")
-    poll "$WAIT" grep -qs '^window ' "$WORK/$name.log" || fail "window $name did not open"
+    remember "$CLIENT_PID"
+    wait_until "$WAIT" grep -qs '^window ' "$WORK/$name.log" || fail "window $name did not open"
     CLIENT=$(awk '/^window /{print $2; exit}' "$WORK/$name.log")
-    poll "$WAIT" "$E2E_TOOL" wait-active "$CLIENT" 0.2 || fail "window $name did not become active"
+    wait_until "$WAIT" "$E2E_TOOL" wait-active "$CLIENT" 0.2 || fail "window $name did not become active"
     # The window manager has framed it once its frame extents are set.
-    poll "$WAIT" frame_known "$CLIENT" || fail "window $name got no frame"
+    wait_until "$WAIT" frame_known "$CLIENT" || fail "window $name got no frame"
 }
 
 frame_known() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 
 # start_tarno [NAME]: TARNO with a private home; its output goes to $WORK/NAME.out and .err.
+# shellcheck disable=SC2120 # the name is optional
 start_tarno() {
     local name=${1:-tarno}
     mkdir -p "$WORK/home" "$WORK/config" "$WORK/runtime"
@@ -133,8 +88,8 @@ start_tarno() {
     HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" "$TARNO" \
         >"$WORK/$name.out" 2>"$WORK/$name.err" &
     TARNO_PID=$!
-    PIDS+=("$TARNO_PID")
-    poll "$WAIT" grep -qE '^(Opened for First Time!|\[.*\])$' "$WORK/$name.out" ||
+    remember "$TARNO_PID"
+    wait_until "$WAIT" grep -qE '^(Opened for First Time!|\[.*\])$' "$WORK/$name.out" ||
         fail "TARNO did not start"
 }
 
@@ -149,7 +104,7 @@ arm() {
     before=$(count_lines "$name" grab)
     xdotool keydown super
     xdotool keydown ctrl
-    poll "$WAIT" is_more "$name" grab "$before" || fail "arming took no grab"
+    wait_until "$WAIT" is_more "$name" grab "$before" || fail "arming took no grab"
 }
 is_more() { [ "$(count_lines "$1" "$2")" -gt "$3" ]; }
 
@@ -159,7 +114,7 @@ disarm() {
     before=$(count_lines "$name" ungrab)
     xdotool keyup ctrl
     xdotool keyup super
-    poll "$WAIT" is_more "$name" ungrab "$before" || fail "disarming released no grab"
+    wait_until "$WAIT" is_more "$name" ungrab "$before" || fail "disarming released no grab"
 }
 
 # expect_frame WINDOW X Y W H [WHAT]: waits until the window's frame is that one.
@@ -191,15 +146,9 @@ check_positions() {
     done
 }
 
-# seed_settings: the settings of an earlier run, so TARNO starts as on any later day (no Welcome
-# window, whose being open keeps drags from moving windows).
-seed_settings() {
-    mkdir -p "$WORK/config/tarno"
-    cat >"$WORK/config/tarno/settings.json" <<'JSON'
-{"LoadsOnStartup": false, "activationKeys": [55, 59], "centeringEnabled": true, "deminimizeButton": 8,
- "isNotFirstTime": true, "maximizingEnabled": true}
-JSON
-}
+# seed_settings: the settings of an earlier run (no Welcome window, whose being open keeps drags
+# from moving windows).
+seed_settings() { write_seed_settings "$WORK/config"; }
 
 # start_check: the seam-level checker, fed through a pipe; its answers go to $WORK/check.out.
 start_check() {
@@ -207,13 +156,13 @@ start_check() {
     # Appending, so that a test may empty the file between steps.
     "$X11_CHECK" <"$WORK/check.in" >>"$WORK/check.out" 2>"$WORK/check.err" &
     CHECK_PID=$!
-    PIDS+=("$CHECK_PID")
+    remember "$CHECK_PID"
     exec 7>"$WORK/check.in"
 }
 check_send() { echo "$*" >&7; }
 # check_expect REGEX [WHAT]: waits until the checker has written a line matching REGEX.
 check_expect() {
-    poll "$WAIT" grep -q -x -E "$1" "$WORK/check.out" ||
+    wait_until "$WAIT" grep -q -x -E "$1" "$WORK/check.out" ||
         fail "${2:-the checker} did not say \"$1\"; it said: $(tr '\n' '|' <"$WORK/check.out")"
 }
 # check_ask COMMAND: sends one command and prints the line it answered.
@@ -221,7 +170,7 @@ check_ask() {
     local before
     before=$(wc -l <"$WORK/check.out")
     check_send "$@"
-    poll "$WAIT" more_lines "$WORK/check.out" "$before" || fail "the checker did not answer $*"
+    wait_until "$WAIT" more_lines "$WORK/check.out" "$before" || fail "the checker did not answer $*"
     sed -n "$((before + 1))p" "$WORK/check.out"
 }
 more_lines() { [ "$(wc -l <"$1")" -gt "$2" ]; }

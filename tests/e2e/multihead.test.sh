@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Two monitors side by side, of different sizes: snaps and maximize on the screen holding the window.
 # Xvfb shows one monitor; Xephyr inside it with Xinerama gives two heads.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1600x800
-start_xephyr_two_heads 640x480 800x600
+start_xephyr 640x480 800x600
 start_wm openbox
 
 # The seam sees both heads, the primary first, in screen coordinates (y up from the primary's bottom).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without an EWMH window manager TARNO is not trusted: it says what is missing, shows its alert,
 # and quits once the alert is dismissed, before any settings are read or written.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800
@@ -9,7 +10,7 @@ chmod 700 "$WORK/runtime"
 HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" "$TARNO" \
     >"$WORK/tarno.out" 2>"$WORK/tarno.err" &
 TARNO_PID=$!
-PIDS+=("$TARNO_PID")
+remember "$TARNO_PID"
 
 # alert_window: the alert, the one window of TARNO's that is bigger than a pixel.
 alert_window() {
@@ -20,7 +21,7 @@ alert_window() {
     done
     return 1
 }
-poll "$WAIT" alert_window >/dev/null || fail "no alert was shown"
+wait_until "$WAIT" alert_window >/dev/null || fail "no alert was shown"
 grep -q "EWMH window manager" "$WORK/tarno.err" || fail "TARNO did not say what is missing: $(cat "$WORK/tarno.err")"
 kill -0 "$TARNO_PID" || fail "TARNO did not wait for the alert"
 [ ! -e "$WORK/config/tarno/settings.json" ] || fail "settings were written before access was granted"
@@ -29,7 +30,7 @@ kill -0 "$TARNO_PID" || fail "TARNO did not wait for the alert"
 alert=$(alert_window)
 xdotool windowfocus "$alert"
 xdotool key Return
-poll "$WAIT" tarno_gone || fail "TARNO did not quit after the alert"
+wait_until "$WAIT" tarno_gone || fail "TARNO did not quit after the alert"
 status=0
 wait "$TARNO_PID" || status=$?
 [ "$status" -eq 0 ] || fail "TARNO quit with status $status"

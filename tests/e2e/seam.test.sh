@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What the X11 desktop gives the system on a real display: the permission check, key codes and
 # modifier flags, click counts, the pointer, process identifiers, refused writes, vanished windows.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800
@@ -58,7 +59,7 @@ check_expect "tap 1 0 3" "a triple click"
 grep -q -x "tap 1 0 2" "$WORK/check.out" || fail "no second click in $(tr '\n' '|' <"$WORK/check.out")"
 sleep 0.5  # longer than the double-click time: the next click starts again
 xdotool click 1
-poll "$WAIT" count_is "$WORK/check.out" 'tap 1 0 1' 2 || fail "a late click continued the count"
+wait_until "$WAIT" count_is "$WORK/check.out" 'tap 1 0 1' 2 || fail "a late click continued the count"
 sleep 0.5
 : >"$WORK/check.out"
 xdotool click 1 mousemove 320 300 click 1 click 3
@@ -67,7 +68,7 @@ check_expect "tap 3 0 1" "a right click"
 
 # The pointer in screen coordinates: y up from the primary screen's bottom edge.
 xdotool mousemove 100 50
-poll "$WAIT" bash -c "[ \"\$(tail -n 1 $WORK/check.out)\" = '100.0 750.0' ] || { echo mouse >&7; false; }" ||
+wait_until "$WAIT" bash -c "[ \"\$(tail -n 1 $WORK/check.out)\" = '100.0 750.0' ] || { echo mouse >&7; false; }" ||
     fail "the pointer reads $(tail -n 1 "$WORK/check.out")"
 
 # Process identifiers: the window's own; one made up, and stable, for a window that gives none.
@@ -90,7 +91,7 @@ xdotool windowactivate "$A" 2>/dev/null || true
 "$E2E_TOOL" wait-active "$A" "$WAIT" || fail "A could not be activated"
 [ "$(check_ask focus)" = "<window $A>" ] || fail "the focused window is not A"
 kill "$A_PID"
-poll "$WAIT" bash -c "! xwininfo -id $A >/dev/null 2>&1" || fail "A did not go away"
+wait_until "$WAIT" bash -c "! xwininfo -id $A >/dev/null 2>&1" || fail "A did not go away"
 for request in "read AXPosition" "read AXSize" "read AXMinimized" "read AXMain" "position 10 10" "size 100 100" \
     "minimized 1" "main 1" "pid"; do
     answer=$(check_ask "$request")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Snapping, maximizing and centring on one screen, read back from the X server.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800
@@ -26,7 +27,7 @@ expect_frame "$CLIENT" 0 0 1280 800 "the third double-click maximizes again"
 disarm A
 # Asked again until it holds: a request that meets the window manager busy may be dropped.
 held_maximized() { "$E2E_TOOL" maximize "$1"; sleep 0.1; xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED_VERT; }
-poll "$WAIT" held_maximized "$CLIENT" || fail "openbox did not maximize"
+wait_until "$WAIT" held_maximized "$CLIENT" || fail "openbox did not maximize"
 arm A
 xdotool key Right
 expect_frame "$CLIENT" 640 0 640 800 "Right on a maximized window"

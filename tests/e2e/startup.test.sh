@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # First start, a second start, one instance per display, and no display at all.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 # No display: one line on standard error, status 1, before anything else.
@@ -7,6 +8,7 @@ source "$(dirname "$0")/lib.sh"
 for case in "DISPLAY=|DISPLAY" "DISPLAY= WAYLAND_DISPLAY=wayland-0|Wayland" "DISPLAY=:4093|:4093"; do
     env=${case%|*} word=${case#*|}
     status=0
+    # shellcheck disable=SC2086 # the case's assignments are words of their own
     env -u DISPLAY -u WAYLAND_DISPLAY $env HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" "$TARNO" \
         >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err" || status=$?
     [ "$status" -eq 1 ] || fail "without a display ($env) the status is $status"
@@ -23,7 +25,7 @@ start_client A
 # First start: the settings are seeded and the first-start line printed.
 start_tarno first
 settings="$WORK/config/tarno/settings.json"
-poll "$WAIT" test -s "$settings" || fail "no settings file"
+wait_until "$WAIT" test -s "$settings" || fail "no settings file"
 for key in isNotFirstTime activationKeys LoadsOnStartup maximizingEnabled centeringEnabled deminimizeButton; do
     grep -q "\"$key\"" "$settings" || fail "the settings lack $key: $(cat "$settings")"
 done
@@ -45,17 +47,17 @@ xdotool windowactivate "$CLIENT" 2>/dev/null || true
 first_pid=$TARNO_PID
 arm A
 xdotool key t
-poll "$WAIT" tarno_gone || fail "T did not quit"
+wait_until "$WAIT" tarno_gone || fail "T did not quit"
 wait "$first_pid" && status=0 || status=$?
 [ "$status" -eq 0 ] || fail "TARNO ended with status $status after T"
 xdotool keyup ctrl keyup super
 before=$(count_lines A "key [0-9]+")
 xdotool key j
-poll "$WAIT" is_more A "key [0-9]+" "$before" || fail "after T the keyboard does not reach the window"
+wait_until "$WAIT" is_more A "key [0-9]+" "$before" || fail "after T the keyboard does not reach the window"
 
 # A later start loads the keys and prints them.
 start_tarno later
-poll "$WAIT" grep -qx '\[55, 59\]' "$WORK/later.out" || fail "the second start printed $(head -n 3 "$WORK/later.out")"
+wait_until "$WAIT" grep -qx '\[55, 59\]' "$WORK/later.out" || fail "the second start printed $(head -n 3 "$WORK/later.out")"
 [ "$(head -n 1 "$WORK/later.out")" = "[55, 59]" ] || fail "the second start began with $(head -n 1 "$WORK/later.out")"
 grep -q "Opened for First Time" "$WORK/later.out" && fail "the second start thought it was the first"
 echo "startup: ok"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Dragging, minimizing and reopening, a window that vanishes mid-drag, a window manager restart.
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800
@@ -44,15 +45,15 @@ cx=$((ax + aw / 2)) cy=$((ay + ah / 2))
 xdotool mousemove $cx $cy mousedown 1 mousemove $((cx + 20)) $((cy + 20)) mousemove $((cx + 40)) $((cy + 40)) mouseup 1
 before=$(count_lines A "button 1")
 xdotool click 1
-poll "$WAIT" is_more A "button 1" "$before" || fail "disarmed clicks do not reach the window"
+wait_until "$WAIT" is_more A "button 1" "$before" || fail "disarmed clicks do not reach the window"
 [ "$(frame_of "$A")" = "$ax $ay $aw $ah" ] || fail "a disarmed drag moved the window to $(frame_of "$A")"
 
 # Right click minimizes; the reopen letter (C) restores and activates it.
 arm A
 xdotool click 3
-poll "$WAIT" "$E2E_TOOL" wait-hidden "$A" 1 0.2 || fail "right click did not minimize"
+wait_until "$WAIT" "$E2E_TOOL" wait-hidden "$A" 1 0.2 || fail "right click did not minimize"
 xdotool key c
-poll "$WAIT" "$E2E_TOOL" wait-hidden "$A" 0 0.2 || fail "C did not reopen the window"
+wait_until "$WAIT" "$E2E_TOOL" wait-hidden "$A" 0 0.2 || fail "C did not reopen the window"
 "$E2E_TOOL" wait-active "$A" "$WAIT" || fail "the reopened window is not active"
 disarm A
 
@@ -74,10 +75,10 @@ kill -0 "$TARNO_PID" || fail "TARNO died when a window vanished"
 
 # The window manager restarted while TARNO runs.
 kill "$WM_PID"
-poll "$WAIT" bash -c "! kill -0 $WM_PID 2>/dev/null" || fail "openbox did not stop"
+wait_until "$WAIT" bash -c "! kill -0 $WM_PID 2>/dev/null" || fail "openbox did not stop"
 start_wm openbox
 "$E2E_TOOL" wait-active "$A" 1 || xdotool windowactivate "$A" 2>/dev/null || true
-poll "$WAIT" "$E2E_TOOL" wait-active "$A" 0.2 || fail "A is not active under the new window manager"
+wait_until "$WAIT" "$E2E_TOOL" wait-active "$A" 0.2 || fail "A is not active under the new window manager"
 arm A
 xdotool key Right
 expect_frame "$A" 640 0 640 800 "Right after the window manager restarted"
