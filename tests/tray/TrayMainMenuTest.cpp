@@ -5,7 +5,7 @@
 #include "app/AppDelegate.h"
 #include "core/GlobalState.h"
 #include "app/MainInterface.h"
-#include "platform/x11/TrayStatusItem.h"
+#include "platform/qt/TrayStatusItem.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "TrayTestSupport.h"
 #include "platform/Menu.h"
-#include "platform/x11/TrayStatusItem.h"
+#include "platform/qt/TrayStatusItem.h"
 
 namespace {
 

@@ -10,29 +10,10 @@
 #include <QWidget>
 
 #include "platform/Menu.h"
+#include "platform/qt/TrayStatusItem.h"
 #include "platform/x11/X11DesktopImpl.h"
 
-#if __has_include("platform/x11/TrayStatusItem.h")
-#include "platform/x11/TrayStatusItem.h"
-#define TARNO_HAVE_TRAY_STATUS_ITEM 1
-#endif
-
 namespace tarno {
-
-namespace {
-
-// Start-up takes its no-button path with this one: there is nowhere to show an icon.
-class ButtonlessStatusItem : public StatusItem {
-public:
-    StatusButton* button() override { return nullptr; }
-    void setMenu(Menu* menu) override { menu_ = menu; }
-    Menu* menu() const override { return menu_; }
-
-private:
-    Menu* menu_ = nullptr;
-};
-
-}  // namespace
 
 X11Desktop::X11Desktop() : d(std::make_unique<Impl>()) {
     d->open();
@@ -157,13 +138,7 @@ Point X11Desktop::mouseLocation() const {
 }
 
 StatusItem& X11Desktop::systemStatusItem() {
-    if (!d->statusItem) {
-#ifdef TARNO_HAVE_TRAY_STATUS_ITEM
-        d->statusItem = std::make_unique<TrayStatusItem>();
-#else
-        d->statusItem = std::make_unique<ButtonlessStatusItem>();
-#endif
-    }
+    if (!d->statusItem) d->statusItem = std::make_unique<TrayStatusItem>();
     return *d->statusItem;
 }
 

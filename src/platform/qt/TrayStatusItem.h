@@ -1,3 +1,4 @@
+// The status item on a Qt desktop: an icon in the system tray and the status menu behind it.
 #pragma once
 
 #include <memory>

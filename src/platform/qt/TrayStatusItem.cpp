@@ -1,7 +1,7 @@
-#include "platform/x11/TrayStatusItem.h"
+// The status item on a Qt desktop: the tray icon, its menu drawn from the status menu.
+#include "platform/qt/TrayStatusItem.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/Log.h"
 #include "platform/Menu.h"
 
 namespace tarno {
@@ -36,8 +37,7 @@ constexpr int dockCheckMilliseconds = 500;
 constexpr int dockChecks = 12;
 
 void complain(const QString& line) {
-    std::fprintf(stderr, "tarno: %s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
+    qCWarning(lcTarno, "%s", qPrintable(line));
 }
 
 // Start-up is still running: only the window system's own news (a tray appearing) is taken in, no input
