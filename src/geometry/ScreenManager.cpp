@@ -50,15 +50,18 @@ void ScreenManager::organizeScreens() {
 std::optional<ScreenManager::Holding> ScreenManager::findScreenForFrame(const Rect& windowFrame) const {
     if (!screenFrames() || screenFrames()->empty()) return std::nullopt;
     const Point centre{windowFrame.midX(), windowFrame.midY()};
-    const auto inAccessibility = [this](const Screen& screen) {
-        const Rect& f = screen.frame;
+    const auto inAccessibility = [this](const Rect& f) {
         return Rect{f.x, primaryHeight_ - (f.y + f.height), f.width, f.height};
+    };
+    // Chosen by the full frame; the target frames are cut from the free part.
+    const auto holdingOf = [&](const Screen& screen) {
+        return Holding{screen, inAccessibility(screen.freeFrame()).origin()};
     };
     const Screen* nearest = nullptr;
     double nearestDistance = std::numeric_limits<double>::infinity();
     for (const Screen& screen : *screenFrames()) {
-        const Rect frame = inAccessibility(screen);
-        if (frame.contains(centre)) return Holding{screen, frame.origin()};
+        const Rect frame = inAccessibility(screen.frame);
+        if (frame.contains(centre)) return holdingOf(screen);
         const double distance = distanceTo(frame, centre);
         if (distance < nearestDistance) {
             nearestDistance = distance;
@@ -66,7 +69,7 @@ std::optional<ScreenManager::Holding> ScreenManager::findScreenForFrame(const Re
         }
     }
     if (!nearest) return std::nullopt;
-    return Holding{*nearest, inAccessibility(*nearest).origin()};
+    return holdingOf(*nearest);
 }
 
 Rect ScreenManager::getCurrentScreenSize(const Rect& windowFrame) {
@@ -80,10 +83,10 @@ Rect ScreenManager::frameForAlignment(const Rect& windowFrame, const std::string
     getScreenSizes();
     const auto holding = findScreenForFrame(windowFrame);
     if (!holding) return {0, 0, windowFrame.width * 0.5, windowFrame.height};
-    const double x0 = holding->topLeft.x;
-    const double y0 = holding->topLeft.y;
-    const double w = holding->screen.frame.width;
-    const double h = holding->screen.frame.height;
+    const double x0 = holding->freeTopLeft.x;
+    const double y0 = holding->freeTopLeft.y;
+    const double w = holding->screen.freeFrame().width;
+    const double h = holding->screen.freeFrame().height;
     if (position == "Left") return {x0, y0, w * 0.5, h};
     if (position == "Right") return {x0 + w - w * 0.5, y0, w * 0.5, h};
     if (position == "Top") return {x0, y0, w, h * 0.5};
@@ -99,20 +102,20 @@ Rect ScreenManager::frameForMaximizing(const Rect& windowFrame, const std::strin
     organizeScreens();
     const auto holding = findScreenForFrame(windowFrame);
     if (!holding) return {0, 0, windowFrame.width, windowFrame.height};
-    const double w = holding->screen.frame.width;
-    const double h = holding->screen.frame.height;
-    const double x = rightOrLeft == "Left" ? holding->topLeft.x : holding->topLeft.x + w - w * 0.5;
-    return {x, holding->topLeft.y, w, h};
+    const double w = holding->screen.freeFrame().width;
+    const double h = holding->screen.freeFrame().height;
+    const double x = rightOrLeft == "Left" ? holding->freeTopLeft.x : holding->freeTopLeft.x + w - w * 0.5;
+    return {x, holding->freeTopLeft.y, w, h};
 }
 
 Rect ScreenManager::frameForCentering(const Rect& windowFrame) {
     organizeScreens();
     const auto holding = findScreenForFrame(windowFrame);
     if (!holding) return {0, 0, windowFrame.width, windowFrame.height};
-    const double w = holding->screen.frame.width;
-    const double h = holding->screen.frame.height;
-    const double x = (holding->topLeft.x + w - w * 0.5) - w * 0.25;
-    const double y = holding->topLeft.y + (h * 0.5 - h * 0.25);
+    const double w = holding->screen.freeFrame().width;
+    const double h = holding->screen.freeFrame().height;
+    const double x = (holding->freeTopLeft.x + w - w * 0.5) - w * 0.25;
+    const double y = holding->freeTopLeft.y + (h * 0.5 - h * 0.25);
     return {x, y, w * 0.25 + w * 0.25, h * 0.25 + h * 0.25};
 }
 

@@ -31,10 +31,11 @@ public:
     virtual Rect frameForCentering(const Rect& windowFrame);
 
 private:
-    // The screen that holds the window, with its top-left corner in accessibility coordinates.
+    // The screen that holds the window, with the top-left corner of its free part in
+    // accessibility coordinates.
     struct Holding {
         Screen screen;
-        Point topLeft;
+        Point freeTopLeft;
     };
     std::optional<Holding> findScreenForFrame(const Rect& windowFrame) const;
 

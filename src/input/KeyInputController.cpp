@@ -96,6 +96,9 @@ void KeyInputController::flagsChanged(const Event& event) {
             showIcon("Menulet_deactivated");
             // The drag monitor goes with the armed state; a spare modifier released while armed keeps it.
             removeDragMonitor();
+            // So does the drag: armed again, the next step starts a new one instead of jumping by
+            // the travel made meanwhile.
+            if (SwipeManager* swipe = swipeManager()) swipe->invalidatePreviousMousePosition();
         }
     } else {
         keysDown.push_back(code);

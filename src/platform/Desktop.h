@@ -19,6 +19,9 @@ namespace tarno {
 struct Screen {
     Rect frame;  // screen coordinates: origin bottom-left of the primary screen, y up
     double backingScaleFactor = 1;
+    // The part of the frame that panels and docks leave free, same coordinates; absent: all of it.
+    std::optional<Rect> visibleFrame = std::nullopt;
+    Rect freeFrame() const { return visibleFrame.value_or(frame); }
     friend bool operator==(const Screen&, const Screen&) = default;
 };
 

@@ -226,7 +226,8 @@ TEST_F(DispatcherTest, AKeyReleasedWhileDisarmedStaysHeld) {
     tap(EventType::KeyUp, 123);
     sim->pressOrReleaseModifier(55);
     tap(EventType::KeyDown, 126);
-    EXPECT_THAT(swipe->calls, ElementsAre("moveTo Left", "moveTo TopLeft"));
+    // Disarming ends the drag as well.
+    EXPECT_THAT(swipe->calls, ElementsAre("moveTo Left", "invalidate", "moveTo TopLeft"));
 }
 
 TEST_F(DispatcherTest, TheReopenKeyActsOnPressReleaseAndRepeat) {

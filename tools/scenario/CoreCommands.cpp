@@ -154,6 +154,20 @@ void registerLines() {
                          action = [screen](Session& s) { s.desktop.addScreen(screen); };
                          return std::nullopt;
                      }});
+    // Panels on the screen added last: the widths they take from its left, right, top and bottom edges.
+    registerCommand({"reserve", [](const std::vector<std::string>& args, Action& action) -> Error {
+                         if (auto e = needCount(args, 4, 4, "LEFT RIGHT TOP BOTTOM")) return e;
+                         std::vector<double> v;
+                         if (auto e = numbers(args, 0, v)) return e;
+                         for (double width : v)
+                             if (width < 0) return std::string("a reserved edge cannot be negative");
+                         action = [v](Session& s) {
+                             const std::size_t count = s.desktop.screens().value_or(std::vector<Screen>{}).size();
+                             if (count == 0 || !s.desktop.reserveScreenEdges(count - 1, v[0], v[1], v[2], v[3]))
+                                 std::fprintf(stderr, "tarno-scenario: no screen that leaves room for these edges\n");
+                         };
+                         return std::nullopt;
+                     }});
     plainCommand("noscreens", [](Session& s) { s.desktop.setScreensAbsent(true); });
     registerCommand({"setting", [](const std::vector<std::string>& args, Action& action) -> Error {
                          if (args.size() < 2) return std::string("expected KEY JSON");

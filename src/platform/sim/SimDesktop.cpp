@@ -319,6 +319,16 @@ std::optional<std::vector<Screen>> SimDesktop::screens() const {
     return screenList_;
 }
 
+bool SimDesktop::reserveScreenEdges(std::size_t index, double left, double right, double top, double bottom) {
+    if (index >= screenList_.size()) return false;
+    Screen& screen = screenList_[index];
+    const Rect& f = screen.frame;
+    const Rect free{f.x + left, f.y + bottom, f.width - left - right, f.height - top - bottom};
+    if (left < 0 || right < 0 || top < 0 || bottom < 0 || free.width <= 0 || free.height <= 0) return false;
+    screen.visibleFrame = free;
+    return true;
+}
+
 std::optional<Screen> SimDesktop::mainScreen() const {
     if (screensAbsent_ || screenList_.empty()) return std::nullopt;
     return screenList_.front();

@@ -49,6 +49,9 @@ public:
     // --- Building the desktop -------------------------------------------------------------
     void addScreen(const Screen& screen) { screenList_.push_back(screen); }
     void setScreensAbsent(bool absent) { screensAbsent_ = absent; }
+    // Panels along the edges of screen `index` (in the order added) take these widths from it;
+    // `top` is the upper edge. False when there is no such screen or nothing would be left.
+    bool reserveScreenEdges(std::size_t index, double left, double right, double top, double bottom);
     Window& addWindow(const std::string& id, pid_type pid, Point position, Size size);
     Window* window(const std::string& id);
     const std::vector<std::unique_ptr<Window>>& windows() const { return windows_; }
