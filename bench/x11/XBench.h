@@ -55,8 +55,8 @@ inline X& x() {
 }
 
 inline xcb_atom_t atom(const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        x().conn, xcb_intern_atom(x().conn, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    auto* reply =
+        xcb_intern_atom_reply(x().conn, xcb_intern_atom(x().conn, 0, std::uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t a = reply ? reply->atom : XCB_NONE;
     std::free(reply);
     return a;
@@ -97,19 +97,18 @@ constexpr xcb_keysym_t left = 0xff51, right = 0xff53, f9 = 0xffc6, f10 = 0xffc7;
 
 // Injected input (XTEST), sent at once.
 inline void fakeKey(xcb_keycode_t code, bool press) {
-    xcb_test_fake_input(x().conn, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
-                        0);
+    xcb_test_fake_input(x().conn, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(x().conn);
 }
 inline void fakeButton(std::uint8_t button, bool press) {
-    xcb_test_fake_input(x().conn, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE,
-                        0, 0, 0);
+    xcb_test_fake_input(x().conn, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0,
+                        0, 0);
     xcb_flush(x().conn);
 }
 // Queued only: the caller flushes (a burst goes out as the buffer fills).
 inline void queueMotion(int px, int py) {
-    xcb_test_fake_input(x().conn, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x().root, std::int16_t(px),
-                        std::int16_t(py), 0);
+    xcb_test_fake_input(x().conn, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x().root, std::int16_t(px), std::int16_t(py),
+                        0);
 }
 inline void fakeMotion(int px, int py) {
     queueMotion(px, py);
@@ -199,8 +198,8 @@ inline xcb_window_t openWindow(const char* title, int wx, int wy, int ww, int wh
     xcb_connection_t* c = x().conn;
     const xcb_window_t window = xcb_generate_id(c);
     const std::uint32_t values[] = {x().screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, x().root, std::int16_t(wx), std::int16_t(wy),
-                      std::uint16_t(ww), std::uint16_t(wh), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, x().screen->root_visual,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, x().root, std::int16_t(wx), std::int16_t(wy), std::uint16_t(ww),
+                      std::uint16_t(wh), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, x().screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         std::uint32_t(std::strlen(title)), title);
@@ -216,8 +215,7 @@ inline xcb_window_t openWindow(const char* title, int wx, int wy, int ww, int wh
 
 inline std::optional<xcb_window_t> activeWindow() {
     auto* reply = xcb_get_property_reply(
-        x().conn, xcb_get_property(x().conn, 0, x().root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
+        x().conn, xcb_get_property(x().conn, 0, x().root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
     std::optional<xcb_window_t> result;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
         result = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
@@ -233,8 +231,7 @@ inline void activate(xcb_window_t window) {
     event.window = window;
     event.type = atom("_NET_ACTIVE_WINDOW");
     event.data.data32[0] = 2;  // from a pager: honoured at once
-    xcb_send_event(x().conn, 0, x().root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(x().conn, 0, x().root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(x().conn);
     if (!waitFor(2, [&] { return activeWindow() == window; })) die("the window manager did not activate the window");
@@ -251,8 +248,7 @@ inline void placeFrame(xcb_window_t window, int fx, int fy) {
     event.data.data32[0] = 1u | (1u << 8) | (1u << 9) | (2u << 12);
     event.data.data32[1] = std::uint32_t(fx);
     event.data.data32[2] = std::uint32_t(fy);
-    xcb_send_event(x().conn, 0, x().root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(x().conn, 0, x().root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(x().conn);
     waitFor(2, [&] {

@@ -10,7 +10,7 @@
 //
 // Each move is timed twice, from events alone (nothing is asked of the server while a move is
 // timed): to the window's last ConfigureNotify (the client has heard of its new place), and to
-// the first ConfigureNotify of the window manager's frame (the frame visibly moves). A move counts
+// the first ConfigureNotify that changes the window manager's frame (it visibly moves). A move counts
 // once the frame has reached the place the first, untimed, move of the same kind settled at.
 // Prints "snap.window.WHO MS" and "snap.frame.WHO MS" lines for the report.
 #include <functional>
@@ -80,6 +80,7 @@ int measure(const std::string& who, int presses, const Move& move) {
     for (int i = 0; i < presses; ++i) {
         const Target& want = targets[i % 2];
         Target now = targets[(i + 1) % 2];
+        const Geometry from = now.top;
         drainEvents();
         std::optional<Clock::time_point> lastWindow, firstFrame, reached;
         Clock::time_point quietFrom{};
@@ -100,8 +101,8 @@ int measure(const std::string& who, int presses, const Move& move) {
                     now.height = configure->height;
                     quietFrom = at;
                 } else if (configure->window == top) {
-                    if (!firstFrame) firstFrame = at;
                     now.top = {configure->x, configure->y, configure->width, configure->height};
+                    if (!firstFrame && now.top != from) firstFrame = at;
                     quietFrom = at;
                 }
                 if (!reached && now.top == want.top && now.width == want.width && now.height == want.height)

@@ -48,7 +48,8 @@ Point passivePath(int i) {
 
 // Waits until the window manager's frame of the window has had no ConfigureNotify for `quietMs`.
 void waitQuiet(xcb_window_t top, int quietMs, double maxSeconds) {
-    const auto give = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxSeconds));
+    const auto give =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxSeconds));
     auto quietUntil = Clock::now() + std::chrono::milliseconds(quietMs);
     for (;;) {
         xcb_generic_event_t* event = nextEvent(std::min(give, quietUntil));
@@ -88,9 +89,9 @@ struct Options {
 
 void drag(const Options& o, xcb_window_t client, xcb_window_t top, bool burst) {
     const bool tarno = o.who == "tarno";
-    const std::vector<xcb_keycode_t> chord =
-        tarno ? std::vector{keycodeFor(keysym::superL), keycodeFor(keysym::controlL)}
-              : std::vector{keycodeFor(keysym::altL)};
+    const std::vector<xcb_keycode_t> chord = tarno
+                                                 ? std::vector{keycodeFor(keysym::superL), keycodeFor(keysym::controlL)}
+                                                 : std::vector{keycodeFor(keysym::altL)};
     for (int run = 0; run < o.runs; ++run) {
         placeFrame(client, 100, 100);
         activate(client);
@@ -156,8 +157,7 @@ void passive(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* usage =
-        "usage: bench-x11-motion drag|burst|passive WHO [--motions N] [--runs R] [NAME=PID...]";
+    const char* usage = "usage: bench-x11-motion drag|burst|passive WHO [--motions N] [--runs R] [NAME=PID...]";
     if (argc < 3) die(usage);
     Options o;
     o.mode = argv[1];

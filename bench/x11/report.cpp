@@ -37,7 +37,7 @@ Summary summarize(std::vector<double> values) {
 enum class Goal { None, RatioAtMost, MedianAtMost, MaxAtMost };
 
 struct Row {
-    const char* measure;    // empty: the same measure as the row before
+    const char* measure;  // empty: the same measure as the row before
     const char* subject;
     const char* series;
     const char* reference;  // the series the ratio is taken to, or null
@@ -47,11 +47,11 @@ struct Row {
 
 const std::vector<Row>& rows() {
     static const std::vector<Row> list{
-        {"snap: key press → the window's last ConfigureNotify (ms)", "TARNO (Super+Control+←/→)",
-         "snap.window.tarno", "snap.window.openbox", Goal::RatioAtMost, 1.1},
+        {"snap: key press → the window's last ConfigureNotify (ms)", "TARNO (Super+Control+←/→)", "snap.window.tarno",
+         "snap.window.openbox", Goal::RatioAtMost, 1.1},
         {"", "openbox's MoveResizeTo binding", "snap.window.openbox", nullptr},
         {"", "wmctrl -e, a process each", "snap.window.wmctrl", "snap.window.openbox"},
-        {"snap: key press → the frame's first ConfigureNotify (ms)", "TARNO", "snap.frame.tarno",
+        {"snap: key press → the frame's first ConfigureNotify that moves it (ms)", "TARNO", "snap.frame.tarno",
          "snap.frame.openbox", Goal::RatioAtMost, 1.5},
         {"", "openbox's MoveResizeTo binding", "snap.frame.openbox", nullptr},
         {"", "wmctrl -e, a process each", "snap.frame.wmctrl", "snap.frame.openbox"},
@@ -66,8 +66,8 @@ const std::vector<Row>& rows() {
         {"drag at 1 kHz: the window's end from the pointer's travel (px; 1 = the first motion's step)", "TARNO",
          "drag.off.tarno", nullptr, Goal::MaxAtMost, 1},
         {"", "openbox's Alt+drag", "drag.off.openbox", nullptr},
-        {"burst of 5,000 motions: the window's end from the pointer's travel (px)", "TARNO", "burst.off.tarno",
-         nullptr, Goal::MaxAtMost, 1},
+        {"burst of 5,000 motions: the window's end from the pointer's travel (px)", "TARNO", "burst.off.tarno", nullptr,
+         Goal::MaxAtMost, 1},
         {"", "openbox's Alt+drag", "burst.off.openbox", nullptr},
         {"burst of 5,000 motions: how long the server took for them (ms)", "TARNO", "burst.ms.tarno", nullptr},
         {"", "openbox's Alt+drag", "burst.ms.openbox", nullptr},

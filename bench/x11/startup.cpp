@@ -25,8 +25,7 @@ namespace {
 using namespace xbench;
 
 xcb_window_t selectionOwner(xcb_atom_t selection) {
-    auto* reply =
-        xcb_get_selection_owner_reply(x().conn, xcb_get_selection_owner(x().conn, selection), nullptr);
+    auto* reply = xcb_get_selection_owner_reply(x().conn, xcb_get_selection_owner(x().conn, selection), nullptr);
     const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
     std::free(reply);
     return owner;
@@ -85,8 +84,10 @@ int main(int argc, char** argv) {
                 const auto at = Clock::now();
                 char buffer[256];
                 const ssize_t got = read(out[0], buffer, sizeof buffer);
-                if (got <= 0) ended = true;
-                else if (std::memchr(buffer, '\n', std::size_t(got))) ready = at;
+                if (got <= 0)
+                    ended = true;
+                else if (std::memchr(buffer, '\n', std::size_t(got)))
+                    ready = at;
             }
             if (!owned && selectionOwner(selection) != XCB_NONE) owned = Clock::now();
         }

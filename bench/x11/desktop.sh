@@ -1,0 +1,49 @@
+# shellcheck shell=bash
+# The X11 benchmarks' private desktop, sourced after tools/lib/xsession.sh by run-all.sh and
+# run-latency.sh. Uses $build (the build folder) and $work (a scratch folder of the caller's).
+#
+#   bench_desktop        Xvfb 1280x800 and openbox with two key bindings of its own (F9: the left
+#                        half, F10: the right half, the moves TARNO's snaps make); sets XVFB_PID and
+#                        OPENBOX_PID; TARNO's settings seeded as an earlier run leaves them, HOME and
+#                        the XDG folders exported into $work
+#   start_bench_tarno    TARNO in the background, once it is ready; sets TARNO_PID
+#   stop_bench_tarno     stops it again
+# shellcheck disable=SC2154 # build and work are the caller's
+
+bench_fail() {
+    echo "$(basename "$0"): $*" >&2
+    exit 1
+}
+
+bench_desktop() {
+    start_xvfb 1280x800 || bench_fail "Xvfb did not start"
+    # shellcheck disable=SC2034 # for the caller
+    XVFB_PID=$X_SERVER_PID
+    binding() {
+        printf '<keybind key="%s"><action name="MoveResizeTo"><x>%s</x><y>0</y><width>638</width>' "$1" "$2"
+        printf '<height>775</height></action></keybind>'
+    }
+    sed "s|<keyboard>|<keyboard>$(binding F9 0)$(binding F10 640)|" /etc/xdg/openbox/rc.xml >"$work/rc.xml"
+    openbox --sm-disable --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    remember "$OPENBOX_PID"
+    "$build/bin/e2e_tool" wm-ready 20 || bench_fail "openbox did not start: $(tail -n 3 "$work/openbox.log")"
+
+    export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    write_seed_settings "$XDG_CONFIG_HOME"
+}
+
+start_bench_tarno() {
+    "$build/bin/tarno" >"$work/tarno.out" 2>>"$work/tarno.err" &
+    TARNO_PID=$!
+    remember "$TARNO_PID"
+    wait_until 30 grep -sqx '\[55, 59\]' "$work/tarno.out" ||
+        bench_fail "TARNO did not start: $(tail -n 3 "$work/tarno.err")"
+}
+
+stop_bench_tarno() {
+    kill "$TARNO_PID" 2>/dev/null || true
+    wait "$TARNO_PID" 2>/dev/null || true
+}
