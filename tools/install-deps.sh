@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xserver-xephyr openbox fluxbox xdotool xterm x11-utils x11-xserver-utils x11-xkb-utils wmctrl trayer
   imagemagick fonts-dejavu-core
+  # The tree's own checks (tools/lint.sh).
+  clang-format shellcheck
 )
 
 missing=()

@@ -109,6 +109,4 @@ void AppDelegate::quitBtnClicked(QObject*) { desktop().terminate(this); }
 
 void AppDelegate::quitApplication() { desktop().terminate(this); }
 
-AppDelegate* applicationDelegate() { return qobject_cast<AppDelegate*>(desktop().applicationDelegate()); }
-
 }  // namespace tarno

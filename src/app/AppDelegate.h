@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/Menu.h"
+#include "ui/ApplicationControl.h"
 
 namespace tarno {
 
@@ -14,7 +15,7 @@ class DataStorageManager;
 
 // The application object's delegate: start-up, the menu labels, the window operations, quitting.
 // Its seventeen references are weak; the main interface file owns the menu they point to.
-class AppDelegate : public QObject {
+class AppDelegate : public QObject, public ApplicationControl {
     Q_OBJECT
     Q_PROPERTY(tarno::Menu* menu READ menu WRITE setMenu)
     Q_PROPERTY(tarno::MenuItem* preferencesMenuItem READ preferencesMenuItem WRITE setPreferencesMenuItem)
@@ -70,15 +71,15 @@ public:
 public slots:
     // Window operations (they open and close the system's own windows).
     virtual void openPreferences(QObject* sender);
-    virtual void toggleShowMenuItems(bool flag);
-    virtual void updateActivationKeyLabel();
-    virtual void updateShortCutLabels();
+    void toggleShowMenuItems(bool flag) override;
+    void updateActivationKeyLabel() override;
+    void updateShortCutLabels() override;
     virtual void openAbout(QObject* sender);
     virtual void quitBtnClicked(QObject* sender);
     virtual void quitApplication();
-    virtual void openWelcomeWindowAndDoc();
-    virtual void closeWelcome();
-    virtual void closeAbout();
+    void openWelcomeWindowAndDoc() override;
+    void closeWelcome() override;
+    void closeAbout() override;
     // Start-up; on the real desktop it returns only when the process ends.
     virtual void applicationDidFinishLaunching(QObject* notification);
     virtual void applicationWillTerminate(QObject* notification);
@@ -108,8 +109,5 @@ private:
     std::unique_ptr<KeyInputController> keyInputController_;
     std::unique_ptr<DataStorageManager> dataStorage_;
 };
-
-// The application's delegate, as the desktop's application object holds it.
-AppDelegate* applicationDelegate();
 
 }  // namespace tarno

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QByteArray>
 
-#include "app/ApplicationMain.h"
 #include "platform/Desktop.h"
 #include "platform/x11/X11Desktop.h"
+#include "program/ApplicationMain.h"
 
 int main(int argc, char** argv) {
     (void)argc;  // no arguments are read: Qt sees the program name alone

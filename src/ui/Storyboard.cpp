@@ -3,15 +3,12 @@
 
 #include <cstdio>
 #include <map>
-#include <mutex>
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QVariant>
 
-#include "core/GlobalState.h"
-#include "app/MenuLabels.h"
 #include "ui/View.h"
 
 namespace tarno {
@@ -28,9 +25,9 @@ std::map<QString, Storyboard::ControllerFactory>& controllerClasses() {
     return classes;
 }
 
-void ensureClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] { registerStoryboardClasses(); });
+std::map<QString, Storyboard::WordValue>& words() {
+    static std::map<QString, Storyboard::WordValue> registered;
+    return registered;
 }
 
 Rect rectFrom(const QJsonValue& value) {
@@ -73,7 +70,6 @@ AttributedString styledText(const QString& source, const Font& font, const Color
 }  // namespace
 
 std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const QString& name) {
-    ensureClasses();
     auto storyboard = std::make_shared<Storyboard>();
     storyboard->name_ = name;
     QFile file(QStringLiteral(":/") + name + QStringLiteral(".json"));
@@ -110,7 +106,6 @@ std::optional<QJsonObject> Storyboard::sceneForClass(const QString& className) c
 }
 
 std::shared_ptr<QObject> Storyboard::instantiateControllerWithIdentifier(const QString& identifier) const {
-    ensureClasses();
     const auto found = scene(identifier);
     if (!found) {
         qCWarning(lcTarno, "the storyboard \"%s\" has no scene \"%s\"", qPrintable(name_),
@@ -127,18 +122,16 @@ std::shared_ptr<QObject> Storyboard::instantiateControllerWithIdentifier(const Q
     return factory->second(Coder(this, identifier, *found));
 }
 
+void Storyboard::registerWord(const QString& word, WordValue value) { words()[word] = std::move(value); }
+
 QString Storyboard::expandText(const QString& text) {
     QString result = text;
-    result.replace(QLatin1String("{keys}"), activationKeyLabel());
-    const QString reopen = deminimizeButton == 14   ? QStringLiteral("E")
-                           : deminimizeButton == 12 ? QStringLiteral("Q")
-                                                    : QStringLiteral("C");
-    result.replace(QLatin1String("{reopen}"), reopen);
+    for (const auto& [word, value] : words())
+        if (result.contains(word)) result.replace(word, value());
     return result;
 }
 
 View* Storyboard::buildView(const QJsonObject& element, QObject* owner) const {
-    ensureClasses();
     const QString className = element.value(QLatin1String("class")).toString(QStringLiteral("View"));
     auto factory = viewClasses().find(className);
     if (factory == viewClasses().end()) {

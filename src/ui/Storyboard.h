@@ -45,16 +45,16 @@ public:
     static void registerViewClass(const QString& className, ViewFactory factory);
     static void registerControllerClass(const QString& className, ControllerFactory factory);
 
-    // The words of a text with the current settings put in: {keys} the activation keys,
-    // {reopen} the reopen letter.
+    // A word such as "{keys}" that a scene's texts may hold, and what it stands for at the time a
+    // view is built.
+    using WordValue = std::function<QString()>;
+    static void registerWord(const QString& word, WordValue value);
+    // The text with every registered word replaced by its value.
     static QString expandText(const QString& text);
 
 private:
     QString name_;
     QJsonObject scenes_;
 };
-
-// Registers the system's classes with the storyboard (done once, before the first scene is built).
-void registerStoryboardClasses();
 
 }  // namespace tarno

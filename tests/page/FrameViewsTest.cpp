@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "ui/Storyboard.h"
-#include "ui/frame/BackgroundImageView.h"
+#include "ui/BackgroundImageView.h"
 #include "ui/frame/RoundedShadowView.h"
 #include "ui/frame/WindowButton.h"
 

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "core/GlobalState.h"
+#include "program/StoryboardClasses.h"
 #include "ui/Layer.h"
 #include "ui/frame/WindowFamily.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
+    registerStoryboardClasses();
     activationKeys = {55, 59};
     deminimizeButton = 8;
     maximizingEnabled = true;

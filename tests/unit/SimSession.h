@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
-#include "app/ApplicationMain.h"
+#include "program/ApplicationMain.h"
 #include "core/GlobalState.h"
 #include "platform/sim/SimDesktop.h"
 

@@ -9,7 +9,7 @@
 
 #include "actions/SwipeManager.h"
 #include "app/AppDelegate.h"
-#include "app/ApplicationMain.h"
+#include "program/ApplicationMain.h"
 #include "core/GlobalState.h"
 #include "input/KeyInputController.h"
 #include "platform/sim/SimDesktop.h"

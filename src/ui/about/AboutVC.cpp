@@ -1,7 +1,6 @@
 #include "ui/about/AboutVC.h"
 
-#include "app/AppDelegate.h"
-#include "ui/Delegate.h"
+#include "ui/ApplicationControl.h"
 
 namespace tarno {
 
@@ -26,7 +25,7 @@ void AboutVC::viewDidLoad() {
 }
 
 void AboutVC::viewWelcomeButtonClicked(QObject*) {
-    AppDelegate* delegate = delegateIfAny();
+    ApplicationControl* delegate = applicationControl();
     if (!delegate) return;
     delegate->closeAbout();
     delegate->openWelcomeWindowAndDoc();

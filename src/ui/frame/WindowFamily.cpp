@@ -1,9 +1,8 @@
 #include "ui/frame/WindowFamily.h"
 
-#include "app/AppDelegate.h"
 #include "core/GlobalState.h"
 #include "platform/Desktop.h"
-#include "ui/Delegate.h"
+#include "ui/ApplicationControl.h"
 #include "ui/Storyboard.h"
 #include "ui/View.h"
 #include "ui/about/AboutVC.h"
@@ -93,7 +92,7 @@ void FamilyWindowController::windowDidLoad() {
 void FamilyWindowController::close() {
     ownWindowOpen = false;
     WindowController::close();
-    if (AppDelegate* delegate = delegateIfAny()) delegate->toggleShowMenuItems(true);
+    if (ApplicationControl* delegate = applicationControl()) delegate->toggleShowMenuItems(true);
 }
 
 void FamilyWindowController::openFamilyWindow(Window* newWindow, std::shared_ptr<ViewController> page) {

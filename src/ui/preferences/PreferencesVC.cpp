@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "app/AppDelegate.h"
 #include "core/GlobalState.h"
 #include "settings/DataStorageManager.h"
 #include "settings/LoginController.h"
-#include "ui/Delegate.h"
+#include "ui/ApplicationControl.h"
 
 namespace tarno {
 
@@ -143,7 +142,7 @@ void PreferencesVC::deselectOtherReopenButtons(Button* button) {
 }
 
 void PreferencesVC::refreshMenu() {
-    if (AppDelegate* delegate = delegateIfAny()) {
+    if (ApplicationControl* delegate = applicationControl()) {
         delegate->updateActivationKeyLabel();
         delegate->updateShortCutLabels();
     }

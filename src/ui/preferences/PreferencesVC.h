@@ -6,7 +6,7 @@
 
 #include "ui/View.h"
 #include "ui/ViewController.h"
-#include "ui/frame/BackgroundImageView.h"
+#include "ui/BackgroundImageView.h"
 
 namespace tarno {
 

@@ -1,8 +1,7 @@
 #include "ui/welcome/WelcomeVC.h"
 
-#include "app/AppDelegate.h"
 #include "core/GlobalState.h"
-#include "ui/Delegate.h"
+#include "ui/ApplicationControl.h"
 
 namespace tarno {
 
@@ -83,7 +82,7 @@ void WelcomeVC::transition(View* container, const std::shared_ptr<ViewController
 
 void WelcomeVC::closeWelcomeWindow() {
     ownWindowOpen = false;
-    AppDelegate* delegate = delegateIfAny();
+    ApplicationControl* delegate = applicationControl();
     if (!delegate) return;
     delegate->toggleShowMenuItems(true);
     delegate->closeWelcome();

@@ -1,4 +1,4 @@
-#include "ui/frame/BackgroundImageView.h"
+#include "ui/BackgroundImageView.h"
 
 namespace tarno {
 

@@ -1,3 +1,4 @@
+// Puts the program together: the application delegate, its menu and the storyboard's classes.
 #pragma once
 
 namespace tarno {

@@ -1,7 +1,13 @@
-// The classes a storyboard scene may name.
+// The classes a storyboard scene may name and the words its texts may hold.
+#include "program/StoryboardClasses.h"
+
+#include <mutex>
+
+#include "app/MenuLabels.h"
+#include "core/GlobalState.h"
+#include "ui/BackgroundImageView.h"
 #include "ui/Storyboard.h"
 #include "ui/about/AboutVC.h"
-#include "ui/frame/BackgroundImageView.h"
 #include "ui/frame/RoundedShadowView.h"
 #include "ui/frame/WindowButton.h"
 #include "ui/frame/WindowFamily.h"
@@ -30,9 +36,13 @@ void controller(const char* name) {
     });
 }
 
-}  // namespace
+QString reopenLetter() {
+    return deminimizeButton == 14   ? QStringLiteral("E")
+           : deminimizeButton == 12 ? QStringLiteral("Q")
+                                    : QStringLiteral("C");
+}
 
-void registerStoryboardClasses() {
+void registerAll() {
     plainView<View>("View");
     plainView<ImageView>("ImageView");
     plainView<TextField>("TextField");
@@ -52,6 +62,16 @@ void registerStoryboardClasses() {
     controller<WelcomeTwoVc>("WelcomeTwoVc");
     controller<WelcomeThreeVc>("WelcomeThreeVc");
     controller<WelcomeFourVc>("WelcomeFourVc");
+
+    Storyboard::registerWord(QStringLiteral("{keys}"), activationKeyLabel);
+    Storyboard::registerWord(QStringLiteral("{reopen}"), reopenLetter);
+}
+
+}  // namespace
+
+void registerStoryboardClasses() {
+    static std::once_flag once;
+    std::call_once(once, registerAll);
 }
 
 }  // namespace tarno

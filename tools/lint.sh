@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Checks the source tree: the folders' includes form no cycle, the C++ is formatted, the shell
+# scripts pass shellcheck.
+#
+#   tools/lint.sh [includes|graph|format|shell]...   (no argument: includes, format and shell)
+#
+# "graph" prints the folders and their includes as a Graphviz digraph. A check that is switched
+# off below says so and exits 77, which CTest reports as skipped.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Switched on once the whole tree has been formatted and cleaned (set to on, or export the variable).
+format_check=${TARNO_LINT_FORMAT:-off}
+shell_check=${TARNO_LINT_SHELL:-off}
+
+readonly skipped=77
+readonly cxx_roots=(src tools tests bench fuzz)
+readonly include_roots=(src tools)
+
+# The C++ files of the project, one a line.
+cxx_files() {
+    local roots=()
+    for root in "${cxx_roots[@]}"; do [ -d "$root" ] && roots+=("$root"); done
+    find "${roots[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort
+}
+
+# The folder an include names, as seen from the file that holds it; nothing when it is a file the
+# build makes (a .moc) or a system header.
+included_folder() {
+    local from_dir=$1 path=$2 root
+    if [ -e "$from_dir/$path" ]; then
+        dirname "$from_dir/$path"
+        return
+    fi
+    for root in "${include_roots[@]}"; do
+        if [ -e "$root/$path" ]; then
+            dirname "$root/$path"
+            return
+        fi
+    done
+}
+
+# "FROM TO" for every include that crosses from one folder into another, once each.
+folder_edges() {
+    local file dir path target
+    while IFS= read -r file; do
+        dir=$(dirname "$file")
+        while IFS= read -r path; do
+            target=$(included_folder "$dir" "$path")
+            if [ -n "$target" ] && [ "$target" != "$dir" ]; then printf '%s %s\n' "$dir" "$target"; fi
+        done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+    done < <(cxx_files)
+}
+
+check_includes() {
+    local edges loops status=0
+    edges=$(folder_edges | sort -u)
+    # tsort names the folders of every loop it finds on standard error.
+    if ! loops=$(tsort <<<"$edges" 2>&1 >/dev/null); then
+        loops=$(sed -n 's/^tsort: //p' <<<"$loops" | grep -v 'input contains a loop' | sort -u)
+        echo "tarno: the folders include each other in a cycle:" >&2
+        cycle_includes "$loops" >&2
+        status=1
+    fi
+    # Above the seam nothing knows the X server.
+    local x11
+    x11=$(cxx_files | grep '^src/' | grep -v '^src/platform/x11/' |
+        xargs grep -lE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(xcb|X11)/' || true)
+    if [ -n "$x11" ]; then
+        echo "tarno: these files above the seam include an xcb or X11 header:" >&2
+        while IFS= read -r file; do echo "  $file" >&2; done <<<"$x11"
+        status=1
+    fi
+    if [ "$status" -eq 0 ]; then echo "includes: $(wc -l <<<"$edges") folder dependencies, no cycle"; fi
+    return "$status"
+}
+
+# The includes between the folders of a loop (one a line), with the files that make them.
+cycle_includes() {
+    local loop_folders=$1 file dir path target
+    while IFS= read -r file; do
+        dir=$(dirname "$file")
+        grep -qxF "$dir" <<<"$loop_folders" || continue
+        while IFS= read -r path; do
+            target=$(included_folder "$dir" "$path")
+            if [ -n "$target" ] && [ "$target" != "$dir" ] && grep -qxF "$target" <<<"$loop_folders"; then
+                printf '  %s -> %s (%s includes "%s")\n' "$dir" "$target" "$file" "$path"
+            fi
+        done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+    done < <(cxx_files)
+}
+
+print_graph() {
+    echo 'digraph folders {'
+    echo '  rankdir=BT;'
+    folder_edges | sort -u | while read -r from to; do printf '  "%s" -> "%s";\n' "$from" "$to"; done
+    echo '}'
+}
+
+check_format() {
+    if [ "$format_check" != on ]; then
+        echo "format: switched off (TARNO_LINT_FORMAT=on switches it on)"
+        return "$skipped"
+    fi
+    cxx_files | xargs clang-format --dry-run -Werror
+    echo "format: every C++ file is formatted"
+}
+
+check_shell() {
+    if [ "$shell_check" != on ]; then
+        echo "shell: switched off (TARNO_LINT_SHELL=on switches it on)"
+        return "$skipped"
+    fi
+    local scripts=()
+    mapfile -t scripts < <(find tools tests bench packaging .ci -type f \( -name '*.sh' -o -name run \) 2>/dev/null | sort)
+    shellcheck -x "${scripts[@]}"
+    echo "shell: ${#scripts[@]} scripts, no findings"
+}
+
+run() {
+    case $1 in
+        includes) check_includes ;;
+        graph) print_graph ;;
+        format) check_format ;;
+        shell) check_shell ;;
+        *)
+            echo "tarno: unknown check \"$1\" (includes, graph, format or shell)" >&2
+            return 2
+            ;;
+    esac
+}
+
+if [ $# -eq 1 ]; then
+    run "$1"
+    exit
+fi
+[ $# -eq 0 ] && set -- includes format shell
+failed=0
+for check in "$@"; do
+    status=0
+    run "$check" || status=$?
+    [ "$status" -ne 0 ] && [ "$status" -ne "$skipped" ] && failed=1
+done
+exit "$failed"
