@@ -1,6 +1,8 @@
+// The window actions on the focused window: drag, snap, maximize and center, minimize and reopen.
 #include "actions/SwipeManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/GlobalState.h"
@@ -38,22 +40,38 @@ bool contains(const std::vector<pid_type>& list, pid_type pid) {
     return std::find(list.begin(), list.end(), pid) != list.end();
 }
 
+// Half of a screen length in whole points, as integer division gives it; absent for a length no
+// integer holds (NaN, infinite, beyond 2^53), where the cast to an integer would be undefined.
+std::optional<double> wholeHalf(double length) {
+    if (!std::isfinite(length) || std::fabs(length) > 9007199254740992.0) return std::nullopt;
+    return static_cast<double>(static_cast<long long>(length) / 2);
+}
+
+// A drag step whose sum overflows would give the window an infinite frame; such a step is refused.
+bool isFinite(Point p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 }  // namespace
 
 SwipeManager::SwipeManager() {
     previousMousePosition.reset();
     if (const auto main = desktop().mainScreen()) {
-        const auto halfWidth = static_cast<long long>(main->frame.width) / 2;
-        const auto halfHeight = static_cast<long long>(main->frame.height) / 2;
-        mouseClickedPoint_ = Point{static_cast<double>(halfWidth), static_cast<double>(halfHeight)};
+        const auto halfWidth = wholeHalf(main->frame.width);
+        const auto halfHeight = wholeHalf(main->frame.height);
+        if (halfWidth && halfHeight) mouseClickedPoint_ = Point{*halfWidth, *halfHeight};
     }
 }
 
 SwipeManager::~SwipeManager() = default;
 
-void SwipeManager::setScreenManager(std::unique_ptr<ScreenManager> manager) { screenManager_ = std::move(manager); }
+void SwipeManager::setScreenManager(std::unique_ptr<ScreenManager> manager) {
+    screenManager_ = std::move(manager);
+}
 
-void SwipeManager::invalidatePreviousMousePosition() { previousMousePosition.reset(); }
+void SwipeManager::invalidatePreviousMousePosition() {
+    previousMousePosition.reset();
+}
 
 void SwipeManager::setCurrentMouseLocation(double x, double y) {
     setCurrentMouseX(x);
@@ -71,7 +89,8 @@ void SwipeManager::dragWindow() {
     }
     if (const auto position = window->position()) {
         const Point difference = mouseDifference();
-        window->setPosition(Point{position->x - difference.x, position->y + difference.y});
+        const Point moved{position->x - difference.x, position->y + difference.y};
+        if (isFinite(moved)) window->setPosition(moved);
     }
     previousMousePosition = Point{currentMouseX(), currentMouseY()};
 }
@@ -136,9 +155,13 @@ bool SwipeManager::isFocusedWindowListed(const std::string& listName) {
     return false;
 }
 
-void SwipeManager::maximizeWindow() { applyCycleFrame(true); }
+void SwipeManager::maximizeWindow() {
+    applyCycleFrame(true);
+}
 
-void SwipeManager::centerWindow() { applyCycleFrame(false); }
+void SwipeManager::centerWindow() {
+    applyCycleFrame(false);
+}
 
 void SwipeManager::applyCycleFrame(bool maximize) {
     auto window = focusedWindow();
@@ -148,8 +171,8 @@ void SwipeManager::applyCycleFrame(bool maximize) {
     const auto size = window->size();
     if (!origin || !size) return;
     const Rect frame{origin->x, origin->y, size->width, size->height};
-    const Rect target = maximize ? screenManager()->frameForMaximizing(frame, "Left")
-                                 : screenManager()->frameForCentering(frame);
+    const Rect target =
+        maximize ? screenManager()->frameForMaximizing(frame, "Left") : screenManager()->frameForCentering(frame);
 
     printLine("oldFrame : " + describe(frame) + " \n");
     printLine("newFrame : " + describeOptional(std::optional<Rect>(target)) + " \n");

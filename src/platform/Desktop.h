@@ -11,6 +11,7 @@
 #include "platform/Accessibility.h"
 #include "platform/Events.h"
 #include "platform/Geometry.h"
+#include "platform/LoginItems.h"
 #include "platform/StatusItem.h"
 #include "platform/UserDefaults.h"
 
@@ -43,8 +44,8 @@ public:
 
     // The event tap. A tap is created off the run loop; adding it to the run loop lets it see events.
     virtual std::shared_ptr<EventTap> createEventTap(EventTapLocation location, EventTapPlacement placement,
-                                                     EventTapOptions options, EventMask mask,
-                                                     EventTapCallBack callback, void* userInfo) = 0;
+                                                     EventTapOptions options, EventMask mask, EventTapCallBack callback,
+                                                     void* userInfo) = 0;
     virtual void enableEventTap(EventTap& tap, bool enable) = 0;
     virtual bool isEventTapEnabled(const EventTap& tap) const = 0;
     virtual void addEventTapToRunLoop(EventTap& tap) = 0;
@@ -72,8 +73,7 @@ public:
     virtual ElementRef createApplicationElement(pid_type pid) = 0;
     virtual AXError copyAttributeValue(const ElementRef& element, const std::string& attribute,
                                        std::optional<Value>& value) = 0;
-    virtual AXError setAttributeValue(const ElementRef& element, const std::string& attribute,
-                                      const Value& value) = 0;
+    virtual AXError setAttributeValue(const ElementRef& element, const std::string& attribute, const Value& value) = 0;
     virtual AXError getPid(const ElementRef& element, pid_type& pid) = 0;
 
     // A modal alert with one OK button; gives the response code.
@@ -81,6 +81,8 @@ public:
 
     // The user defaults of this session.
     virtual UserDefaults& standardUserDefaults() = 0;
+    // The programs started when the user logs in.
+    virtual LoginItems& loginItems() = 0;
 };
 
 // The desktop this process runs on. Installed once, before start-up.

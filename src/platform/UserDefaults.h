@@ -1,3 +1,4 @@
+// The user defaults: typed values kept between runs, and their JSON file.
 #pragma once
 
 #include <optional>
@@ -26,8 +27,9 @@ public:
 };
 
 // The defaults as one JSON file, rewritten atomically on every change. A file that is not
-// valid JSON is moved aside and said on standard error; a folder that cannot be written
-// is said once, and the values live on in memory.
+// valid JSON (or larger than any real one) is moved aside and said on standard error; a folder, a
+// FIFO or a device in its place is left alone and said. A write that fails (an unwritable folder,
+// a full disk) leaves the old file whole and is said once; the values live on in memory.
 class JsonFileUserDefaults : public UserDefaults {
 public:
     explicit JsonFileUserDefaults(QString path);
@@ -44,13 +46,17 @@ public:
     // The file name a broken file was moved to, if it was.
     const QString& movedAsidePath() const { return movedAside_; }
 
-    // `$XDG_CONFIG_HOME/tarno/settings.json`, `~/.config/tarno/settings.json` when unset.
+    // `$XDG_CONFIG_HOME/tarno/settings.json`, `~/.config/tarno/settings.json` when unset; empty
+    // when there is no home folder (then nothing is saved, and that is said once).
     static QString standardPath();
+    // A settings file is a few hundred bytes; anything above this is not one.
+    static constexpr qint64 kMaximumFileSize = 1 << 20;
 
 private:
     void load();
+    void moveAside(const QString& reason);
     void store(const QString& key, const QJsonValue& value);
-    bool writeFile() const;
+    bool writeFile(QString* problem) const;
 
     QString path_;
     QJsonObject values_;
@@ -58,7 +64,11 @@ private:
     mutable bool writeFailureReported_ = false;
 };
 
-// The user's configuration folder: `$XDG_CONFIG_HOME`, else `~/.config`.
+// The user's home folder: `$HOME` when it is absolute, else the user's passwd entry; empty when
+// neither gives one.
+QString homeFolder();
+// The user's configuration folder: `$XDG_CONFIG_HOME` when it is absolute, else `~/.config`; empty
+// when there is no home folder.
 QString configHome();
 
 }  // namespace tarno

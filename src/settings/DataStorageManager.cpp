@@ -1,4 +1,7 @@
+// The user's choices kept across restarts, and their copies in the process-wide state.
 #include "settings/DataStorageManager.h"
+
+#include <cmath>
 
 #include <QJsonArray>
 
@@ -17,12 +20,16 @@ const QString kDeminimizeButton = QStringLiteral("deminimizeButton");
 
 const std::vector<std::uint16_t> kFallbackKeys{59, 55};
 
-bool isReopenKey(qint64 code) { return code == 8 || code == 12 || code == 14; }
+bool isReopenKey(qint64 code) {
+    return code == 8 || code == 12 || code == 14;
+}
 }  // namespace
 
 DataStorageManager::DataStorageManager() : defaults_(&desktop().standardUserDefaults()) {}
 
-void DataStorageManager::setNotFirstTime(bool flag) { defaults()->setBool(flag, kIsNotFirstTime); }
+void DataStorageManager::setNotFirstTime(bool flag) {
+    defaults()->setBool(flag, kIsNotFirstTime);
+}
 
 bool DataStorageManager::isFirstTimeAndManage() {
     const bool notFirstTime = defaults()->boolForKey(kIsNotFirstTime);
@@ -44,19 +51,26 @@ std::vector<std::uint16_t> DataStorageManager::loadKeys() {
     for (const QJsonValue& element : *array) {
         if (!element.isDouble()) return kFallbackKeys;
         const double number = element.toDouble();
-        // Only whole numbers that fit a 16-bit key code; anything else spoils the whole list.
-        if (number != static_cast<double>(static_cast<qint64>(number)) || number < 0 || number > 65535)
-            return kFallbackKeys;
+        // Only whole numbers that fit a 16-bit key code; anything else (NaN included, which fails
+        // both comparisons) spoils the whole list. Checked before the cast, which is only defined
+        // for numbers in range.
+        if (!(number >= 0 && number <= 65535) || number != std::floor(number)) return kFallbackKeys;
         keys.push_back(static_cast<std::uint16_t>(number));
     }
     return keys;
 }
 
-void DataStorageManager::writeToGlobalActivationKeys() { activationKeys = loadKeys(); }
+void DataStorageManager::writeToGlobalActivationKeys() {
+    activationKeys = loadKeys();
+}
 
-void DataStorageManager::saveStartupSettings(bool flag) { defaults()->setBool(flag, kLoadsOnStartup); }
+void DataStorageManager::saveStartupSettings(bool flag) {
+    defaults()->setBool(flag, kLoadsOnStartup);
+}
 
-bool DataStorageManager::isLaunchingOnStartup() { return defaults()->boolForKey(kLoadsOnStartup); }
+bool DataStorageManager::isLaunchingOnStartup() {
+    return defaults()->boolForKey(kLoadsOnStartup);
+}
 
 void DataStorageManager::saveMaxCenterSettings() {
     defaults()->setBool(maximizingEnabled, kMaximizingEnabled);
@@ -68,7 +82,9 @@ void DataStorageManager::writeToMaxCenterSettings() {
     centeringEnabled = defaults()->boolForKey(kCenteringEnabled);
 }
 
-void DataStorageManager::saveDeminimizeButton() { defaults()->setInteger(deminimizeButton, kDeminimizeButton); }
+void DataStorageManager::saveDeminimizeButton() {
+    defaults()->setInteger(deminimizeButton, kDeminimizeButton);
+}
 
 void DataStorageManager::writeToDeminimizeButton() {
     // A missing or foreign value would make a direction key reopen windows; C is what the menu shows then.

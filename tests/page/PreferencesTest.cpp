@@ -212,9 +212,8 @@ TEST_F(PreferencesTest, MaximizeAndCenterAreIndependentAndMayBothBeOff) {
 TEST_F(PreferencesTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
     startWith({55, 59});
     page = openPreferences();
-    const QString entry = home.path() + QStringLiteral("/autostart/tarno.desktop");
     page->launchButton()->performClick();
-    EXPECT_TRUE(QFile::exists(entry));
+    EXPECT_EQ(sim->loginItems().calls(), std::vector<QString>{QStringLiteral("insert")});
     EXPECT_TRUE(LoginController::opensAtLogin());
     EXPECT_TRUE(defaults().boolForKey(QStringLiteral("LoadsOnStartup")));
     EXPECT_EQ(page->launchButton()->image()->name, QStringLiteral("launchAtStartOn"));
@@ -226,7 +225,7 @@ TEST_F(PreferencesTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
     EXPECT_EQ(page->launchButton()->image()->name, QStringLiteral("launchAtStartOn"));
 
     page->launchButton()->performClick();
-    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(LoginController::opensAtLogin());
     EXPECT_FALSE(defaults().boolForKey(QStringLiteral("LoadsOnStartup")));
     EXPECT_EQ(page->launchButton()->image()->name, QStringLiteral("launchAtStartOff"));
 }
@@ -235,7 +234,7 @@ TEST_F(PreferencesTest, ALoginItemThatCannotBeWrittenLeavesTheButtonAndTheSettin
     startWith({55, 59});
     defaults().setBool(false, QStringLiteral("LoadsOnStartup"));
     page = openPreferences();
-    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/autostart/tarno.desktop")));
+    sim->loginItems().setWriteFailure(QStringLiteral("login items/tarno.desktop cannot be written"));
     testing::internal::CaptureStderr();
     page->launchButton()->performClick();
     const std::string err = testing::internal::GetCapturedStderr();

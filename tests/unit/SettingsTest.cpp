@@ -1,9 +1,20 @@
+// The settings: the six keys of the store, and the JSON file under every fault of the disk.
+#include <cmath>
+#include <limits>
+
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <gmock/gmock.h>
 
+#include "DiskFaults.h"
 #include "SimSession.h"
 #include "settings/DataStorageManager.h"
 
@@ -47,11 +58,22 @@ INSTANTIATE_TEST_SUITE_P(
     Stored, LoadKeysTest,
     ::testing::Values(KeysCase{"missing", nullptr, {59, 55}}, KeysCase{"empty", "[]", {}},
                       KeysCase{"inOrder", "[58, 55]", {58, 55}}, KeysCase{"duplicates", "[55, 55, 59]", {55, 55, 59}},
-                      KeysCase{"aStringAmongNumbers", "[55, \"59\"]", {59, 55}},
-                      KeysCase{"notAnArray", "55", {59, 55}}, KeysCase{"tooLarge", "[55, 65536]", {59, 55}},
-                      KeysCase{"negative", "[-1, 55]", {59, 55}}, KeysCase{"fraction", "[55.5]", {59, 55}},
-                      KeysCase{"largestCode", "[65535]", {65535}}),
+                      KeysCase{"aStringAmongNumbers", "[55, \"59\"]", {59, 55}}, KeysCase{"notAnArray", "55", {59, 55}},
+                      KeysCase{"tooLarge", "[55, 65536]", {59, 55}}, KeysCase{"negative", "[-1, 55]", {59, 55}},
+                      KeysCase{"fraction", "[55.5]", {59, 55}}, KeysCase{"largestCode", "[65535]", {65535}},
+                      KeysCase{"huge", "[1e300]", {59, 55}}, KeysCase{"hugeNegative", "[55, -1e300]", {59, 55}},
+                      KeysCase{"beyondAnInteger", "[1e19]", {59, 55}}, KeysCase{"negativeZero", "[-0]", {0}},
+                      KeysCase{"tiny", "[1e-320]", {59, 55}}, KeysCase{"justAboveTheLargest", "[65535.5]", {59, 55}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, NonFiniteKeyCodesGiveTheFallback) {
+    for (double number : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()}) {
+        sim->standardUserDefaults().setObject(QJsonArray{55, number}, QStringLiteral("activationKeys"));
+        DataStorageManager storeManager;
+        EXPECT_THAT(storeManager.loadKeys(), ElementsAreArray({59, 55})) << number;
+    }
+}
 
 struct ReopenCase {
     const char* stored;
@@ -169,15 +191,15 @@ TEST_F(JsonFileTest, AJsonValueThatIsNotAnObjectIsBrokenToo) {
 }
 
 TEST_F(JsonFileTest, AnUnwritableFolderIsSaidOnceAndValuesLiveInMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
-    QDir().mkpath(QFileInfo(path()).absolutePath());
-    QFile::setPermissions(QFileInfo(path()).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    JsonFileUserDefaults defaults(path());
-    ::testing::internal::CaptureStderr();
+    // /proc/self is a folder that exists and that no one, root included, can make a file in.
+    JsonFileUserDefaults defaults(QStringLiteral("/proc/self/settings.json"));
+    StderrPipe err;
     defaults.setBool(true, "a");
     defaults.setBool(true, "b");
-    const std::string error = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1);
+    const std::string error = err.take();
+    EXPECT_THAT(error, HasSubstr("the settings could not be saved to /proc/self/settings.json"));
+    EXPECT_EQ(lineCount(error), 1) << error;
+    EXPECT_TRUE(defaults.boolForKey("a"));
     EXPECT_TRUE(defaults.boolForKey("b"));
 }
 
@@ -191,13 +213,13 @@ TEST_F(JsonFileTest, AFolderInTheWayIsSaidOnceAndValuesLiveInMemory) {
     defaults.setBool(true, "a");
     defaults.setInteger(3, "b");
     const std::string error = ::testing::internal::GetCapturedStderr();
-    EXPECT_THAT(error, HasSubstr("cannot write the settings file"));
+    EXPECT_THAT(error, HasSubstr("the settings could not be saved"));
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1);
     EXPECT_TRUE(defaults.boolForKey("a"));
     EXPECT_EQ(defaults.integerForKey("b"), 3);
 }
 
-TEST_F(JsonFileTest, EveryChangeLeavesAWholeFile) {
+TEST_F(JsonFileTest, EveryChangeLeavesAWholeFileAndNothingBeside) {
     JsonFileUserDefaults defaults(path());
     for (int i = 0; i < 20; ++i) {
         defaults.setInteger(i, QStringLiteral("k%1").arg(i));
@@ -205,7 +227,167 @@ TEST_F(JsonFileTest, EveryChangeLeavesAWholeFile) {
         QJsonDocument::fromJson(read(path()), &error);
         ASSERT_EQ(error.error, QJsonParseError::NoError) << "after change " << i;
     }
-    EXPECT_FALSE(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files).filter(".tmp").size());
+    // The writer's temporary file (settings.json.XXXXXX) is gone after every commit.
+    const QDir folder(QFileInfo(path()).absolutePath());
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("settings.json")});
+}
+
+TEST_F(JsonFileTest, AFullDiskKeepsTheOldFileWholeAndSaysSoOnce) {
+    const QString folder = QFileInfo(path()).absolutePath();
+    FullDisk disk(folder);
+    RecordProperty("disk", disk.how());
+    std::printf("full disk: %s\n", disk.how().c_str());
+    const QByteArray old = R"({"activationKeys": [55, 59], "isNotFirstTime": true})";
+    writeRaw(old);
+    JsonFileUserDefaults defaults(path());
+    disk.fill();
+
+    StderrPipe err;
+    // More than the few bytes left, as every real settings file is.
+    defaults.setObject(QJsonArray{QString(200, QLatin1Char('x'))}, "padding");
+    defaults.setBool(true, "maximizingEnabled");
+    const std::string error = err.take();
+    disk.release();
+
+    EXPECT_EQ(read(path()), old) << disk.how();
+    EXPECT_THAT(error, HasSubstr("the settings could not be saved"));
+    EXPECT_EQ(lineCount(error), 1) << error;
+    EXPECT_TRUE(defaults.boolForKey("maximizingEnabled"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("settings.json.")),
+              QStringList{});
+
+    // Once there is room again, the next change saves everything kept in memory.
+    defaults.setBool(true, "centeringEnabled");
+    const JsonFileUserDefaults reread(path());
+    EXPECT_TRUE(reread.boolForKey("maximizingEnabled"));
+    EXPECT_TRUE(reread.boolForKey("centeringEnabled"));
+}
+
+// What can stand where the settings file should be, other than a file.
+enum class NotAFile { Folder, Fifo, Socket, CharacterDeviceLink, EndlessDeviceLink };
+
+class NotARegularFileTest : public JsonFileTest, public ::testing::WithParamInterface<NotAFile> {
+protected:
+    void place(NotAFile kind) {
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        const QByteArray p = path().toLocal8Bit();
+        switch (kind) {
+            case NotAFile::Folder:
+                ASSERT_TRUE(QDir().mkpath(path()));
+                break;
+            case NotAFile::Fifo:
+                ASSERT_EQ(::mkfifo(p.constData(), 0600), 0);
+                break;
+            case NotAFile::Socket: {
+                socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                ASSERT_LT(p.size(), static_cast<qsizetype>(sizeof address.sun_path));
+                std::memcpy(address.sun_path, p.constData(), p.size());
+                ASSERT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+                break;
+            }
+            case NotAFile::CharacterDeviceLink:
+                ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path()));
+                break;
+            case NotAFile::EndlessDeviceLink:
+                ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path()));
+                break;
+        }
+    }
+    void TearDown() override {
+        if (socket_ >= 0) ::close(socket_);
+    }
+    int socket_ = -1;
+};
+
+TEST_P(NotARegularFileTest, IsLeftAloneWithOneLineAndValuesLiveInMemory) {
+    place(GetParam());
+    struct stat before {};
+    ASSERT_EQ(::lstat(path().toLocal8Bit().constData(), &before), 0);
+
+    StderrPipe err;
+    JsonFileUserDefaults defaults(path());  // a FIFO would block here if it were opened for reading
+    defaults.setBool(true, "isNotFirstTime");
+    const std::string error = err.take();
+
+    EXPECT_THAT(error, HasSubstr("is not a regular file"));
+    EXPECT_EQ(lineCount(error), 1) << error;
+    EXPECT_TRUE(defaults.boolForKey("isNotFirstTime"));
+    struct stat after {};
+    ASSERT_EQ(::lstat(path().toLocal8Bit().constData(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+INSTANTIATE_TEST_SUITE_P(InPlaceOfTheFile, NotARegularFileTest,
+                         ::testing::Values(NotAFile::Folder, NotAFile::Fifo, NotAFile::Socket,
+                                           NotAFile::CharacterDeviceLink, NotAFile::EndlessDeviceLink));
+
+TEST_F(JsonFileTest, AFileLargerThanAnySettingsIsBroken) {
+    // Valid JSON, just one byte over the limit; the limit itself still reads.
+    const auto padded = [](qint64 size) {
+        QByteArray bytes = R"({"isNotFirstTime": true})";
+        bytes.append(QByteArray(size - bytes.size(), ' '));
+        return bytes;
+    };
+    writeRaw(padded(JsonFileUserDefaults::kMaximumFileSize));
+    EXPECT_TRUE(JsonFileUserDefaults(path()).boolForKey("isNotFirstTime"));
+
+    writeRaw(padded(JsonFileUserDefaults::kMaximumFileSize + 1));
+    StderrPipe err;
+    JsonFileUserDefaults defaults(path());
+    const std::string error = err.take();
+    EXPECT_FALSE(defaults.boolForKey("isNotFirstTime"));
+    EXPECT_THAT(error, HasSubstr("larger than 1048576 bytes"));
+    EXPECT_EQ(lineCount(error), 1) << error;
+    EXPECT_EQ(read(path() + ".broken").size(), JsonFileUserDefaults::kMaximumFileSize + 1);
+}
+
+// HOME as the process found it, put back after each test.
+class HomeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedHome = qgetenv("HOME");
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    void TearDown() override {
+        qputenv("HOME", savedHome);
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    }
+    static QString passwdHome() {
+        const passwd* entry = ::getpwuid(::getuid());
+        return entry ? QString::fromLocal8Bit(entry->pw_dir) : QString();
+    }
+    QByteArray savedHome, savedConfig;
+};
+
+TEST_F(HomeTest, AnUnsetOrRelativeHomeIsTakenFromThePasswdEntry) {
+    ASSERT_FALSE(passwdHome().isEmpty()) << "this user has no passwd entry";
+    for (const char* home : {"", "relative/home", "."}) {
+        if (*home)
+            qputenv("HOME", home);
+        else
+            qunsetenv("HOME");
+        EXPECT_EQ(JsonFileUserDefaults::standardPath(), passwdHome() + "/.config/tarno/settings.json") << home;
+    }
+    qputenv("HOME", "/somewhere/else");
+    EXPECT_EQ(configHome(), QStringLiteral("/somewhere/else/.config"));
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(configHome(), QStringLiteral("/somewhere/else/.config"));
+}
+
+TEST_F(HomeTest, WithoutAHomeNothingIsSavedAndThatIsSaidOnce) {
+    StderrPipe err;
+    JsonFileUserDefaults defaults{QString()};
+    defaults.setBool(true, "a");
+    defaults.setInteger(3, "b");
+    const std::string error = err.take();
+    EXPECT_THAT(error, HasSubstr("the settings cannot be saved: there is no home folder"));
+    EXPECT_EQ(lineCount(error), 1) << error;
+    EXPECT_EQ(defaults.integerForKey("b"), 3);
 }
 
 }  // namespace

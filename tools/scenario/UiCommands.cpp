@@ -3,15 +3,13 @@
 #include <optional>
 #include <string>
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMetaProperty>
 
 #include "app/AppDelegate.h"
 #include "core/GlobalState.h"
-#include "platform/UserDefaults.h"
+#include "platform/sim/SimDesktop.h"
 #include "scenario/ScenarioExtensions.h"
 #include "settings/LoginController.h"
 #include "ui/Layer.h"
@@ -117,16 +115,6 @@ Button* controlNamed(const QString& reference) {
     return nullptr;
 }
 
-QString autostartFolder() {
-    return configHome() + QStringLiteral("/autostart");
-}
-
-bool writeEntry(const QString& fileName, const QByteArray& text) {
-    QDir().mkpath(autostartFolder());
-    QFile file(autostartFolder() + QLatin1Char('/') + fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
 }  // namespace
 
 void registerUiScenarioCommands() {
@@ -160,27 +148,21 @@ void registerUiScenarioCommands() {
                              return "expected broken, readonly, manual NAME or other NAME";
                          }
                          const QString name = args.size() > 1 ? QString::fromStdString(args[1]) : QString();
-                         action = [kind, name](Session&) {
-                             bool ok = true;
+                         action = [kind, name](Session& s) {
+                             SimLoginItems& items = s.desktop.loginItems();
                              if (kind == "broken") {
                                  // An Exec line whose quote never ends.
-                                 ok = writeEntry(QStringLiteral("broken.desktop"),
-                                                 "[Desktop Entry]\nType=Application\nExec=\"/usr/bin/unfinished\n");
+                                 items.addEntry(QStringLiteral("broken.desktop"), std::nullopt,
+                                                QStringLiteral("its Exec line has an unterminated quote"));
                              } else if (kind == "readonly") {
                                  // Where the entry would go stands a folder, which no one can write as a file.
-                                 ok = QDir().mkpath(autostartFolder() + QStringLiteral("/tarno.desktop"));
+                                 items.setWriteFailure(QStringLiteral("login items/tarno.desktop is not a file"));
                              } else if (kind == "manual") {
                                  // The running program added by hand, with an argument of its own.
-                                 const QString exec = LoginController::execValue(LoginController::applicationPath());
-                                 ok = writeEntry(name + QStringLiteral(".desktop"),
-                                                 "[Desktop Entry]\nType=Application\nName=by hand\nExec=" +
-                                                     LoginController::escapeKeyFileString(exec).toUtf8() +
-                                                     " --by-hand\n");
+                                 items.addEntry(name + QStringLiteral(".desktop"), SimLoginItems::applicationProgram());
                              } else {
-                                 ok = writeEntry(name + QStringLiteral(".desktop"),
-                                                 "[Desktop Entry]\nType=Application\nExec=/usr/bin/true\n");
+                                 items.addEntry(name + QStringLiteral(".desktop"), QStringLiteral("/usr/bin/true"));
                              }
-                             if (!ok) std::fprintf(stderr, "tarno-scenario: cannot prepare the autostart folder\n");
                          };
                          return std::nullopt;
                      }});

@@ -12,6 +12,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Menu.h"
+#include "platform/sim/SimLoginItems.h"
 
 namespace tarno {
 
@@ -122,6 +123,7 @@ public:
     AXError getPid(const ElementRef& element, pid_type& pid) override;
     int runModalAlert(const QString& messageText, const QString& informativeText) override;
     UserDefaults& standardUserDefaults() override { return *defaults_; }
+    SimLoginItems& loginItems() override { return loginItems_; }
 
 private:
     struct SimTap;
@@ -139,6 +141,7 @@ private:
     void refocusAfterLeaving(Window& window);
 
     std::unique_ptr<UserDefaults> defaults_;
+    SimLoginItems loginItems_;
     QPointer<QObject> delegate_;
     bool terminated_ = false;
     std::function<void()> runLoop_;

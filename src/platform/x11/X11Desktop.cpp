@@ -12,6 +12,7 @@
 #include "platform/Menu.h"
 #include "platform/qt/TrayStatusItem.h"
 #include "platform/x11/X11DesktopImpl.h"
+#include "platform/xdg/XdgAutostart.h"
 
 namespace tarno {
 
@@ -334,6 +335,12 @@ int X11Desktop::runModalAlert(const QString& messageText, const QString& informa
     box.setEscapeButton(ok);
     box.exec();
     return AlertFirstButtonReturn;
+}
+
+LoginItems& X11Desktop::loginItems() {
+    // The XDG autostart entries; made on first use and kept for the life of the process.
+    static XdgAutostart list;
+    return list;
 }
 
 UserDefaults& X11Desktop::standardUserDefaults() {

@@ -65,6 +65,7 @@ public:
 
     int runModalAlert(const QString& messageText, const QString& informativeText) override;
     UserDefaults& standardUserDefaults() override;
+    LoginItems& loginItems() override;
 
     // The active window (a window element) or nullptr; for tools that inspect the desktop.
     ElementRef activeWindowElement() const;

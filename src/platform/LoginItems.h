@@ -1,0 +1,33 @@
+// The programs the desktop starts when the user logs in, as the system asks for them.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+namespace tarno {
+
+// One entry of the list, as the desktop reads it.
+struct LoginItem {
+    QString name;                    // the entry's own name, unique in the list
+    QString location;                // where it is kept, for messages
+    std::optional<QString> program;  // absent when the entry cannot be read
+    QString problem;                 // why it cannot be read
+    bool isApplication = false;      // its program is the running program
+};
+
+// The user's login items. Every call reads the list afresh: other programs change it too.
+class LoginItems {
+public:
+    virtual ~LoginItems() = default;
+    // Every entry, by name.
+    virtual std::vector<LoginItem> snapshot() = 0;
+    // Adds an entry that starts the running program (an entry of the same name that starts
+    // something else is kept). When that fails, gives false and says why in `problem`.
+    virtual bool insertApplication(QString* problem) = 0;
+    // Removes one entry of a snapshot; false, with the reason, when it cannot.
+    virtual bool remove(const LoginItem& item, QString* problem) = 0;
+};
+
+}  // namespace tarno

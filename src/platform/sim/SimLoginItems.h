@@ -1,0 +1,47 @@
+// The simulated desktop's login items: entries kept in memory, with the faults a test asks for.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "platform/LoginItems.h"
+
+namespace tarno {
+
+class SimLoginItems : public LoginItems {
+public:
+    // The program the simulated session runs as.
+    static QString applicationProgram() { return QStringLiteral("/usr/bin/tarno"); }
+
+    // --- Building the list -------------------------------------------------------------------
+    // An entry that starts `program`; absent: an entry that cannot be read, for `problem`.
+    void addEntry(const QString& name, std::optional<QString> program, const QString& problem = QString());
+    // Writing (adding the application) fails with this reason; empty: writing works.
+    void setWriteFailure(const QString& problem) { writeFailure_ = problem; }
+    // Removing the entry `name` fails.
+    void setRemoveFailure(const QString& name) { removeFailure_ = name; }
+
+    // --- What the system did -----------------------------------------------------------------
+    // "insert" and "remove NAME", in order.
+    const std::vector<QString>& calls() const { return calls_; }
+
+    // --- The seam ----------------------------------------------------------------------------
+    std::vector<LoginItem> snapshot() override;
+    bool insertApplication(QString* problem) override;
+    bool remove(const LoginItem& item, QString* problem) override;
+
+private:
+    struct Entry {
+        QString name;
+        std::optional<QString> program;
+        QString problem;
+    };
+    std::vector<Entry> entries_;  // kept by name, as a folder lists them
+    QString writeFailure_;
+    QString removeFailure_;
+    std::vector<QString> calls_;
+};
+
+}  // namespace tarno

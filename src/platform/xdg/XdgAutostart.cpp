@@ -1,0 +1,312 @@
+// The login items as XDG autostart entries, `$XDG_CONFIG_HOME/autostart/*.desktop`.
+#include "platform/xdg/XdgAutostart.h"
+
+#include <filesystem>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "platform/Log.h"
+#include "platform/RegularFile.h"
+#include "platform/UserDefaults.h"
+
+namespace tarno {
+
+namespace {
+
+const QString kEntryName = QStringLiteral("tarno.desktop");
+
+bool isShellSpecialInQuotes(QChar c) {
+    return c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\');
+}
+
+}  // namespace
+
+XdgAutostart::XdgAutostart(QString program) : program_(program.isEmpty() ? runningProgram() : std::move(program)) {}
+
+QString XdgAutostart::folder() {
+    const QString config = configHome();
+    return config.isEmpty() ? QString() : config + QStringLiteral("/autostart");
+}
+
+QString XdgAutostart::runningProgram() {
+    if (QCoreApplication::instance()) {
+        const QString path = QCoreApplication::applicationFilePath();
+        if (!path.isEmpty()) return path;
+    }
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? QString() : QString::fromStdString(self.string());
+}
+
+bool XdgAutostart::isSameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(a.toStdString(), b.toStdString(), error);
+    return !error && same;
+}
+
+QString XdgAutostart::execValue(const QString& program) {
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : program) {
+        if (isShellSpecialInQuotes(c)) quoted += QLatin1Char('\\');
+        if (c == QLatin1Char('%')) quoted += QLatin1Char('%');
+        quoted += c;
+    }
+    return quoted + QLatin1Char('"');
+}
+
+QString XdgAutostart::escapeKeyFileString(const QString& value) {
+    QString out;
+    for (QChar c : value) {
+        switch (c.unicode()) {
+            case '\\':
+                out += QStringLiteral("\\\\");
+                break;
+            case '\n':
+                out += QStringLiteral("\\n");
+                break;
+            case '\t':
+                out += QStringLiteral("\\t");
+                break;
+            case '\r':
+                out += QStringLiteral("\\r");
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString XdgAutostart::unescapeKeyFileString(const QString& value) {
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        switch (next.unicode()) {
+            case 's':
+                out += QLatin1Char(' ');
+                break;
+            case 'n':
+                out += QLatin1Char('\n');
+                break;
+            case 't':
+                out += QLatin1Char('\t');
+                break;
+            case 'r':
+                out += QLatin1Char('\r');
+                break;
+            case '\\':
+                out += QLatin1Char('\\');
+                break;
+            default:
+                out += QLatin1Char('\\');
+                out += next;
+        }
+    }
+    return out;
+}
+
+std::optional<QStringList> XdgAutostart::splitExec(const QString& exec, QString* problem) {
+    QStringList args;
+    QString current;
+    bool inArg = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < exec.size() && isShellSpecialInQuotes(exec[i + 1])) {
+                current += exec[++i];
+                continue;
+            }
+            if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                current += c;
+            continue;
+        }
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            if (inArg) args << current;
+            current.clear();
+            inArg = false;
+            continue;
+        }
+        inArg = true;
+        if (c == QLatin1Char('"'))
+            quoted = true;
+        else
+            current += c;
+    }
+    if (quoted) {
+        if (problem) *problem = QStringLiteral("its Exec line has an unterminated quote");
+        return std::nullopt;
+    }
+    if (inArg) args << current;
+    QStringList result;
+    for (QString arg : args) {
+        if (arg.size() == 2 && arg[0] == QLatin1Char('%') && arg[1] != QLatin1Char('%')) continue;
+        arg.replace(QStringLiteral("%%"), QStringLiteral("%"));
+        result << arg;
+    }
+    if (result.isEmpty()) {
+        if (problem) *problem = QStringLiteral("its Exec line names no program");
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<QString> XdgAutostart::entryProgram(const QByteArray& text, QString* problem) {
+    bool inEntry = false;
+    bool sawEntry = false;
+    std::optional<QString> exec;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            sawEntry = sawEntry || inEntry;
+            continue;
+        }
+        if (!inEntry) continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            if (problem) *problem = QStringLiteral("it holds a line that is not Key=value");
+            return std::nullopt;
+        }
+        if (line.left(eq).trimmed() == QLatin1String("Exec")) exec = line.mid(eq + 1).trimmed();
+    }
+    if (!sawEntry) {
+        if (problem) *problem = QStringLiteral("it has no [Desktop Entry] group");
+        return std::nullopt;
+    }
+    if (!exec) {
+        if (problem) *problem = QStringLiteral("it has no Exec line");
+        return std::nullopt;
+    }
+    const auto args = splitExec(unescapeKeyFileString(*exec), problem);
+    if (!args) return std::nullopt;
+    QString program = args->front();
+    if (!program.contains(QLatin1Char('/'))) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (!found.isEmpty()) program = found;
+    }
+    return program;
+}
+
+std::optional<QString> XdgAutostart::entryProgramAt(const QString& path, QString* problem) {
+    const SmallFileRead read = readSmallRegularFile(path, kMaximumEntrySize);
+    switch (read.outcome) {
+        case SmallFileRead::Outcome::Read:
+            return entryProgram(read.bytes, problem);
+        case SmallFileRead::Outcome::Missing:
+            if (problem) *problem = QStringLiteral("it is gone");
+            break;
+        case SmallFileRead::Outcome::NotAFile:
+            if (problem) *problem = QStringLiteral("it is not a regular file");
+            break;
+        case SmallFileRead::Outcome::TooLarge:
+            if (problem) *problem = QStringLiteral("it is larger than %1 bytes").arg(kMaximumEntrySize);
+            break;
+        case SmallFileRead::Outcome::Unreadable:
+            if (problem) *problem = read.problem;
+            break;
+    }
+    return std::nullopt;
+}
+
+QByteArray XdgAutostart::entryText(const QString& program) {
+    QString text = QStringLiteral(
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=TARNO\n"
+        "Comment=Move and arrange windows from the keyboard and the mouse\n");
+    text += QStringLiteral("Exec=") + escapeKeyFileString(execValue(program)) + QLatin1Char('\n');
+    text += QStringLiteral("Terminal=false\nX-GNOME-Autostart-enabled=true\n");
+    return text.toUtf8();
+}
+
+QString XdgAutostart::refusedByStarters(const QString& program) {
+    QStringList found;
+    if (program.contains(QLatin1Char('%'))) found << QStringLiteral("\"%\"");
+    bool control = false;
+    for (QChar c : program) control = control || c.unicode() < 0x20 || c.unicode() == 0x7f;
+    if (control) found << QStringLiteral("control characters");
+    if (program.contains(QChar::ReplacementCharacter)) found << QStringLiteral("bytes that are not UTF-8");
+    return found.join(QStringLiteral(", "));
+}
+
+std::vector<LoginItem> XdgAutostart::snapshot() {
+    std::vector<LoginItem> items;
+    const QString where = folder();
+    if (where.isEmpty()) return items;
+    const QDir dir(where);
+    for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name)) {
+        LoginItem item;
+        item.name = info.fileName();
+        item.location = info.filePath();
+        item.program = entryProgramAt(info.filePath(), &item.problem);
+        item.isApplication = item.program && isSameFile(*item.program, program_);
+        items.push_back(item);
+    }
+    return items;
+}
+
+bool XdgAutostart::insertApplication(QString* problem) {
+    if (program_.isEmpty()) {
+        *problem = QStringLiteral("the running program's file is unknown");
+        return false;
+    }
+    const QString where = folder();
+    if (where.isEmpty()) {
+        *problem = QStringLiteral("there is no home folder (HOME is unset or not absolute and the user has no "
+                                  "passwd entry)");
+        return false;
+    }
+    if (!QDir().mkpath(where)) {
+        *problem = QStringLiteral("the folder %1 cannot be made").arg(where);
+        return false;
+    }
+    // An entry of that name that starts something else is kept; ours goes beside it.
+    QString target = where + QLatin1Char('/') + kEntryName;
+    for (int n = 2; QFileInfo(target).isFile(); ++n) {
+        const auto started = entryProgramAt(target);
+        if (started && isSameFile(*started, program_)) break;
+        target = where + QStringLiteral("/tarno-%1.desktop").arg(n);
+    }
+    if (QFileInfo::exists(target) && !QFileInfo(target).isFile()) {
+        *problem = QStringLiteral("%1 is not a file").arg(target);
+        return false;
+    }
+    // Each step checked: on a full disk only the write or the flush fails, and a half-written
+    // entry must never replace a whole one.
+    QSaveFile file(target);
+    const QByteArray text = entryText(program_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() || !file.commit()) {
+        *problem = QStringLiteral("%1 cannot be written (%2)").arg(target, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (const QString refused = refusedByStarters(program_); !refused.isEmpty())
+        qCWarning(lcTarno,
+                  "the login entry %s starts %s, whose path holds %s; some session starters refuse such an entry, so "
+                  "TARNO may not start at login there",
+                  qPrintable(target), qPrintable(program_), qPrintable(refused));
+    return true;
+}
+
+bool XdgAutostart::remove(const LoginItem& item, QString* problem) {
+    QFile file(item.location);
+    if (file.remove()) return true;
+    *problem = QStringLiteral("%1 cannot be removed (%2)").arg(item.location, file.errorString());
+    return false;
+}
+
+}  // namespace tarno
