@@ -1,29 +1,15 @@
+// The status menu's shortcut lines and the names of the keys in them.
 #include "app/MenuLabels.h"
 
 #include "app/AppDelegate.h"
 #include "core/GlobalState.h"
+#include "platform/Desktop.h"
+#include "platform/Events.h"
 #include "platform/Text.h"
 
 namespace tarno {
 
 namespace {
-
-QString glyph(std::uint16_t code) {
-    switch (code) {
-    case 55:
-        return QStringLiteral("\u2318");
-    case 56:
-        return QStringLiteral("\u21E7");
-    case 58:
-        return QStringLiteral("\u2325");
-    case 59:
-        return QStringLiteral("Ctrl");
-    case 63:
-        return QStringLiteral("fn");
-    default:
-        return {};
-    }
-}
 
 AttributedString coloured(const QString& text, Color color) {
     AttributedString::Attributes attributes;
@@ -38,10 +24,26 @@ Color shortcutGray() {
 
 }  // namespace
 
+QStringList activationKeyNames() {
+    QStringList names;
+    for (std::uint16_t code : activationKeys)
+        if (QString name = desktop().modifierKeyName(code); !name.isEmpty()) names << name;
+    return names;
+}
+
 QString activationKeyLabel() {
-    QString label;
-    for (std::uint16_t code : activationKeys) label += glyph(code);
-    return label;
+    return activationKeyNames().join(desktop().modifierKeyJoiner());
+}
+
+QString reopenKeyLabel() {
+    switch (deminimizeButton) {
+        case KeyCode::E:
+            return QStringLiteral("E");
+        case KeyCode::Q:
+            return QStringLiteral("Q");
+        default:
+            return QStringLiteral("C");
+    }
 }
 
 void AppDelegate::updateActivationKeyLabel() {
@@ -52,9 +54,7 @@ void AppDelegate::updateActivationKeyLabel() {
 
 void AppDelegate::updateShortCutLabels() {
     const QString g = activationKeyLabel();
-    const QString reopenLetter = deminimizeButton == 14 ? QStringLiteral("E")
-                                 : deminimizeButton == 12 ? QStringLiteral("Q")
-                                                          : QStringLiteral("C");
+    const QString reopenLetter = reopenKeyLabel();
     QString doubleClick = QStringLiteral("Maximizing/Centering: ");
     if (maximizingEnabled && !centeringEnabled) doubleClick = QStringLiteral("Maximizing: ");
     if (centeringEnabled && !maximizingEnabled) doubleClick = QStringLiteral("Centering: ");

@@ -76,6 +76,11 @@ public:
     virtual AXError setAttributeValue(const ElementRef& element, const std::string& attribute, const Value& value) = 0;
     virtual AXError getPid(const ElementRef& element, pid_type& pid) = 0;
 
+    // How the desktop names a modifier key (by its code) in shortcut texts; empty for a key it does
+    // not name. Two names have the joiner between them.
+    virtual QString modifierKeyName(std::uint16_t code) const = 0;
+    virtual QString modifierKeyJoiner() const = 0;
+
     // A modal alert with one OK button; gives the response code.
     virtual int runModalAlert(const QString& messageText, const QString& informativeText) = 0;
 

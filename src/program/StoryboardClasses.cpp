@@ -36,12 +36,6 @@ void controller(const char* name) {
     });
 }
 
-QString reopenLetter() {
-    return deminimizeButton == 14   ? QStringLiteral("E")
-           : deminimizeButton == 12 ? QStringLiteral("Q")
-                                    : QStringLiteral("C");
-}
-
 void registerAll() {
     plainView<View>("View");
     plainView<ImageView>("ImageView");
@@ -64,7 +58,7 @@ void registerAll() {
     controller<WelcomeFourVc>("WelcomeFourVc");
 
     Storyboard::registerWord(QStringLiteral("{keys}"), activationKeyLabel);
-    Storyboard::registerWord(QStringLiteral("{reopen}"), reopenLetter);
+    Storyboard::registerWord(QStringLiteral("{reopen}"), reopenKeyLabel);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// tarno-window-shots FOLDER: opens each of the system's windows in turn on the current display and
-// saves a picture of it as FOLDER/NAME.png. Used by tools/screenshot-windows.sh.
+// tarno-window-shots FOLDER [KEYS]: opens each of the system's windows in turn on the current display
+// and saves a picture of it as FOLDER/NAME.png, with the activation keys KEYS (codes joined by commas,
+// 55,59 when not given) named as the X11 desktop names them. Used by tools/screenshot-windows.sh.
 #include <cstdio>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include <QWindow>
 
 #include "core/GlobalState.h"
+#include "platform/x11/X11Desktop.h"
 #include "program/StoryboardClasses.h"
 #include "ui/Layer.h"
 #include "ui/frame/WindowFamily.h"
@@ -59,14 +61,34 @@ bool save(Window* window, const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tarno-window-shots FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: tarno-window-shots FOLDER [KEYS]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     registerStoryboardClasses();
-    activationKeys = {55, 59};
+    std::vector<std::uint16_t> keys = {55, 59};
+    if (argc == 3) {
+        keys.clear();
+        for (const QString& code : QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','))) {
+            bool ok = false;
+            const uint value = code.toUInt(&ok);
+            if (!ok || value > 0xffff) {
+                std::fprintf(stderr, "tarno-window-shots: \"%s\" is no list of key codes\n", argv[2]);
+                return 2;
+            }
+            keys.push_back(std::uint16_t(value));
+        }
+    }
+    // The key names of the desktop the pictures are taken on.
+    X11Desktop x11;
+    if (!x11.connected()) {
+        std::fprintf(stderr, "%s\n", x11.connectionError().c_str());
+        return 1;
+    }
+    installDesktop(&x11);
+    activationKeys = keys;
     deminimizeButton = 8;
     maximizingEnabled = true;
     centeringEnabled = true;
@@ -83,7 +105,7 @@ int main(int argc, char** argv) {
         ok &= save(controller->window(), folder + QStringLiteral("/preferences-note.png"));
         controller->close();
     }
-    activationKeys = {55, 59};
+    activationKeys = keys;
     {
         auto document = std::make_shared<WelcomeDocument>();
         document->makeWindowControllers();
@@ -100,5 +122,6 @@ int main(int argc, char** argv) {
         ok &= save(document->aboutWindowViewController()->window(), folder + QStringLiteral("/about.png"));
         document->aboutWindowViewController()->close();
     }
+    installDesktop(nullptr);
     return ok ? 0 : 1;
 }

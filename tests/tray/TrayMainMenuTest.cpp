@@ -1,11 +1,14 @@
 // The status menu of the main interface file, labelled as start-up labels it, shown in the tray: every
 // shortcut line with the current keys, grey and not choosable; Preferences, About and Quit choosable.
 
+#include <QTemporaryDir>
+
 #include "TrayTestSupport.h"
 #include "app/AppDelegate.h"
-#include "core/GlobalState.h"
 #include "app/MainInterface.h"
+#include "core/GlobalState.h"
 #include "platform/qt/TrayStatusItem.h"
+#include "platform/sim/SimDesktop.h"
 
 namespace {
 
@@ -14,6 +17,13 @@ using tarno::TrayStatusItem;
 
 TEST_F(TrayHost, TheStatusMenuReadsItsShortcutTitles) {
     tarno::resetProcessState();
+    // The simulated desktop names the keys by their glyphs.
+    QTemporaryDir home;
+    tarno::SimDesktop sim(home.path() + QStringLiteral("/tarno/settings.json"));
+    struct Installed {
+        explicit Installed(tarno::Desktop* desktop) { tarno::installDesktop(desktop); }
+        ~Installed() { tarno::installDesktop(nullptr); }
+    } installed(&sim);
     tarno::activationKeys = {55, 59};
     tarno::deminimizeButton = 8;
     tarno::maximizingEnabled = tarno::centeringEnabled = true;

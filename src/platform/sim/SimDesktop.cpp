@@ -341,6 +341,23 @@ bool SimDesktop::isProcessTrusted(bool prompt) {
     return trusted_ || (prompt && trustedOnPrompt_);
 }
 
+QString SimDesktop::modifierKeyName(std::uint16_t code) const {
+    switch (code) {
+        case KeyCode::Command:
+            return QStringLiteral("\u2318");
+        case KeyCode::Shift:
+            return QStringLiteral("\u21E7");
+        case KeyCode::Option:
+            return QStringLiteral("\u2325");
+        case KeyCode::Control:
+            return QStringLiteral("Ctrl");
+        case KeyCode::Function:
+            return QStringLiteral("fn");
+        default:
+            return {};
+    }
+}
+
 int SimDesktop::runModalAlert(const QString& messageText, const QString& informativeText) {
     alerts_.push_back({messageText, informativeText});
     return alertResponse_;

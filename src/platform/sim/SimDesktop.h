@@ -121,6 +121,9 @@ public:
                                std::optional<Value>& value) override;
     AXError setAttributeValue(const ElementRef& element, const std::string& attribute, const Value& value) override;
     AXError getPid(const ElementRef& element, pid_type& pid) override;
+    // The key caps' glyphs, one after the other: "⌘Ctrl".
+    QString modifierKeyName(std::uint16_t code) const override;
+    QString modifierKeyJoiner() const override { return {}; }
     int runModalAlert(const QString& messageText, const QString& informativeText) override;
     UserDefaults& standardUserDefaults() override { return *defaults_; }
     SimLoginItems& loginItems() override { return loginItems_; }

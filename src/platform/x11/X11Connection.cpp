@@ -61,7 +61,6 @@ void X11Desktop::Impl::open() {
         randrEventBase = ext->first_event;
     }
     if (const auto* ext = xcb_get_extension_data(conn, &xcb_xinerama_id); ext && ext->present) haveXinerama = true;
-    keysyms = xcb_key_symbols_alloc(conn);
 }
 
 void X11Desktop::Impl::internAtoms() {
@@ -109,7 +108,6 @@ X11Desktop::Impl::~Impl() {
     // The Qt objects may outlive the application object at exit; they are left to the process end.
     (void)notifier.release();
     (void)heartbeatTimer.release();
-    if (keysyms) xcb_key_symbols_free(keysyms);
     if (conn) xcb_disconnect(conn);
 }
 

@@ -326,6 +326,14 @@ AXError X11Desktop::getPid(const ElementRef& element, pid_type& pid) {
     return AXError::Success;
 }
 
+QString X11Desktop::modifierKeyName(std::uint16_t code) const {
+    return QString::fromLatin1(x11::modifierKeyName(code));
+}
+
+QString X11Desktop::modifierKeyJoiner() const {
+    return QString::fromLatin1(x11::ModifierKeyJoiner);
+}
+
 int X11Desktop::runModalAlert(const QString& messageText, const QString& informativeText) {
     QMessageBox box;
     box.setText(messageText);

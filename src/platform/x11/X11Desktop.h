@@ -63,6 +63,8 @@ public:
     AXError setAttributeValue(const ElementRef& element, const std::string& attribute, const Value& value) override;
     AXError getPid(const ElementRef& element, pid_type& pid) override;
 
+    QString modifierKeyName(std::uint16_t code) const override;
+    QString modifierKeyJoiner() const override;
     int runModalAlert(const QString& messageText, const QString& informativeText) override;
     UserDefaults& standardUserDefaults() override;
     LoginItems& loginItems() override;

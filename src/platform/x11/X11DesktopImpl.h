@@ -23,9 +23,9 @@
 #include <QTimer>
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 
 #include "platform/x11/X11Desktop.h"
+#include "platform/x11/XkbKeyboard.h"
 
 namespace tarno {
 
@@ -138,9 +138,7 @@ struct X11Desktop::Impl {
     bool haveRandr = false;
     bool haveXinerama = false;
     std::optional<std::uint8_t> xkbEventBase;
-    int keyboardGroup = 0;  // the layout in use, as XKB numbers it
-    std::uint32_t keysymOf(xcb_keycode_t keycode) const;
-    xcb_key_symbols_t* keysyms = nullptr;
+    XkbKeyboard keyboard;  // the key map and the layout in use
     xcb_window_t ownWindow = XCB_NONE;
 
     QPointer<QObject> delegate;

@@ -10,7 +10,7 @@
 #undef explicit
 
 #include "platform/x11/X11DesktopImpl.h"
-#include "platform/x11/X11Keys.h"
+#include "platform/Log.h"
 
 namespace tarno {
 
@@ -41,17 +41,15 @@ void X11Desktop::Impl::setUpInput() {
             const std::uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
             std::free(xcb_xkb_per_client_flags_reply(
                 conn, xcb_xkb_per_client_flags(conn, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
-            // The layout in use (its group) decides which symbol a key gives.
+            // The key map and the layout in use decide what a key is; XKB tells of their changes
+            // (a client of XKB hears of a new key map through XKB, not through the core notice).
             xkbEventBase = ext->first_event;
-            // A client of XKB hears of a new key map through XKB, not through the core notice.
             const std::uint16_t events = XCB_XKB_EVENT_TYPE_STATE_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY |
                                          XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY;
             xcb_xkb_select_events(conn, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, 0xff, 0xff, nullptr);
-            Reply<xcb_xkb_get_state_reply_t> current(
-                xcb_xkb_get_state_reply(conn, xcb_xkb_get_state(conn, XCB_XKB_ID_USE_CORE_KBD), nullptr));
-            if (current) keyboardGroup = current->group;
         }
     }
+    if (std::string error; !keyboard.open(conn, error)) qCWarning(lcTarno, "%s", error.c_str());
     // Root properties tell when the window manager changes (what it supports is kept meanwhile).
     const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &rootEvents);
@@ -125,9 +123,6 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
                 supportedCache.reset();
             return;
         }
-        case XCB_MAPPING_NOTIFY:
-            xcb_refresh_keyboard_mapping(keysyms, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
-            return;
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE: {
             auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
@@ -180,13 +175,7 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
         }
         default:
             if (xkbEventBase && type == *xkbEventBase) {
-                auto* xkb = reinterpret_cast<xcb_xkb_state_notify_event_t*>(event);
-                if (xkb->xkbType == XCB_XKB_STATE_NOTIFY) {
-                    keyboardGroup = xkb->group;
-                } else if (xkb->xkbType == XCB_XKB_MAP_NOTIFY || xkb->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY) {
-                    xcb_key_symbols_free(keysyms);
-                    keysyms = xcb_key_symbols_alloc(conn);
-                }
+                keyboard.handleEvent(event);
                 return;
             }
             if (haveRandr &&
@@ -196,16 +185,9 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
     }
 }
 
-// The symbol of the current layout; the first layout's where the current one leaves the key empty.
-std::uint32_t X11Desktop::Impl::keysymOf(xcb_keycode_t keycode) const {
-    if (keyboardGroup > 0)
-        if (const std::uint32_t keysym = xcb_key_symbols_get_keysym(keysyms, keycode, 2 * keyboardGroup)) return keysym;
-    return xcb_key_symbols_get_keysym(keysyms, keycode, 0);
-}
-
 void X11Desktop::Impl::handleKey(xcb_keycode_t keycode, bool press, bool repeatFlag) {
-    const std::uint32_t keysym = keysymOf(keycode);
-    const std::int64_t code = x11::keyCodeForKeysym(keysym);
+    const x11::KeyMeaning key = keyboard.meaningOf(keycode);
+    const std::int64_t code = key.code;
     const bool wasHeld = heldKeys.count(keycode) != 0;
     // A release of a key that is not down changes nothing (input injectors send such releases).
     if (!press && !wasHeld) return;
@@ -214,7 +196,7 @@ void X11Desktop::Impl::handleKey(xcb_keycode_t keycode, bool press, bool repeatF
     else
         heldKeys.erase(keycode);
 
-    if (const std::uint64_t flag = x11::modifierFlagForKeysym(keysym)) {
+    if (const std::uint64_t flag = key.modifierFlag) {
         if (press && wasHeld) return;  // a held modifier repeats: nothing changed
         if (press)
             heldModifiers[keycode] = flag;

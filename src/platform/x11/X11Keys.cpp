@@ -1,6 +1,9 @@
+// The system's codes and modifier flags of key symbols, and the names the X11 desktop gives keys.
 #include "platform/x11/X11Keys.h"
 
-#include <X11/keysym.h>
+#include <cstring>
+
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "platform/Events.h"
 
@@ -15,98 +18,122 @@ struct KeyEntry {
 
 // Keys by the codes the system knows them under (the usual US layout positions).
 constexpr KeyEntry keyTable[] = {
-    {XK_a, 0},
-    {XK_s, 1},
-    {XK_d, 2},
-    {XK_f, 3},
-    {XK_h, 4},
-    {XK_g, 5},
-    {XK_z, 6},
-    {XK_x, 7},
-    {XK_c, 8},
-    {XK_v, 9},
-    {XK_b, 11},
-    {XK_q, 12},
-    {XK_w, 13},
-    {XK_e, 14},
-    {XK_r, 15},
-    {XK_y, 16},
-    {XK_t, 17},
-    {XK_1, 18},
-    {XK_2, 19},
-    {XK_3, 20},
-    {XK_4, 21},
-    {XK_6, 22},
-    {XK_5, 23},
-    {XK_equal, 24},
-    {XK_9, 25},
-    {XK_7, 26},
-    {XK_minus, 27},
-    {XK_8, 28},
-    {XK_0, 29},
-    {XK_bracketright, 30},
-    {XK_o, 31},
-    {XK_u, 32},
-    {XK_bracketleft, 33},
-    {XK_i, 34},
-    {XK_p, 35},
-    {XK_Return, 36},
-    {XK_l, 37},
-    {XK_j, 38},
-    {XK_apostrophe, 39},
-    {XK_k, 40},
-    {XK_semicolon, 41},
-    {XK_backslash, 42},
-    {XK_comma, 43},
-    {XK_slash, 44},
-    {XK_n, 45},
-    {XK_m, 46},
-    {XK_period, 47},
-    {XK_Tab, 48},
-    {XK_ISO_Left_Tab, 48},
-    {XK_space, 49},
-    {XK_grave, 50},
-    {XK_BackSpace, 51},
-    {XK_Escape, 53},
-    {XK_Super_R, 54},
-    {XK_Super_L, 55},
-    {XK_Shift_L, 56},
-    {XK_Caps_Lock, 57},
-    {XK_Alt_L, 58},
-    {XK_Meta_L, 58},
-    {XK_Control_L, 59},
-    {XK_Shift_R, 60},
-    {XK_Alt_R, 61},
-    {XK_Meta_R, 61},
-    {XK_ISO_Level3_Shift, 61},
-    {XK_Control_R, 62},
-    {XK_F5, 96},
-    {XK_F6, 97},
-    {XK_F7, 98},
-    {XK_F3, 99},
-    {XK_F8, 100},
-    {XK_F9, 101},
-    {XK_F11, 103},
-    {XK_F10, 109},
-    {XK_F12, 111},
-    {XK_Home, 115},
-    {XK_Prior, 116},
-    {XK_Delete, 117},
-    {XK_F4, 118},
-    {XK_End, 119},
-    {XK_F2, 120},
-    {XK_Next, 121},
-    {XK_F1, 122},
-    {XK_Left, 123},
-    {XK_Right, 124},
-    {XK_Down, 125},
-    {XK_Up, 126},
+    {XKB_KEY_a, KeyCode::A},
+    {XKB_KEY_s, KeyCode::S},
+    {XKB_KEY_d, KeyCode::D},
+    {XKB_KEY_f, 3},
+    {XKB_KEY_h, 4},
+    {XKB_KEY_g, 5},
+    {XKB_KEY_z, 6},
+    {XKB_KEY_x, 7},
+    {XKB_KEY_c, KeyCode::C},
+    {XKB_KEY_v, 9},
+    {XKB_KEY_b, 11},
+    {XKB_KEY_q, KeyCode::Q},
+    {XKB_KEY_w, KeyCode::W},
+    {XKB_KEY_e, KeyCode::E},
+    {XKB_KEY_r, 15},
+    {XKB_KEY_y, 16},
+    {XKB_KEY_t, KeyCode::T},
+    {XKB_KEY_1, 18},
+    {XKB_KEY_2, 19},
+    {XKB_KEY_3, 20},
+    {XKB_KEY_4, 21},
+    {XKB_KEY_6, 22},
+    {XKB_KEY_5, 23},
+    {XKB_KEY_equal, 24},
+    {XKB_KEY_9, 25},
+    {XKB_KEY_7, 26},
+    {XKB_KEY_minus, 27},
+    {XKB_KEY_8, 28},
+    {XKB_KEY_0, 29},
+    {XKB_KEY_bracketright, 30},
+    {XKB_KEY_o, 31},
+    {XKB_KEY_u, 32},
+    {XKB_KEY_bracketleft, 33},
+    {XKB_KEY_i, 34},
+    {XKB_KEY_p, 35},
+    {XKB_KEY_Return, 36},
+    {XKB_KEY_l, 37},
+    {XKB_KEY_j, 38},
+    {XKB_KEY_apostrophe, 39},
+    {XKB_KEY_k, 40},
+    {XKB_KEY_semicolon, 41},
+    {XKB_KEY_backslash, 42},
+    {XKB_KEY_comma, 43},
+    {XKB_KEY_slash, 44},
+    {XKB_KEY_n, 45},
+    {XKB_KEY_m, 46},
+    {XKB_KEY_period, 47},
+    {XKB_KEY_Tab, 48},
+    {XKB_KEY_ISO_Left_Tab, 48},
+    {XKB_KEY_space, 49},
+    {XKB_KEY_grave, 50},
+    {XKB_KEY_BackSpace, 51},
+    {XKB_KEY_Escape, 53},
+    {XKB_KEY_Super_R, KeyCode::RightCommand},
+    {XKB_KEY_Super_L, KeyCode::Command},
+    {XKB_KEY_Shift_L, KeyCode::Shift},
+    {XKB_KEY_Caps_Lock, KeyCode::CapsLock},
+    {XKB_KEY_Alt_L, KeyCode::Option},
+    {XKB_KEY_Meta_L, KeyCode::Option},
+    {XKB_KEY_Control_L, KeyCode::Control},
+    {XKB_KEY_Shift_R, KeyCode::RightShift},
+    {XKB_KEY_Alt_R, KeyCode::RightOption},
+    {XKB_KEY_Meta_R, KeyCode::RightOption},
+    {XKB_KEY_ISO_Level3_Shift, KeyCode::RightOption},
+    {XKB_KEY_Control_R, KeyCode::RightControl},
+    {XKB_KEY_F5, 96},
+    {XKB_KEY_F6, 97},
+    {XKB_KEY_F7, 98},
+    {XKB_KEY_F3, 99},
+    {XKB_KEY_F8, 100},
+    {XKB_KEY_F9, 101},
+    {XKB_KEY_F11, 103},
+    {XKB_KEY_F10, 109},
+    {XKB_KEY_F12, 111},
+    {XKB_KEY_Home, 115},
+    {XKB_KEY_Prior, 116},
+    {XKB_KEY_Delete, 117},
+    {XKB_KEY_F4, 118},
+    {XKB_KEY_End, 119},
+    {XKB_KEY_F2, 120},
+    {XKB_KEY_Next, 121},
+    {XKB_KEY_F1, 122},
+    {XKB_KEY_Left, KeyCode::LeftArrow},
+    {XKB_KEY_Right, KeyCode::RightArrow},
+    {XKB_KEY_Down, KeyCode::DownArrow},
+    {XKB_KEY_Up, KeyCode::UpArrow},
+};
+
+// The letters of a US keyboard by the XKB names of their places.
+constexpr struct {
+    const char* keyName;
+    std::uint32_t keysym;
+} letterPlaces[] = {
+    {"AD01", XKB_KEY_q}, {"AD02", XKB_KEY_w}, {"AD03", XKB_KEY_e}, {"AD04", XKB_KEY_r}, {"AD05", XKB_KEY_t},
+    {"AD06", XKB_KEY_y}, {"AD07", XKB_KEY_u}, {"AD08", XKB_KEY_i}, {"AD09", XKB_KEY_o}, {"AD10", XKB_KEY_p},
+    {"AC01", XKB_KEY_a}, {"AC02", XKB_KEY_s}, {"AC03", XKB_KEY_d}, {"AC04", XKB_KEY_f}, {"AC05", XKB_KEY_g},
+    {"AC06", XKB_KEY_h}, {"AC07", XKB_KEY_j}, {"AC08", XKB_KEY_k}, {"AC09", XKB_KEY_l}, {"AB01", XKB_KEY_z},
+    {"AB02", XKB_KEY_x}, {"AB03", XKB_KEY_c}, {"AB04", XKB_KEY_v}, {"AB05", XKB_KEY_b}, {"AB06", XKB_KEY_n},
+    {"AB07", XKB_KEY_m},
 };
 
 }  // namespace
 
+bool isLatinLetter(std::uint32_t keysym) {
+    return (keysym >= XKB_KEY_a && keysym <= XKB_KEY_z) || (keysym >= XKB_KEY_A && keysym <= XKB_KEY_Z);
+}
+
+std::int64_t letterCodeAtPlace(const char* keyName) {
+    if (!keyName) return UnmappedKeyCode;
+    for (const auto& place : letterPlaces)
+        if (std::strcmp(place.keyName, keyName) == 0) return keyCodeForKeysym(place.keysym);
+    return UnmappedKeyCode;
+}
+
 std::int64_t keyCodeForKeysym(std::uint32_t keysym) {
-    if (keysym >= XK_A && keysym <= XK_Z) keysym += XK_a - XK_A;
+    if (keysym >= XKB_KEY_A && keysym <= XKB_KEY_Z) keysym += XKB_KEY_a - XKB_KEY_A;
     for (const auto& entry : keyTable) {
         if (entry.keysym == keysym) return entry.code;
     }
@@ -115,25 +142,42 @@ std::int64_t keyCodeForKeysym(std::uint32_t keysym) {
 
 std::uint64_t modifierFlagForKeysym(std::uint32_t keysym) {
     switch (keysym) {
-        case XK_Super_L:
-        case XK_Super_R:
+        case XKB_KEY_Super_L:
+        case XKB_KEY_Super_R:
             return ModifierFlag::Command;
-        case XK_Shift_L:
-        case XK_Shift_R:
+        case XKB_KEY_Shift_L:
+        case XKB_KEY_Shift_R:
             return ModifierFlag::Shift;
-        case XK_Control_L:
-        case XK_Control_R:
+        case XKB_KEY_Control_L:
+        case XKB_KEY_Control_R:
             return ModifierFlag::Control;
-        case XK_Alt_L:
-        case XK_Alt_R:
-        case XK_Meta_L:
-        case XK_Meta_R:
-        case XK_ISO_Level3_Shift:
+        case XKB_KEY_Alt_L:
+        case XKB_KEY_Alt_R:
+        case XKB_KEY_Meta_L:
+        case XKB_KEY_Meta_R:
+        case XKB_KEY_ISO_Level3_Shift:
             return ModifierFlag::Option;
-        case XK_Caps_Lock:
+        case XKB_KEY_Caps_Lock:
             return ModifierFlag::CapsLock;
         default:
             return 0;
+    }
+}
+
+const char* modifierKeyName(std::uint16_t code) {
+    switch (code) {
+        case KeyCode::Command:
+            return "Super";
+        case KeyCode::Shift:
+            return "Shift";
+        case KeyCode::Option:
+            return "Alt";
+        case KeyCode::Control:
+            return "Ctrl";
+        case KeyCode::Function:
+            return "Fn";
+        default:
+            return "";
     }
 }
 

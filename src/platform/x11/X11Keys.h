@@ -1,3 +1,4 @@
+// The system's codes and modifier flags of key symbols, and the names the X11 desktop gives keys.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,15 @@ namespace tarno::x11 {
 // The code a key gets when the system has no code for it: one that no rule of the system acts on.
 inline constexpr std::int64_t UnmappedKeyCode = 0xFFFF;
 
-// The system's key code for an X keysym of the current layout (letters in either case).
+// The system's key code for a key symbol (letters in either case); UnmappedKeyCode for others.
 std::int64_t keyCodeForKeysym(std::uint32_t keysym);
+
+// A to Z, either case.
+bool isLatinLetter(std::uint32_t keysym);
+
+// The code of the letter a US keyboard has at the key of that XKB name ("AC01" is A);
+// UnmappedKeyCode where it has none.
+std::int64_t letterCodeAtPlace(const char* keyName);
 
 // The modifier flag bit a modifier keysym holds down (0 when the keysym is no modifier).
 std::uint64_t modifierFlagForKeysym(std::uint32_t keysym);
@@ -16,5 +24,10 @@ std::uint64_t modifierFlagForKeysym(std::uint32_t keysym);
 inline bool isModifierKeysym(std::uint32_t keysym) {
     return modifierFlagForKeysym(keysym) != 0;
 }
+
+// How this desktop names a modifier key in shortcut texts ("Super", "Ctrl", ...); "" for a code
+// it does not name. Names are joined by ModifierKeyJoiner: "Super+Ctrl".
+const char* modifierKeyName(std::uint16_t code);
+inline constexpr const char* ModifierKeyJoiner = "+";
 
 }  // namespace tarno::x11

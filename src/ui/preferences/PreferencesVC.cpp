@@ -1,8 +1,11 @@
+// The Preferences page: its controls set from the settings, and what each click changes.
 #include "ui/preferences/PreferencesVC.h"
 
 #include <algorithm>
 
 #include "core/GlobalState.h"
+#include "platform/Desktop.h"
+#include "platform/Events.h"
 #include "settings/DataStorageManager.h"
 #include "settings/LoginController.h"
 #include "ui/ApplicationControl.h"
@@ -23,14 +26,21 @@ void PreferencesVC::viewDidLoad() {
         label->setWantsLayer(true);
         label->layer()->setOpacity(0.0);
     }
-    const std::pair<Button*, const char*> titles[] = {
-        {cmdButton(), "\u2318"}, {altButton(), "\u2325"},  {maximizeButton(), "Maximize"}, {centerButton(), "Center"},
-        {reopenButton(), "Q"},   {reopenButtonTwo(), "E"}, {reopenButtonThree(), "C"},     {ctrlButton(), "Ctrl"},
+    // The activation keys by the names the desktop gives them.
+    const Desktop& keys = desktop();
+    const std::pair<Button*, QString> titles[] = {
+        {cmdButton(), keys.modifierKeyName(KeyCode::Command)},
+        {altButton(), keys.modifierKeyName(KeyCode::Option)},
+        {maximizeButton(), QStringLiteral("Maximize")},
+        {centerButton(), QStringLiteral("Center")},
+        {reopenButton(), QStringLiteral("Q")},
+        {reopenButtonTwo(), QStringLiteral("E")},
+        {reopenButtonThree(), QStringLiteral("C")},
+        {ctrlButton(), keys.modifierKeyName(KeyCode::Control)},
     };
     for (const auto& [button, title] : titles) {
         if (!button) continue;
-        button->setAttributedTitle(
-            AttributedString(QString::fromUtf8(title), {Color::gray(), std::nullopt, TextAlignment::Center}));
+        button->setAttributedTitle(AttributedString(title, {Color::gray(), std::nullopt, TextAlignment::Center}));
     }
 }
 
@@ -54,16 +64,16 @@ void PreferencesVC::updateButtonStates() {
     auto holds = [](std::uint16_t code) {
         return std::find(activationKeys.begin(), activationKeys.end(), code) != activationKeys.end();
     };
-    setButtonState(cmdButton(), holds(55));
-    setButtonState(altButton(), holds(58));
+    setButtonState(cmdButton(), holds(KeyCode::Command));
+    setButtonState(altButton(), holds(KeyCode::Option));
     setButtonState(maximizeButton(), maximizingEnabled);
     setButtonState(centerButton(), centeringEnabled);
-    Button* chosen = deminimizeButton == 14   ? reopenButtonTwo()
-                     : deminimizeButton == 12 ? reopenButton()
-                                              : reopenButtonThree();
+    Button* chosen = deminimizeButton == KeyCode::E   ? reopenButtonTwo()
+                     : deminimizeButton == KeyCode::Q ? reopenButton()
+                                                      : reopenButtonThree();
     setButtonState(chosen, true);
     deselectOtherReopenButtons(chosen);
-    setButtonState(ctrlButton(), holds(59));
+    setButtonState(ctrlButton(), holds(KeyCode::Control));
 }
 
 void PreferencesVC::fadeNoteLabel(bool in) {
@@ -149,17 +159,17 @@ void PreferencesVC::refreshMenu() {
 }
 
 void PreferencesVC::cmdButtonClicked(QObject*) {
-    toggleActivationKey(cmdButton(), 55);
+    toggleActivationKey(cmdButton(), KeyCode::Command);
     refreshMenu();
 }
 
 void PreferencesVC::altButtonClicked(QObject*) {
-    toggleActivationKey(altButton(), 58);
+    toggleActivationKey(altButton(), KeyCode::Option);
     refreshMenu();
 }
 
 void PreferencesVC::ctrlButtonClicked(QObject*) {
-    toggleActivationKey(ctrlButton(), 59);
+    toggleActivationKey(ctrlButton(), KeyCode::Control);
     refreshMenu();
 }
 
@@ -185,15 +195,15 @@ void PreferencesVC::reopenClicked(Button* button, std::int64_t keyCode) {
 }
 
 void PreferencesVC::reopenButtonClicked(QObject*) {
-    reopenClicked(reopenButton(), 12);
+    reopenClicked(reopenButton(), KeyCode::Q);
 }
 
 void PreferencesVC::reopenButtonTwoClicked(QObject*) {
-    reopenClicked(reopenButtonTwo(), 14);
+    reopenClicked(reopenButtonTwo(), KeyCode::E);
 }
 
 void PreferencesVC::reopenButtonThreeClicked(QObject*) {
-    reopenClicked(reopenButtonThree(), 8);
+    reopenClicked(reopenButtonThree(), KeyCode::C);
 }
 
 void PreferencesVC::launchButtonClicked(QObject*) {
