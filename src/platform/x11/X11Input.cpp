@@ -9,8 +9,8 @@
 #include <xcb/xkb.h>
 #undef explicit
 
-#include "platform/x11/X11DesktopImpl.h"
 #include "platform/Log.h"
+#include "platform/x11/X11DesktopImpl.h"
 
 namespace tarno {
 
