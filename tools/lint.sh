@@ -15,7 +15,7 @@ shell_check=${TARNO_LINT_SHELL:-off}
 
 readonly skipped=77
 readonly cxx_roots=(src tools tests bench fuzz)
-readonly include_roots=(src tools)
+readonly include_roots=(src tools tests)
 
 # The C++ files of the project, one a line.
 cxx_files() {

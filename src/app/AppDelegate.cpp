@@ -30,9 +30,6 @@ void printLine(const std::string& line) {
     std::fflush(stdout);
 }
 
-// The tap mask: null event, left and right mouse down and up, key down and up.
-constexpr EventMask kTapMask = 3103;
-
 }  // namespace
 
 AppDelegate::AppDelegate() = default;
@@ -40,11 +37,23 @@ AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
 
 const std::vector<const char*>& AppDelegate::referenceNames() {
-    static const std::vector<const char*> names{
-        "menu",          "preferencesMenuItem", "aboutMenuItem",      "activationKeysMenuItem", "draggingMenuItem",
-        "minimizingMenuItem", "reopenMenuItem", "maximizingMenuItem", "leftMenuItem",          "rightMenuItem",
-        "topMenuItem",   "bottomMenuItem",      "topLeftMenuItem",    "topRightMenuItem",       "bottomLeftMenuItem",
-        "bottomRightMenuItem", "quitMenuItem"};
+    static const std::vector<const char*> names{"menu",
+                                                "preferencesMenuItem",
+                                                "aboutMenuItem",
+                                                "activationKeysMenuItem",
+                                                "draggingMenuItem",
+                                                "minimizingMenuItem",
+                                                "reopenMenuItem",
+                                                "maximizingMenuItem",
+                                                "leftMenuItem",
+                                                "rightMenuItem",
+                                                "topMenuItem",
+                                                "bottomMenuItem",
+                                                "topLeftMenuItem",
+                                                "topRightMenuItem",
+                                                "bottomLeftMenuItem",
+                                                "bottomRightMenuItem",
+                                                "quitMenuItem"};
     return names;
 }
 
@@ -74,7 +83,7 @@ void AppDelegate::applicationDidFinishLaunching(QObject*) {
         dataStorageManager->writeToDeminimizeButton();
         printLine(keyList(activationKeys));
     } else {
-        activationKeys = {55, 59};
+        activationKeys = {KeyCode::Command, KeyCode::Control};
         dataStorageManager->saveKeys();
         dataStorageManager->saveMaxCenterSettings();
         dataStorageManager->saveDeminimizeButton();
@@ -89,7 +98,7 @@ void AppDelegate::applicationDidFinishLaunching(QObject*) {
 
     // 8. The event tap for key and mouse-button events.
     eventTap = desktop().createEventTap(EventTapLocation::Session, EventTapPlacement::HeadInsert,
-                                        EventTapOptions::Default, kTapMask, eventTapCallback, nullptr);
+                                        EventTapOptions::Default, EventMasks::Tap, eventTapCallback, nullptr);
     if (!eventTap) stopTarno("cannot watch the keyboard and mouse buttons (the event tap could not be created)");
 
     // 9. Disarmed, whatever is held while starting.
@@ -105,8 +114,12 @@ void AppDelegate::applicationDidFinishLaunching(QObject*) {
 
 void AppDelegate::applicationWillTerminate(QObject*) {}
 
-void AppDelegate::quitBtnClicked(QObject*) { desktop().terminate(this); }
+void AppDelegate::quitBtnClicked(QObject*) {
+    desktop().terminate(this);
+}
 
-void AppDelegate::quitApplication() { desktop().terminate(this); }
+void AppDelegate::quitApplication() {
+    desktop().terminate(this);
+}
 
 }  // namespace tarno

@@ -10,7 +10,7 @@ std::vector<std::uint16_t> keysDown;
 std::vector<std::uint16_t> activationKeys;
 std::vector<std::int64_t> pressedKeys;
 std::optional<Point> previousMousePosition;
-std::int64_t deminimizeButton = 8;
+std::int64_t deminimizeButton = KeyCode::C;
 bool maximizingEnabled = true;
 bool centeringEnabled = true;
 DataStorageManager* dataStorageManager = nullptr;
@@ -29,7 +29,7 @@ void resetProcessState() {
     activationKeys.clear();
     pressedKeys.clear();
     previousMousePosition.reset();
-    deminimizeButton = 8;
+    deminimizeButton = KeyCode::C;
     maximizingEnabled = true;
     centeringEnabled = true;
     dataStorageManager = nullptr;

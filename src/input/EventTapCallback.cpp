@@ -16,21 +16,19 @@ namespace tarno {
 
 namespace {
 
-constexpr std::int64_t kQuitKey = 17;  // T
-
 bool isDirectionKey(std::int64_t code) {
     switch (code) {
-    case 0:
-    case 1:
-    case 2:
-    case 13:
-    case 123:
-    case 124:
-    case 125:
-    case 126:
-        return true;
-    default:
-        return false;
+        case KeyCode::A:
+        case KeyCode::S:
+        case KeyCode::D:
+        case KeyCode::W:
+        case KeyCode::LeftArrow:
+        case KeyCode::RightArrow:
+        case KeyCode::DownArrow:
+        case KeyCode::UpArrow:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -64,7 +62,7 @@ void quit() {
 
 void handleKey(EventType type, std::int64_t code) {
     SwipeManager* swipe = sharedSwipeManager;
-    if (code == kQuitKey) {
+    if (code == KeyCode::T) {
         quit();
         return;
     }
@@ -84,14 +82,15 @@ void handleKey(EventType type, std::int64_t code) {
 }  // namespace
 
 std::optional<const char*> positionForPressedKeys(const std::vector<std::int64_t>& keys) {
-    if (holdsBoth(keys, 123, 126) || holdsBoth(keys, 0, 13)) return "TopLeft";
-    if (holdsBoth(keys, 124, 126) || holdsBoth(keys, 13, 2)) return "TopRight";
-    if (holdsBoth(keys, 123, 125) || holdsBoth(keys, 0, 1)) return "BottomLeft";
-    if (holdsBoth(keys, 124, 125) || holdsBoth(keys, 1, 2)) return "BottomRight";
-    if (onlyOne(keys, 123, 0)) return "Left";
-    if (onlyOne(keys, 126, 13)) return "Top";
-    if (onlyOne(keys, 124, 2)) return "Right";
-    if (onlyOne(keys, 125, 1)) return "Bottom";
+    using namespace KeyCode;
+    if (holdsBoth(keys, LeftArrow, UpArrow) || holdsBoth(keys, A, W)) return "TopLeft";
+    if (holdsBoth(keys, RightArrow, UpArrow) || holdsBoth(keys, W, D)) return "TopRight";
+    if (holdsBoth(keys, LeftArrow, DownArrow) || holdsBoth(keys, A, S)) return "BottomLeft";
+    if (holdsBoth(keys, RightArrow, DownArrow) || holdsBoth(keys, S, D)) return "BottomRight";
+    if (onlyOne(keys, LeftArrow, A)) return "Left";
+    if (onlyOne(keys, UpArrow, W)) return "Top";
+    if (onlyOne(keys, RightArrow, D)) return "Right";
+    if (onlyOne(keys, DownArrow, S)) return "Bottom";
     return std::nullopt;
 }
 
@@ -111,33 +110,33 @@ Event* dispatchTapEvent(EventType type, Event* event) {
     }
 
     switch (type) {
-    case EventType::LeftMouseUp:
-    case EventType::RightMouseUp:
-    case EventType::OtherMouseDown:
-        return nullptr;
-    case EventType::LeftMouseDown:
-        if (swipe) {
-            swipe->invalidatePreviousMousePosition();
-            swipe->setMouseClickedPoint(desktop().mouseLocation());
-            if (eventGetIntegerValueField(event, EventField::MouseEventClickState) == 2) swipe->manageDoubleClick();
-        }
-        return nullptr;
-    case EventType::KeyDown:
-    case EventType::KeyUp:
-        handleKey(type, eventGetIntegerValueField(event, EventField::KeyboardEventKeycode));
-        return nullptr;
-    case EventType::LeftMouseDragged:
-        return nullptr;
-    case EventType::RightMouseDown:
-        if (swipe) {
-            const Point location = desktop().mouseLocation();
-            swipe->setCurrentMouseLocation(location.x, location.y);
-            swipe->minimizeWindow();
-        }
-        return nullptr;
-    default:
-        previousMousePosition.reset();
-        return event;
+        case EventType::LeftMouseUp:
+        case EventType::RightMouseUp:
+        case EventType::OtherMouseDown:
+            return nullptr;
+        case EventType::LeftMouseDown:
+            if (swipe) {
+                swipe->invalidatePreviousMousePosition();
+                swipe->setMouseClickedPoint(desktop().mouseLocation());
+                if (eventGetIntegerValueField(event, EventField::MouseEventClickState) == 2) swipe->manageDoubleClick();
+            }
+            return nullptr;
+        case EventType::KeyDown:
+        case EventType::KeyUp:
+            handleKey(type, eventGetIntegerValueField(event, EventField::KeyboardEventKeycode));
+            return nullptr;
+        case EventType::LeftMouseDragged:
+            return nullptr;
+        case EventType::RightMouseDown:
+            if (swipe) {
+                const Point location = desktop().mouseLocation();
+                swipe->setCurrentMouseLocation(location.x, location.y);
+                swipe->minimizeWindow();
+            }
+            return nullptr;
+        default:
+            previousMousePosition.reset();
+            return event;
     }
 }
 

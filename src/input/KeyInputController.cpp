@@ -11,12 +11,6 @@
 
 namespace tarno {
 
-namespace {
-constexpr EventMask kModifierMask = 4096;   // modifier change
-constexpr EventMask kTapKeeperMask = 7210;  // left/right down, moved, key down/up, modifier change
-constexpr EventMask kDragMask = 64;         // left mouse dragged
-}  // namespace
-
 bool activationKeysHeld() {
     // An empty list would arm at the first press and never disarm, taking every key from the user.
     if (activationKeys.empty()) return false;
@@ -25,7 +19,9 @@ bool activationKeysHeld() {
     });
 }
 
-bool isArmed() { return activated && activationKeysHeld(); }
+bool isArmed() {
+    return activated && activationKeysHeld();
+}
 
 KeyInputController::KeyInputController() {
     accessEnabled_ = desktop().isProcessTrusted(false);
@@ -44,7 +40,9 @@ KeyInputController::KeyInputController() {
 
 KeyInputController::~KeyInputController() = default;
 
-void KeyInputController::setSwipeManager(std::unique_ptr<SwipeManager> manager) { swipeManager_ = std::move(manager); }
+void KeyInputController::setSwipeManager(std::unique_ptr<SwipeManager> manager) {
+    swipeManager_ = std::move(manager);
+}
 
 void KeyInputController::startup() {
     setSwipeManager(std::make_unique<SwipeManager>());
@@ -52,8 +50,10 @@ void KeyInputController::startup() {
 }
 
 void KeyInputController::addKaCMonitors() {
-    const auto modifierMonitor = desktop().addGlobalMonitor(kModifierMask, [this](const Event& e) { flagsChanged(e); });
-    const auto tapKeeper = desktop().addGlobalMonitor(kTapKeeperMask, [this](const Event& e) { cfRunLoopFix(e); });
+    const auto modifierMonitor =
+        desktop().addGlobalMonitor(EventMasks::ModifierChange, [this](const Event& e) { flagsChanged(e); });
+    const auto tapKeeper =
+        desktop().addGlobalMonitor(EventMasks::TapKeeper, [this](const Event& e) { cfRunLoopFix(e); });
     if (!modifierMonitor || !tapKeeper) stopTarno("cannot watch the modifier keys (the desktop gave no event monitor)");
     setKeyAndClickMonitor(std::vector<MonitorHandle>{*modifierMonitor, *tapKeeper});
 }
@@ -65,7 +65,7 @@ void KeyInputController::cfRunLoopFix(const Event&) {
 void KeyInputController::addDragMonitor() {
     // One drag monitor at a time: one that is already installed serves the whole armed stretch.
     if (dragMonitor()) return;
-    setDragMonitor(desktop().addGlobalMonitor(kDragMask, [this](const Event& e) { mouseDraggedHandler(e); }));
+    setDragMonitor(desktop().addGlobalMonitor(EventMasks::Drag, [this](const Event& e) { mouseDraggedHandler(e); }));
 }
 
 void KeyInputController::removeDragMonitor() {

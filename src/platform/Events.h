@@ -88,6 +88,7 @@ constexpr std::uint64_t Shift = 1u << 17;
 constexpr std::uint64_t Control = 1u << 18;
 constexpr std::uint64_t Option = 1u << 19;
 constexpr std::uint64_t Command = 1u << 20;
+constexpr std::uint64_t Function = 1u << 23;
 }  // namespace ModifierFlag
 
 // One input event, as the tap and the monitors see it.

@@ -18,10 +18,10 @@ const QString kMaximizingEnabled = QStringLiteral("maximizingEnabled");
 const QString kCenteringEnabled = QStringLiteral("centeringEnabled");
 const QString kDeminimizeButton = QStringLiteral("deminimizeButton");
 
-const std::vector<std::uint16_t> kFallbackKeys{59, 55};
+const std::vector<std::uint16_t> kFallbackKeys{KeyCode::Control, KeyCode::Command};
 
 bool isReopenKey(qint64 code) {
-    return code == 8 || code == 12 || code == 14;
+    return code == KeyCode::C || code == KeyCode::Q || code == KeyCode::E;
 }
 }  // namespace
 
@@ -89,7 +89,7 @@ void DataStorageManager::saveDeminimizeButton() {
 void DataStorageManager::writeToDeminimizeButton() {
     // A missing or foreign value would make a direction key reopen windows; C is what the menu shows then.
     const qint64 stored = defaults()->integerForKey(kDeminimizeButton);
-    deminimizeButton = isReopenKey(stored) ? stored : 8;
+    deminimizeButton = isReopenKey(stored) ? stored : KeyCode::C;
 }
 
 }  // namespace tarno

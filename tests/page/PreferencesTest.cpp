@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QFile>
 
-#include "PageSession.h"
+#include "support/SimSession.h"
 #include "settings/LoginController.h"
 
 namespace tarno::test {
 namespace {
 
-class PreferencesTest : public PageSession {
+class PreferencesTest : public SimSession {
 protected:
     std::vector<std::uint16_t> keys() const { return activationKeys; }
     QString activationLine() const { return delegate->activationKeysMenuItem()->displayedTitle(); }

@@ -1,13 +1,13 @@
 // The Welcome pager and the About page on a started system.
 #include <gtest/gtest.h>
 
-#include "PageSession.h"
+#include "support/SimSession.h"
 #include "ui/welcome/WelcomePages.h"
 
 namespace tarno::test {
 namespace {
 
-class WelcomeTest : public PageSession {
+class WelcomeTest : public SimSession {
 protected:
     WelcomeVC* pager() { return welcomeDocument->welcomeWindowViewController()->welcomeVc(); }
     View* container() { return pager()->containerViewForPages(); }

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "PageSession.h"
+#include "support/SimSession.h"
 
 namespace tarno::test {
 namespace {
@@ -90,7 +90,7 @@ TEST(DocumentTest, IsNeverWrittenOrRead) {
     }
 }
 
-class WindowOperationsTest : public PageSession {};
+class WindowOperationsTest : public SimSession {};
 
 TEST_F(WindowOperationsTest, EachWindowOpensWithItsPageUnderTheCloseDiscOnTop) {
     startWith({55, 59});

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "SimSession.h"
 #include "geometry/ScreenManager.h"
+#include "support/SimSession.h"
 
 namespace tarno::test {
 namespace {
@@ -17,7 +17,9 @@ struct FrameCase {
 };
 
 // A window of the given size centred at (cx, cy), accessibility coordinates.
-Rect centredAt(double cx, double cy, double w = 400, double h = 300) { return {cx - w / 2, cy - h / 2, w, h}; }
+Rect centredAt(double cx, double cy, double w = 400, double h = 300) {
+    return {cx - w / 2, cy - h / 2, w, h};
+}
 
 class TargetFrameTest : public SimSession, public ::testing::WithParamInterface<FrameCase> {};
 
@@ -94,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimSession, ScreensAreOrderedLeftToRightAndStackedOnesKeepTheirOrder) {
-    for (const Rect& f : {Rect{1440, 0, 1920, 1080}, Rect{0, 0, 1440, 900}, Rect{0, 900, 1440, 900},
-                          Rect{-1280, 0, 1280, 1024}})
+    for (const Rect& f :
+         {Rect{1440, 0, 1920, 1080}, Rect{0, 0, 1440, 900}, Rect{0, 900, 1440, 900}, Rect{-1280, 0, 1280, 1024}})
         sim->addScreen({f, 1});
     ScreenManager screens;
     screens.organizeScreens();

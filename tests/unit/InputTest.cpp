@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
-#include "SimSession.h"
 #include "actions/SwipeManager.h"
 #include "input/EventTapCallback.h"
 #include "input/KeyInputController.h"
+#include "support/SimSession.h"
 
 namespace tarno::test {
 namespace {
@@ -11,6 +11,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+
+// Return: a key the system never acts on.
+constexpr std::int64_t kOtherKey = 36;
 
 // --- Arming and disarming --------------------------------------------------------------------
 
@@ -42,53 +45,70 @@ TEST_P(ArmingTest, TracksTheModifiersAndArmsExactlyWhileTheKeysAreHeld) {
     EXPECT_THAT(keysDown, ElementsAreArray(c.keysDown));
     EXPECT_EQ(activated, c.activated);
     EXPECT_EQ(sim->inputCaptured(), c.captured);
-    EXPECT_EQ(sim->monitorCount(64), c.dragMonitors);
+    EXPECT_EQ(sim->monitorCount(EventMasks::Drag), c.dragMonitors);
     const auto icon = sim->systemStatusItem().button()->image();
     ASSERT_TRUE(icon.has_value());
     EXPECT_EQ(icon->name, c.activated ? "Menulet_activated" : "Menulet_deactivated");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, ArmingTest,
-    ::testing::Values(
-        ArmingCase{"commandAlone", {55, 59}, {55}, {55}, false, false, 0},
-        ArmingCase{"commandThenControl", {55, 59}, {55, 59}, {55, 59}, true, true, 1},
-        ArmingCase{"controlThenCommand", {55, 59}, {59, 55}, {59, 55}, true, true, 1},
-        ArmingCase{"releaseDisarms", {55, 59}, {55, 59, 55}, {59}, false, false, 0},
-        ArmingCase{"extraKeyFirst", {55, 59}, {56, 55, 59}, {56, 55, 59}, true, true, 1},
-        ArmingCase{"spareModifierPressedAndReleasedWhileArmed", {55, 59}, {55, 59, 56, 56}, {55, 59}, true, true, 1},
-        ArmingCase{"rightCommandNeverArms", {55}, {54}, {54}, false, false, 0},
-        ArmingCase{"oneKeyArms", {55}, {55}, {55}, true, true, 1},
-        ArmingCase{"rearmAfterRelease", {55, 59}, {55, 59, 59, 59}, {55, 59}, true, true, 1},
+// The modifier sequences, with the keys by name.
+std::vector<ArmingCase> armingCases() {
+    using namespace KeyCode;
+    return {
+        {"commandAlone", {Command, Control}, {Command}, {Command}, false, false, 0},
+        {"commandThenControl", {Command, Control}, {Command, Control}, {Command, Control}, true, true, 1},
+        {"controlThenCommand", {Command, Control}, {Control, Command}, {Control, Command}, true, true, 1},
+        {"releaseDisarms", {Command, Control}, {Command, Control, Command}, {Control}, false, false, 0},
+        {"extraKeyFirst", {Command, Control}, {Shift, Command, Control}, {Shift, Command, Control}, true, true, 1},
+        {"spareModifierPressedAndReleasedWhileArmed",
+         {Command, Control},
+         {Command, Control, Shift, Shift},
+         {Command, Control},
+         true,
+         true,
+         1},
+        {"rightCommandNeverArms", {Command}, {RightCommand}, {RightCommand}, false, false, 0},
+        {"oneKeyArms", {Command}, {Command}, {Command}, true, true, 1},
+        {"rearmAfterRelease",
+         {Command, Control},
+         {Command, Control, Control, Control},
+         {Command, Control},
+         true,
+         true,
+         1},
         // A change that says no modifier is held drops its key again; arming it made stays until a release.
-        ArmingCase{"flags256Resynchronises", {55, 59}, {55, -59}, {55}, true, false, 1},
-        ArmingCase{"flags256ThenRelease", {55, 59}, {55, -59, 55}, {}, false, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+        {"flags256Resynchronises", {Command, Control}, {Command, -Control}, {Command}, true, false, 1},
+        {"flags256ThenRelease", {Command, Control}, {Command, -Control, Command}, {}, false, false, 0},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, ArmingTest, ::testing::ValuesIn(armingCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimSession, EmptyActivationKeysNeverArm) {
     startArmedWith({});
-    sim->pressOrReleaseModifier(55);
-    sim->pressOrReleaseModifier(59);
+    sim->pressOrReleaseModifier(KeyCode::Command);
+    sim->pressOrReleaseModifier(KeyCode::Control);
     EXPECT_FALSE(activated);
     EXPECT_FALSE(sim->inputCaptured());
-    EXPECT_EQ(sim->monitorCount(64), 0u);
+    EXPECT_EQ(sim->monitorCount(EventMasks::Drag), 0u);
 }
 
 TEST_F(SimSession, NewActivationKeysCountFromTheNextModifierChange) {
-    startArmedWith({55, 59});
-    activationKeys = {58};
+    startArmedWith({KeyCode::Command, KeyCode::Control});
+    activationKeys = {KeyCode::Option};
     EXPECT_TRUE(activated);
-    sim->pressOrReleaseModifier(58);
-    EXPECT_TRUE(activated);  // 58 is now held, the old keys need not be
-    sim->pressOrReleaseModifier(55);
+    sim->pressOrReleaseModifier(KeyCode::Option);
+    EXPECT_TRUE(activated);  // Option is now held, the old keys need not be
+    sim->pressOrReleaseModifier(KeyCode::Command);
     EXPECT_TRUE(activated);
-    sim->pressOrReleaseModifier(58);
+    sim->pressOrReleaseModifier(KeyCode::Option);
     EXPECT_FALSE(activated);
 }
 
 TEST_F(SimSession, AStatusItemWithoutButtonStillArms) {
     sim->setStatusButtonAvailable(false);
-    startArmedWith({55, 59});
+    startArmedWith({KeyCode::Command, KeyCode::Control});
     EXPECT_TRUE(activated);
     EXPECT_EQ(sim->systemStatusItem().button(), nullptr);
 }
@@ -112,18 +132,37 @@ TEST_P(PositionTest, TheFirstRowThatHoldsForTheWholeListWins) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PositionTest,
-    ::testing::Values(PositionCase{{123}, "Left"}, PositionCase{{0}, "Left"}, PositionCase{{124}, "Right"},
-                      PositionCase{{2}, "Right"}, PositionCase{{126}, "Top"}, PositionCase{{13}, "Top"},
-                      PositionCase{{125}, "Bottom"}, PositionCase{{1}, "Bottom"},
-                      PositionCase{{123, 126}, "TopLeft"}, PositionCase{{13, 0}, "TopLeft"},
-                      PositionCase{{126, 124}, "TopRight"}, PositionCase{{2, 13}, "TopRight"},
-                      PositionCase{{123, 125}, "BottomLeft"}, PositionCase{{0, 1}, "BottomLeft"},
-                      PositionCase{{125, 124}, "BottomRight"}, PositionCase{{1, 2}, "BottomRight"},
-                      PositionCase{{124, 126, 125}, "TopRight"}, PositionCase{{123, 126, 124, 125}, "TopLeft"},
-                      PositionCase{{123, 123}, nullptr}, PositionCase{{0, 126}, nullptr},
-                      PositionCase{{123, 124}, nullptr}, PositionCase{{}, nullptr}, PositionCase{{36}, nullptr}));
+// Each row of the position table, reached by the arrows and by W/A/S/D.
+std::vector<PositionCase> positionCases() {
+    using namespace KeyCode;
+    return {
+        {{LeftArrow}, "Left"},
+        {{A}, "Left"},
+        {{RightArrow}, "Right"},
+        {{D}, "Right"},
+        {{UpArrow}, "Top"},
+        {{W}, "Top"},
+        {{DownArrow}, "Bottom"},
+        {{S}, "Bottom"},
+        {{LeftArrow, UpArrow}, "TopLeft"},
+        {{W, A}, "TopLeft"},
+        {{UpArrow, RightArrow}, "TopRight"},
+        {{D, W}, "TopRight"},
+        {{LeftArrow, DownArrow}, "BottomLeft"},
+        {{A, S}, "BottomLeft"},
+        {{DownArrow, RightArrow}, "BottomRight"},
+        {{S, D}, "BottomRight"},
+        {{RightArrow, UpArrow, DownArrow}, "TopRight"},
+        {{LeftArrow, UpArrow, RightArrow, DownArrow}, "TopLeft"},
+        {{LeftArrow, LeftArrow}, nullptr},
+        {{A, UpArrow}, nullptr},
+        {{LeftArrow, RightArrow}, nullptr},
+        {{}, nullptr},
+        {{kOtherKey}, nullptr},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PositionTest, ::testing::ValuesIn(positionCases()));
 
 // A window action object that records what the dispatcher asked of it.
 class RecordingSwipeManager : public SwipeManager {
@@ -141,9 +180,7 @@ public:
         calls.push_back("clickedPoint");
         SwipeManager::setMouseClickedPoint(p);
     }
-    void setCurrentMouseLocation(double x, double y) override {
-        calls.push_back("location " + describe(Point{x, y}));
-    }
+    void setCurrentMouseLocation(double x, double y) override { calls.push_back("location " + describe(Point{x, y})); }
     void dragWindow() override { calls.push_back("dragWindow"); }
 };
 
@@ -152,7 +189,7 @@ protected:
     void SetUp() override {
         SimSession::SetUp();
         sim->addScreen({{0, 0, 1440, 900}, 1});
-        startArmedWith({55, 59});
+        startArmedWith({KeyCode::Command, KeyCode::Control});
         auto recording = std::make_unique<RecordingSwipeManager>();
         swipe = recording.get();
         delegate->keyInputController()->setSwipeManager(std::move(recording));
@@ -174,19 +211,19 @@ protected:
 };
 
 TEST_F(DispatcherTest, WhileArmedEveryKeyAndButtonIsSwallowed) {
-    const EventType swallowed[] = {EventType::LeftMouseDown, EventType::LeftMouseUp, EventType::RightMouseDown,
-                                   EventType::RightMouseUp,  EventType::OtherMouseDown, EventType::KeyDown,
+    const EventType swallowed[] = {EventType::LeftMouseDown, EventType::LeftMouseUp,     EventType::RightMouseDown,
+                                   EventType::RightMouseUp,  EventType::OtherMouseDown,  EventType::KeyDown,
                                    EventType::KeyUp,         EventType::LeftMouseDragged};
-    for (EventType type : swallowed) EXPECT_FALSE(tap(type, 36)) << static_cast<int>(type);
+    for (EventType type : swallowed) EXPECT_FALSE(tap(type, kOtherKey)) << static_cast<int>(type);
     EXPECT_TRUE(tap(EventType::Null));
     EXPECT_TRUE(tap(EventType::TapDisabledByTimeout));
 }
 
 TEST_F(DispatcherTest, DisarmedEverythingPassesAndTheDragStateIsCleared) {
-    sim->pressOrReleaseModifier(55);
+    sim->pressOrReleaseModifier(KeyCode::Command);
     previousMousePosition = Point{1, 2};
     swipe->calls.clear();
-    EXPECT_TRUE(tap(EventType::KeyDown, 123));
+    EXPECT_TRUE(tap(EventType::KeyDown, KeyCode::LeftArrow));
     EXPECT_FALSE(previousMousePosition.has_value());
     EXPECT_TRUE(tap(EventType::LeftMouseDown));
     EXPECT_TRUE(tap(EventType::RightMouseDown));
@@ -196,54 +233,54 @@ TEST_F(DispatcherTest, DisarmedEverythingPassesAndTheDragStateIsCleared) {
 }
 
 TEST_F(DispatcherTest, ActivatedWithAKeyMissingIsNotArmed) {
-    std::erase(keysDown, 59);
+    std::erase(keysDown, KeyCode::Control);
     EXPECT_TRUE(activated);
-    EXPECT_TRUE(tap(EventType::KeyDown, 123));
+    EXPECT_TRUE(tap(EventType::KeyDown, KeyCode::LeftArrow));
 }
 
 TEST_F(DispatcherTest, PrintsTheHeldDirectionKeysForEveryEvent) {
-    tap(EventType::KeyDown, 123);
+    tap(EventType::KeyDown, KeyCode::LeftArrow);
     EXPECT_EQ(lastOutput, "[]\n");
-    tap(EventType::KeyDown, 126);
+    tap(EventType::KeyDown, KeyCode::UpArrow);
     EXPECT_EQ(lastOutput, "[123]\n");
     tap(EventType::LeftMouseUp);
     EXPECT_EQ(lastOutput, "[123, 126]\n");
 }
 
 TEST_F(DispatcherTest, DirectionKeysSnapAndRepeatsDoNothing) {
-    tap(EventType::KeyDown, 123);
-    tap(EventType::KeyDown, 123);  // automatic repeat
-    tap(EventType::KeyDown, 126);
-    tap(EventType::KeyUp, 126);
-    tap(EventType::KeyDown, 126);
+    tap(EventType::KeyDown, KeyCode::LeftArrow);
+    tap(EventType::KeyDown, KeyCode::LeftArrow);  // automatic repeat
+    tap(EventType::KeyDown, KeyCode::UpArrow);
+    tap(EventType::KeyUp, KeyCode::UpArrow);
+    tap(EventType::KeyDown, KeyCode::UpArrow);
     EXPECT_THAT(swipe->calls, ElementsAre("moveTo Left", "moveTo TopLeft", "moveTo TopLeft"));
-    EXPECT_THAT(pressedKeys, ElementsAre(123, 123, 126));
+    EXPECT_THAT(pressedKeys, ElementsAre(KeyCode::LeftArrow, KeyCode::LeftArrow, KeyCode::UpArrow));
 }
 
 TEST_F(DispatcherTest, AKeyReleasedWhileDisarmedStaysHeld) {
-    tap(EventType::KeyDown, 123);
-    sim->pressOrReleaseModifier(55);
-    tap(EventType::KeyUp, 123);
-    sim->pressOrReleaseModifier(55);
-    tap(EventType::KeyDown, 126);
+    tap(EventType::KeyDown, KeyCode::LeftArrow);
+    sim->pressOrReleaseModifier(KeyCode::Command);
+    tap(EventType::KeyUp, KeyCode::LeftArrow);
+    sim->pressOrReleaseModifier(KeyCode::Command);
+    tap(EventType::KeyDown, KeyCode::UpArrow);
     // Disarming ends the drag as well.
     EXPECT_THAT(swipe->calls, ElementsAre("moveTo Left", "invalidate", "moveTo TopLeft"));
 }
 
 TEST_F(DispatcherTest, TheReopenKeyActsOnPressReleaseAndRepeat) {
-    tap(EventType::KeyDown, 8);
-    tap(EventType::KeyDown, 8);
-    tap(EventType::KeyUp, 8);
+    tap(EventType::KeyDown, KeyCode::C);
+    tap(EventType::KeyDown, KeyCode::C);
+    tap(EventType::KeyUp, KeyCode::C);
     EXPECT_THAT(swipe->calls, ElementsAre("deminimizeLastWindow", "deminimizeLastWindow", "deminimizeLastWindow"));
     swipe->calls.clear();
-    deminimizeButton = 14;
-    EXPECT_FALSE(tap(EventType::KeyDown, 8));
+    deminimizeButton = KeyCode::E;
+    EXPECT_FALSE(tap(EventType::KeyDown, KeyCode::C));
     EXPECT_THAT(swipe->calls, IsEmpty());
 }
 
 TEST_F(DispatcherTest, TheReopenTestComesBeforeTheDirectionKeys) {
-    deminimizeButton = 0;  // only reachable by changing the process-wide value directly
-    tap(EventType::KeyDown, 0);
+    deminimizeButton = KeyCode::A;  // only reachable by changing the process-wide value directly
+    tap(EventType::KeyDown, KeyCode::A);
     EXPECT_THAT(swipe->calls, ElementsAre("deminimizeLastWindow"));
     EXPECT_THAT(pressedKeys, IsEmpty());
 }
@@ -253,9 +290,9 @@ TEST_F(DispatcherTest, ClicksResetTheDragAndTheSecondClickToggles) {
     tap(EventType::LeftMouseUp);
     tap(EventType::LeftMouseDown, 0, 2);
     tap(EventType::LeftMouseDown, 0, 3);
-    EXPECT_THAT(swipe->calls, ElementsAre("clickedPoint", "invalidate", "clickedPoint", "clickedPoint", "invalidate",
-                                          "clickedPoint", "manageDoubleClick", "clickedPoint", "invalidate",
-                                          "clickedPoint"));
+    EXPECT_THAT(swipe->calls,
+                ElementsAre("clickedPoint", "invalidate", "clickedPoint", "clickedPoint", "invalidate", "clickedPoint",
+                            "manageDoubleClick", "clickedPoint", "invalidate", "clickedPoint"));
 }
 
 TEST_F(DispatcherTest, ARightClickMinimizesAtThePointer) {
@@ -266,13 +303,13 @@ TEST_F(DispatcherTest, ARightClickMinimizesAtThePointer) {
 }
 
 TEST_F(DispatcherTest, TQuitsEvenOnItsRelease) {
-    EXPECT_FALSE(tap(EventType::KeyUp, 17));
+    EXPECT_FALSE(tap(EventType::KeyUp, KeyCode::T));
     EXPECT_TRUE(sim->terminated());
 }
 
 TEST_F(DispatcherTest, OtherKeysAreSwallowedWithoutAction) {
-    EXPECT_FALSE(tap(EventType::KeyDown, 36));
-    EXPECT_FALSE(tap(EventType::KeyUp, 36));
+    EXPECT_FALSE(tap(EventType::KeyDown, kOtherKey));
+    EXPECT_FALSE(tap(EventType::KeyUp, kOtherKey));
     EXPECT_THAT(swipe->calls, IsEmpty());
     EXPECT_THAT(pressedKeys, IsEmpty());
 }
@@ -288,8 +325,8 @@ TEST_F(DispatcherTest, DragsMoveWindowsOnlyWhileArmedAndNoOwnWindowIsOpen) {
 }
 
 TEST_F(DispatcherTest, DragsWorkAfterASpareModifierCameAndWent) {
-    sim->pressOrReleaseModifier(56);
-    sim->pressOrReleaseModifier(56);
+    sim->pressOrReleaseModifier(KeyCode::Shift);
+    sim->pressOrReleaseModifier(KeyCode::Shift);
     sim->dragMouse({5, 6});
     EXPECT_THAT(swipe->calls, ElementsAre("location (5.0, 6.0)", "dragWindow"));
 }
@@ -297,18 +334,18 @@ TEST_F(DispatcherTest, DragsWorkAfterASpareModifierCameAndWent) {
 TEST_F(DispatcherTest, TheTapKeeperSwitchesTheTapOnAgain) {
     sim->switchTapOff();
     EXPECT_FALSE(sim->tapEnabled());
-    sim->keyDown(123);  // passes the tap while it is off, reaches the tap keeper
+    sim->keyDown(KeyCode::LeftArrow);  // passes the tap while it is off, reaches the tap keeper
     EXPECT_TRUE(sim->tapEnabled());
     EXPECT_THAT(swipe->calls, IsEmpty());
-    sim->keyDown(124);
+    sim->keyDown(KeyCode::RightArrow);
     EXPECT_THAT(swipe->calls, ElementsAre("moveTo Right"));
 }
 
 TEST_F(DispatcherTest, ModifierChangesReachBothPermanentMonitors) {
     sim->switchTapOff();
-    sim->pressOrReleaseModifier(56);
+    sim->pressOrReleaseModifier(KeyCode::Shift);
     EXPECT_TRUE(sim->tapEnabled());
-    EXPECT_THAT(keysDown, ElementsAre(55, 59, 56));
+    EXPECT_THAT(keysDown, ElementsAre(KeyCode::Command, KeyCode::Control, KeyCode::Shift));
 }
 
 TEST_F(SimSession, NoMonitorStopsTheProgramWithAClearLine) {

@@ -15,7 +15,7 @@
 #include <QJsonDocument>
 
 #include "DiskFaults.h"
-#include "SimSession.h"
+#include "support/SimSession.h"
 #include "settings/DataStorageManager.h"
 
 namespace tarno::test {

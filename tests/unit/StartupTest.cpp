@@ -1,12 +1,13 @@
 #include <gmock/gmock.h>
 
-#include "SimSession.h"
 #include "input/KeyInputController.h"
+#include "support/SimSession.h"
 
 namespace tarno::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 class StartupTest : public SimSession {
 protected:
@@ -24,10 +25,10 @@ TEST_F(StartupTest, FirstStartSeedsTheSettingsAndOpensTheWelcome) {
     EXPECT_EQ(startQuietly(), "Opened for First Time!\n");
     JsonFileUserDefaults stored(settingsPath());
     EXPECT_TRUE(stored.boolForKey("isNotFirstTime"));
-    EXPECT_EQ(stored.arrayForKey("activationKeys"), (QJsonArray{55, 59}));
+    EXPECT_EQ(stored.arrayForKey("activationKeys"), (QJsonArray{KeyCode::Command, KeyCode::Control}));
     EXPECT_TRUE(stored.boolForKey("maximizingEnabled"));
     EXPECT_TRUE(stored.boolForKey("centeringEnabled"));
-    EXPECT_EQ(stored.integerForKey("deminimizeButton"), 8);
+    EXPECT_EQ(stored.integerForKey("deminimizeButton"), KeyCode::C);
     EXPECT_TRUE(stored.dictionaryRepresentation().contains("LoadsOnStartup"));
     EXPECT_FALSE(stored.boolForKey("LoadsOnStartup"));
     EXPECT_TRUE(ownWindowOpen);
@@ -68,8 +69,8 @@ TEST_F(StartupTest, StartsDisarmedWithTheInactiveIconWhateverIsHeld) {
     EXPECT_EQ(sim->systemStatusItem().menu(), delegate->menu());
     EXPECT_FALSE(delegate->menu()->autoenablesItems());
     EXPECT_TRUE(sim->tapEnabled());
-    EXPECT_EQ(sim->monitorCount(4096), 1u);
-    EXPECT_EQ(sim->monitorCount(7210), 1u);
+    EXPECT_EQ(sim->monitorCount(EventMasks::ModifierChange), 1u);
+    EXPECT_EQ(sim->monitorCount(EventMasks::TapKeeper), 1u);
 }
 
 TEST_F(StartupTest, WithoutAStatusButtonTheIconAndMenuAreSkipped) {
@@ -79,50 +80,98 @@ TEST_F(StartupTest, WithoutAStatusButtonTheIconAndMenuAreSkipped) {
     EXPECT_TRUE(sim->tapEnabled());
 }
 
-TEST_F(StartupTest, TrustedAtStartAsksNothing) {
-    startQuietly();
-    EXPECT_THAT(sim->trustChecks(), ElementsAre(false));
-    EXPECT_TRUE(sim->alerts().empty());
-    EXPECT_TRUE(delegate->keyInputController()->accessEnabled());
-}
+// --- Accessibility trust ------------------------------------------------------------------
 
-TEST_F(StartupTest, RefusedTrustShowsTheAlertAndQuitsBeforeLoadingSettings) {
-    sim->setTrusted(false);
+struct TrustCase {
+    const char* name;
+    bool trusted;                      // at start, asked without the prompt
+    bool trustedOnPrompt;              // asked again with the prompt
+    std::optional<int> alertResponse;  // the alert's answer, when it is not OK
+    std::vector<bool> checks;          // the prompt flag of each trust question asked
+    bool alert;                        // the alert was shown
+    bool goesOn;                       // start-up went on; else the process ended before the settings
+};
+
+class TrustTest : public StartupTest, public ::testing::WithParamInterface<TrustCase> {};
+
+TEST_P(TrustTest, StartsOnlyWhenTrusted) {
+    const TrustCase& c = GetParam();
+    sim->setTrusted(c.trusted);
+    sim->setTrustedOnPrompt(c.trustedOnPrompt);
+    if (c.alertResponse) sim->setAlertResponse(*c.alertResponse);
     const std::string output = startQuietly();
-    EXPECT_EQ(output, "");
-    EXPECT_TRUE(sim->terminated());
-    EXPECT_THAT(sim->trustChecks(), ElementsAre(false, true));
-    ASSERT_EQ(sim->alerts().size(), 1u);
-    EXPECT_EQ(sim->alerts()[0].messageText, "Enable Tarno Using Accessibility feature");
-    EXPECT_EQ(sim->alerts()[0].informativeText,
-              "Once you have enabled Tarno in System Preferences->Security and Privacy -> Privacy, click OK.");
-    EXPECT_TRUE(sim->standardUserDefaults().dictionaryRepresentation().isEmpty());
-    EXPECT_FALSE(sim->tapExists());
+
+    EXPECT_THAT(sim->trustChecks(), ElementsAreArray(c.checks));
+    EXPECT_EQ(sim->terminated(), !c.goesOn);
+    if (c.alert) {
+        ASSERT_EQ(sim->alerts().size(), 1u);
+        EXPECT_EQ(sim->alerts()[0].messageText, "Enable Tarno Using Accessibility feature");
+        EXPECT_EQ(sim->alerts()[0].informativeText,
+                  "Once you have enabled Tarno in System Preferences->Security and Privacy -> Privacy, click OK.");
+    } else {
+        EXPECT_TRUE(sim->alerts().empty());
+    }
+    if (c.goesOn) {
+        EXPECT_TRUE(delegate->keyInputController()->accessEnabled());
+        EXPECT_TRUE(sim->tapEnabled());
+    } else {
+        EXPECT_EQ(output, "");
+        EXPECT_TRUE(sim->standardUserDefaults().dictionaryRepresentation().isEmpty());
+        EXPECT_FALSE(sim->tapExists());
+    }
 }
 
-TEST_F(StartupTest, TrustGrantedAtThePromptGoesOn) {
-    sim->setTrusted(false);
-    sim->setTrustedOnPrompt(true);
-    startQuietly();
-    EXPECT_FALSE(sim->terminated());
-    EXPECT_TRUE(sim->alerts().empty());
-    EXPECT_TRUE(delegate->keyInputController()->accessEnabled());
-    EXPECT_TRUE(sim->tapEnabled());
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TrustTest,
+    ::testing::Values(
+        TrustCase{"trustedAtStartAsksNothing", true, false, std::nullopt, {false}, false, true},
+        TrustCase{"refusedShowsTheAlertAndQuits", false, false, std::nullopt, {false, true}, true, false},
+        TrustCase{"grantedAtThePromptGoesOn", false, true, std::nullopt, {false, true}, false, true},
+        TrustCase{"alertAnsweredZeroChecksAgainAndStillQuits", false, false, 0, {false, true, true}, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Quitting -------------------------------------------------------------------------------
+
+enum class QuitWay { Item, KeyWhileArmed, KeyAlone };
+
+class QuitTest : public StartupTest, public ::testing::WithParamInterface<QuitWay> {};
+
+TEST_P(QuitTest, TheQuitItemAndTheQuitKeyEndTheProcess) {
+    switch (GetParam()) {
+        case QuitWay::Item:
+            startQuietly();
+            EXPECT_TRUE(delegate->quitMenuItem()->perform());
+            EXPECT_TRUE(sim->terminated());
+            break;
+        case QuitWay::KeyWhileArmed:
+            // T while the activation keys are held, through the tap like any key.
+            startArmedWith();
+            sim->keyDown(KeyCode::T);
+            EXPECT_TRUE(sim->terminated());
+            break;
+        case QuitWay::KeyAlone:
+            // Unarmed, T is the user's letter.
+            startArmedWith();
+            sim->pressOrReleaseModifier(KeyCode::Control);
+            sim->keyDown(KeyCode::T);
+            sim->keyUp(KeyCode::T);
+            EXPECT_FALSE(sim->terminated());
+            break;
+    }
 }
 
-TEST_F(StartupTest, AnAlertAnsweredZeroChecksAgainAndStillQuits) {
-    sim->setTrusted(false);
-    sim->setAlertResponse(0);
-    startQuietly();
-    EXPECT_THAT(sim->trustChecks(), ElementsAre(false, true, true));
-    EXPECT_TRUE(sim->terminated());
-}
-
-TEST_F(StartupTest, TheQuitItemAndTheQuitKeyEndTheProcess) {
-    startQuietly();
-    EXPECT_TRUE(delegate->quitMenuItem()->perform());
-    EXPECT_TRUE(sim->terminated());
-}
+INSTANTIATE_TEST_SUITE_P(Ways, QuitTest, ::testing::Values(QuitWay::Item, QuitWay::KeyWhileArmed, QuitWay::KeyAlone),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case QuitWay::Item:
+                                     return std::string("theItem");
+                                 case QuitWay::KeyWhileArmed:
+                                     return std::string("theKeyWhileArmed");
+                                 case QuitWay::KeyAlone:
+                                     break;
+                             }
+                             return std::string("notTheKeyAlone");
+                         });
 
 // --- The menu labels ------------------------------------------------------------------------
 
@@ -149,33 +198,47 @@ TEST_P(MenuLabelTest, TitlesSpellTheCurrentKeys) {
     EXPECT_EQ(title(c.reference), QString::fromUtf8(c.title));
 }
 
-const std::vector<std::uint16_t> kCmdCtrl{55, 59};
+const std::vector<std::uint16_t> kCmdCtrl{KeyCode::Command, KeyCode::Control};
+// A stored reopen value that is none of C, Q and E.
+constexpr std::int64_t kForeignReopen = 3;
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, MenuLabelTest,
     ::testing::Values(
-        LabelCase{kCmdCtrl, 8, true, true, "activationKeysMenuItem", "Activation Keys: ⌘Ctrl"},
-        LabelCase{kCmdCtrl, 8, true, true, "draggingMenuItem", "Dragging: ⌘Ctrl + Left Mouse"},
-        LabelCase{kCmdCtrl, 8, true, true, "minimizingMenuItem", "Minimizing: ⌘Ctrl + Right Mouseclick"},
-        LabelCase{kCmdCtrl, 8, true, true, "reopenMenuItem", "Reopen minimized Window: ⌘Ctrl + C"},
-        LabelCase{kCmdCtrl, 8, true, true, "maximizingMenuItem", "Maximizing/Centering: ⌘Ctrl + Left Doubleclick"},
-        LabelCase{kCmdCtrl, 8, true, true, "leftMenuItem", "Left: ⌘Ctrl + ←"},
-        LabelCase{kCmdCtrl, 8, true, true, "rightMenuItem", "Right: ⌘Ctrl + →"},
-        LabelCase{kCmdCtrl, 8, true, true, "topMenuItem", "Top: ⌘Ctrl + ↑"},
-        LabelCase{kCmdCtrl, 8, true, true, "bottomMenuItem", "Bottom: ⌘Ctrl + ↓"},
-        LabelCase{kCmdCtrl, 8, true, true, "topLeftMenuItem", "Top Left: ⌘Ctrl + ←↑"},
-        LabelCase{kCmdCtrl, 8, true, true, "topRightMenuItem", "Top Right: ⌘Ctrl + ↑→"},
-        LabelCase{kCmdCtrl, 8, true, true, "bottomLeftMenuItem", "Bottom Left: ⌘Ctrl + ←↓"},
-        LabelCase{kCmdCtrl, 8, true, true, "bottomRightMenuItem", "Bottom Right: ⌘Ctrl + ↓→"},
-        LabelCase{kCmdCtrl, 8, true, true, "quitMenuItem", "Quit TARNO: ⌘Ctrl + T"},
-        LabelCase{{58, 55}, 8, true, true, "activationKeysMenuItem", "Activation Keys: ⌥⌘"},
-        LabelCase{{56, 63, 57}, 8, true, true, "leftMenuItem", "Left: ⇧fn + ←"},
-        LabelCase{kCmdCtrl, 14, true, true, "reopenMenuItem", "Reopen minimized Window: ⌘Ctrl + E"},
-        LabelCase{kCmdCtrl, 12, true, true, "reopenMenuItem", "Reopen minimized Window: ⌘Ctrl + Q"},
-        LabelCase{kCmdCtrl, 3, true, true, "reopenMenuItem", "Reopen minimized Window: ⌘Ctrl + C"},
-        LabelCase{kCmdCtrl, 8, true, false, "maximizingMenuItem", "Maximizing: ⌘Ctrl + Left Doubleclick"},
-        LabelCase{kCmdCtrl, 8, false, true, "maximizingMenuItem", "Centering: ⌘Ctrl + Left Doubleclick"},
-        LabelCase{kCmdCtrl, 8, false, false, "maximizingMenuItem", "Maximizing/Centering: ⌘Ctrl + Left Doubleclick"}));
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "activationKeysMenuItem", "Activation Keys: ⌘Ctrl"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "draggingMenuItem", "Dragging: ⌘Ctrl + Left Mouse"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "minimizingMenuItem", "Minimizing: ⌘Ctrl + Right Mouseclick"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "reopenMenuItem", "Reopen minimized Window: ⌘Ctrl + C"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "maximizingMenuItem",
+                  "Maximizing/Centering: ⌘Ctrl + Left Doubleclick"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "leftMenuItem", "Left: ⌘Ctrl + ←"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "rightMenuItem", "Right: ⌘Ctrl + →"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "topMenuItem", "Top: ⌘Ctrl + ↑"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "bottomMenuItem", "Bottom: ⌘Ctrl + ↓"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "topLeftMenuItem", "Top Left: ⌘Ctrl + ←↑"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "topRightMenuItem", "Top Right: ⌘Ctrl + ↑→"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "bottomLeftMenuItem", "Bottom Left: ⌘Ctrl + ←↓"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "bottomRightMenuItem", "Bottom Right: ⌘Ctrl + ↓→"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, true, "quitMenuItem", "Quit TARNO: ⌘Ctrl + T"},
+        LabelCase{{KeyCode::Option, KeyCode::Command},
+                  KeyCode::C,
+                  true,
+                  true,
+                  "activationKeysMenuItem",
+                  "Activation Keys: ⌥⌘"},
+        LabelCase{{KeyCode::Shift, KeyCode::Function, KeyCode::CapsLock},
+                  KeyCode::C,
+                  true,
+                  true,
+                  "leftMenuItem",
+                  "Left: ⇧fn + ←"},
+        LabelCase{kCmdCtrl, KeyCode::E, true, true, "reopenMenuItem", "Reopen minimized Window: ⌘Ctrl + E"},
+        LabelCase{kCmdCtrl, KeyCode::Q, true, true, "reopenMenuItem", "Reopen minimized Window: ⌘Ctrl + Q"},
+        LabelCase{kCmdCtrl, kForeignReopen, true, true, "reopenMenuItem", "Reopen minimized Window: ⌘Ctrl + C"},
+        LabelCase{kCmdCtrl, KeyCode::C, true, false, "maximizingMenuItem", "Maximizing: ⌘Ctrl + Left Doubleclick"},
+        LabelCase{kCmdCtrl, KeyCode::C, false, true, "maximizingMenuItem", "Centering: ⌘Ctrl + Left Doubleclick"},
+        LabelCase{kCmdCtrl, KeyCode::C, false, false, "maximizingMenuItem",
+                  "Maximizing/Centering: ⌘Ctrl + Left Doubleclick"}));
 
 TEST_F(StartupTest, ShortcutLinesAreGreyAndDisabledAndQuitStaysPlain) {
     startQuietly();

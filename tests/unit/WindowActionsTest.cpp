@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
-#include "SimSession.h"
 #include "accessibility/AccessibilityElement.h"
 #include "actions/SwipeManager.h"
+#include "support/SimSession.h"
 
 namespace tarno::test {
 namespace {

@@ -11,22 +11,22 @@ namespace {
 // The modifier flag bit that a modifier key's code stands for.
 std::uint64_t modifierBit(std::uint16_t code) {
     switch (code) {
-    case 54:
-    case 55:
+    case KeyCode::RightCommand:
+    case KeyCode::Command:
         return ModifierFlag::Command;
-    case 56:
-    case 60:
+    case KeyCode::Shift:
+    case KeyCode::RightShift:
         return ModifierFlag::Shift;
-    case 58:
-    case 61:
+    case KeyCode::Option:
+    case KeyCode::RightOption:
         return ModifierFlag::Option;
-    case 59:
-    case 62:
+    case KeyCode::Control:
+    case KeyCode::RightControl:
         return ModifierFlag::Control;
-    case 57:
+    case KeyCode::CapsLock:
         return ModifierFlag::CapsLock;
-    case 63:
-        return 1u << 23;  // fn
+    case KeyCode::Function:
+        return ModifierFlag::Function;
     default:
         return 0;
     }
