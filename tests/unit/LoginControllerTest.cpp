@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "DiskFaults.h"
-#include "SimSession.h"
+#include "support/SimSession.h"
 #include "settings/LoginController.h"
 
 namespace tarno::test {
