@@ -2,8 +2,13 @@
 //
 //   window TITLE LOG [X Y W H] [--no-pid]   opens a window and writes to LOG what it receives:
 //                                            "window 0x..", "key CODE", "button N", "grab", "ungrab"
-//   frame WINDOW                             the frame (decorations included) in root coordinates
+//   frame WINDOW                             the frame as seen, in root coordinates: decorations
+//                                            included, a client-drawn shadow left out
 //   wait-frame WINDOW X Y W H SECONDS [TOL]  waits until the frame is that one (exit 1 on timeout)
+//   watch-focus WINDOW LOG                   writes "grab" and "ungrab" to LOG as the window client
+//                                            does, for a window of another client
+//   framed WINDOW                            exit 0 once the window manager has framed the window
+//   activate WINDOW                          asks the window manager to activate the window
 //   active                                   the active window
 //   wait-active WINDOW SECONDS               waits until WINDOW is the active window
 //   wm SECONDS                               waits until an EWMH window manager runs
@@ -12,6 +17,9 @@
 //   wait-hidden WINDOW 0|1 SECONDS           waits until the window is (not) minimized
 //   maximize WINDOW                          asks the window manager to maximize the window
 //   grabbed                                  exit 0 when another client holds the keyboard
+//   panel LOG top|bottom|left|right SIZE     a dock along that edge reserving SIZE pixels; writes
+//                                            "window 0x.." to LOG
+//   strut WINDOW top|bottom|left|right SIZE  moves the dock WINDOW to that edge and reserves SIZE
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,27 +61,64 @@ struct Frame {
     int x, y, w, h;
 };
 
-std::optional<Frame> frame(xcb_window_t window) {
+struct Extents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+std::optional<Extents> extents(xcb_window_t window, const char* property) {
+    auto v = property32(window, atom(property), XCB_ATOM_CARDINAL);
+    if (v.size() < 4) return std::nullopt;
+    return Extents{int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+}
+
+xcb_window_t parentOf(xcb_window_t window) {
+    auto* tree = xcb_query_tree_reply(conn, xcb_query_tree(conn, window), nullptr);
+    const xcb_window_t parent = tree ? tree->parent : XCB_NONE;
+    std::free(tree);
+    return parent;
+}
+
+// The window's rectangle in root coordinates, its border included.
+std::optional<Frame> outerRect(xcb_window_t window) {
     auto* geometry = xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), nullptr);
     auto* translated =
         xcb_translate_coordinates_reply(conn, xcb_translate_coordinates(conn, window, root, 0, 0), nullptr);
     std::optional<Frame> result;
     if (geometry && translated) {
-        auto extents = property32(window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
-        int l = 0, r = 0, t = 0, b = 0;
-        if (extents.size() >= 4) {
-            l = int(extents[0]);
-            r = int(extents[1]);
-            t = int(extents[2]);
-            b = int(extents[3]);
-        }
         const int bw = geometry->border_width;
-        result = Frame{translated->dst_x - bw - l, translated->dst_y - bw - t, geometry->width + 2 * bw + l + r,
-                       geometry->height + 2 * bw + t + b};
+        result =
+            Frame{translated->dst_x - bw, translated->dst_y - bw, geometry->width + 2 * bw, geometry->height + 2 * bw};
     }
     std::free(geometry);
     std::free(translated);
     return result;
+}
+
+// What the user sees of a window: the client with the decorations the window manager says it drew
+// (_NET_FRAME_EXTENTS), else the window manager's frame, the client's ancestor just below the root;
+// less the invisible shadow a client-decorated window draws around itself (_GTK_FRAME_EXTENTS).
+std::optional<Frame> frame(xcb_window_t window) {
+    std::optional<Frame> outer;
+    if (auto e = extents(window, "_NET_FRAME_EXTENTS")) {
+        outer = outerRect(window);
+        if (outer)
+            *outer = Frame{outer->x - e->left, outer->y - e->top, outer->w + e->left + e->right,
+                           outer->h + e->top + e->bottom};
+    } else {
+        xcb_window_t top = window;
+        for (xcb_window_t p = parentOf(top); p != XCB_NONE && p != root; p = parentOf(top)) top = p;
+        outer = outerRect(top);
+    }
+    if (!outer) return std::nullopt;
+    const Extents shadow = extents(window, "_GTK_FRAME_EXTENTS").value_or(Extents{});
+    return Frame{outer->x + shadow.left, outer->y + shadow.top, outer->w - shadow.left - shadow.right,
+                 outer->h - shadow.top - shadow.bottom};
+}
+
+bool framed(xcb_window_t window) {
+    if (property32(window, atom("WM_STATE"), atom("WM_STATE")).empty()) return false;
+    // A window that draws its own decorations may be left unframed (mutter does so).
+    return extents(window, "_NET_FRAME_EXTENTS") || extents(window, "_GTK_FRAME_EXTENTS") || parentOf(window) != root;
 }
 
 std::optional<xcb_window_t> activeWindow() {
@@ -132,6 +177,34 @@ bool wmReady(double seconds) {
 
 xcb_window_t parseWindow(const char* text) {
     return xcb_window_t(std::strtoul(text, nullptr, 0));
+}
+
+// Another client's keyboard grab takes the focus away ("grab") and gives it back ("ungrab").
+void logGrab(FILE* log, const xcb_generic_event_t* event) {
+    const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+    const int type = event->response_type & 0x7f;
+    if (type == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_GRAB) std::fprintf(log, "grab\n");
+    if (type == XCB_FOCUS_IN && focus->mode == XCB_NOTIFY_MODE_UNGRAB) std::fprintf(log, "ungrab\n");
+}
+
+// The focus of a window of another client; the window holding the focus may be a child of it, of
+// which it is told as well.
+int watchFocus(xcb_window_t window, const char* logPath) {
+    FILE* log = std::fopen(logPath, "a");
+    if (!log) return 2;
+    const std::uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(conn);
+    std::fprintf(log, "watching\n");
+    std::fflush(log);
+    while (auto* event = xcb_wait_for_event(conn)) {
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) logGrab(log, event);
+        std::fflush(log);
+        std::free(event);
+        if (type == XCB_DESTROY_NOTIFY) break;
+    }
+    return 0;
 }
 
 int runWindow(int argc, char** argv) {
@@ -200,12 +273,8 @@ int runWindow(int argc, char** argv) {
                 std::fprintf(log, "button %d\n", reinterpret_cast<xcb_button_press_event_t*>(event)->detail);
                 break;
             case XCB_FOCUS_OUT:
-                if (reinterpret_cast<xcb_focus_out_event_t*>(event)->mode == XCB_NOTIFY_MODE_GRAB)
-                    std::fprintf(log, "grab\n");
-                break;
             case XCB_FOCUS_IN:
-                if (reinterpret_cast<xcb_focus_in_event_t*>(event)->mode == XCB_NOTIFY_MODE_UNGRAB)
-                    std::fprintf(log, "ungrab\n");
+                logGrab(log, event);
                 break;
             default:
                 break;
@@ -216,14 +285,92 @@ int runWindow(int argc, char** argv) {
     return 0;
 }
 
+// A dock along one edge of the screen: SIZE pixels deep, as long as the edge.
+enum class Edge { left, right, top, bottom };
+
+std::optional<Edge> parseEdge(const std::string& text) {
+    if (text == "left") return Edge::left;
+    if (text == "right") return Edge::right;
+    if (text == "top") return Edge::top;
+    if (text == "bottom") return Edge::bottom;
+    return std::nullopt;
+}
+
+void placeDock(xcb_window_t window, Edge edge, int size) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
+    const int sw = screen->width_in_pixels, sh = screen->height_in_pixels;
+    Frame f{0, 0, sw, size};
+    // _NET_WM_STRUT_PARTIAL: left, right, top, bottom, then the start and end of each along its edge.
+    std::uint32_t strut[12] = {};
+    switch (edge) {
+        case Edge::left:
+            f = {0, 0, size, sh};
+            strut[0] = std::uint32_t(size), strut[5] = std::uint32_t(sh - 1);
+            break;
+        case Edge::right:
+            f = {sw - size, 0, size, sh};
+            strut[1] = std::uint32_t(size), strut[7] = std::uint32_t(sh - 1);
+            break;
+        case Edge::top:
+            strut[2] = std::uint32_t(size), strut[9] = std::uint32_t(sw - 1);
+            break;
+        case Edge::bottom:
+            f = {0, sh - size, sw, size};
+            strut[3] = std::uint32_t(size), strut[11] = std::uint32_t(sw - 1);
+            break;
+    }
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12,
+                        strut);
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4, strut);
+    const std::uint32_t hints[18] = {1u | 2u | 4u | 8u, std::uint32_t(f.x), std::uint32_t(f.y), std::uint32_t(f.w),
+                                     std::uint32_t(f.h)};
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                        hints);
+    const std::uint32_t values[] = {std::uint32_t(f.x), std::uint32_t(f.y), std::uint32_t(f.w), std::uint32_t(f.h)};
+    xcb_configure_window(conn, window,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(conn);
+}
+
+int runPanel(const char* logPath, Edge edge, int size) {
+    FILE* log = std::fopen(logPath, "a");
+    if (!log) {
+        std::fprintf(stderr, "e2e tool: cannot write %s\n", logPath);
+        return 2;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
+    const xcb_window_t window = xcb_generate_id(conn);
+    const std::uint32_t values[] = {screen->black_pixel};
+    xcb_create_window(conn, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL, values);
+    const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+    const char name[] = "panel";
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, sizeof name - 1,
+                        name);
+    // A dock never takes the keyboard focus.
+    const std::uint32_t wmHints[9] = {1, 0};
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wmHints);
+    placeDock(window, edge, size);
+    xcb_map_window(conn, window);
+    xcb_flush(conn);
+    std::fprintf(log, "window 0x%x\n", window);
+    std::fflush(log);
+    while (auto* event = xcb_wait_for_event(conn)) std::free(event);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: %s window|frame|wait-frame|active|wait-active|wm|hidden|wait-hidden|maximize|"
-                     "grabbed ...\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s "
+            "window|frame|wait-frame|watch-focus|framed|activate|active|wait-active|wm|wm-ready|hidden|wait-hidden|"
+            "maximize|grabbed|panel|strut ...\n",
+            argv[0]);
         return 2;
     }
     conn = xcb_connect(nullptr, nullptr);
@@ -296,6 +443,33 @@ int main(int argc, char** argv) {
         xcb_send_event(conn, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
         xcb_flush(conn);
+        return 0;
+    }
+    if (command == "activate" && argc >= 3) {
+        // Source 2: asked for by the user through a pager, which focus-stealing rules let through.
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = parseWindow(argv[2]);
+        message.type = atom("_NET_ACTIVE_WINDOW");
+        message.data.data32[0] = 2;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(conn, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(conn);
+        return 0;
+    }
+    if (command == "watch-focus" && argc >= 4) return watchFocus(parseWindow(argv[2]), argv[3]);
+    if (command == "framed" && argc >= 3) return framed(parseWindow(argv[2])) ? 0 : 1;
+    if ((command == "panel" || command == "strut") && argc >= 5) {
+        const auto edge = parseEdge(argv[3]);
+        const int size = std::atoi(argv[4]);
+        if (!edge || size <= 0) {
+            std::fprintf(stderr, "e2e tool: an edge (left, right, top, bottom) and a size are needed\n");
+            return 2;
+        }
+        if (command == "panel") return runPanel(argv[2], *edge, size);
+        placeDock(parseWindow(argv[2]), *edge, size);
         return 0;
     }
     if (command == "grabbed") {

@@ -43,41 +43,98 @@ fail() {
 wm_runs() { "$E2E_TOOL" wm 0.1; }
 wm_ready() { "$E2E_TOOL" wm-ready "$WAIT"; }
 
+# start_wm [NAME]: a window manager (openbox by default) in a process group of its own, with a
+# private home and configuration; the ones that want a session bus get a private one inside that
+# group, so that stopping the group stops the bus and all it started. Sets WM_PID (the group).
 start_wm() {
-    local wm=${1:-openbox}
+    local wm=${1:-openbox} command
+    mkdir -p "$WORK/home" "$WORK/wm-config" "$WORK/runtime"
+    chmod 700 "$WORK/runtime"
     case "$wm" in
-    openbox) openbox --sm-disable >"$WORK/wm.log" 2>&1 & ;;
+    openbox) command=(openbox --sm-disable) ;;
     fluxbox)
         # A quiet fluxbox: no wallpaper (whose failure pops up a message window), focus by click.
         mkdir -p "$WORK/home/.fluxbox"
         echo "background: none" >"$WORK/home/.fluxbox/overlay"
         printf '%s\n' "session.screen0.focusModel: ClickFocus" "session.screen0.toolbar.visible: false" \
             "session.screen0.rootCommand: true" >"$WORK/home/.fluxbox/init"
-        HOME="$WORK/home" fluxbox >"$WORK/wm.log" 2>&1 &
+        command=(fluxbox)
         ;;
+    pekwm) command=(pekwm) ;;
+    xfwm4) command=(dbus-run-session -- xfwm4 --compositor=off --sm-client-disable) ;;
+    xfwm4-composited) command=(dbus-run-session -- xfwm4 --compositor=on --sm-client-disable) ;;
+    mutter) command=(dbus-run-session -- mutter --x11 --replace --sm-disable) ;;
     *) fail "unknown window manager $wm" ;;
     esac
-    WM_PID=$!
-    remember "$WM_PID"
-    wm_ready || fail "$wm did not start"
+    # Settings in memory and no accessibility bus: nothing outlives the window manager's group.
+    HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/wm-config" XDG_RUNTIME_DIR="$WORK/runtime" \
+        GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 spawn_group "$WORK/wm.log" "${command[@]}"
+    WM_PID=$SPAWNED_PID
+    wm_ready || fail "$wm did not start: $(tail -n 5 "$WORK/wm.log")"
+}
+
+# stop_wm: stops the window manager and all it started.
+stop_wm() {
+    kill -- "-$WM_PID" 2>/dev/null || true
+    wait_until "$WAIT" bash -c "! kill -0 -- -$WM_PID 2>/dev/null" || fail "the window manager did not stop"
 }
 
 # start_client NAME [X Y W H] [--no-pid]: opens one of the test's windows and waits until it is
-# mapped and active. Sets CLIENT (its window id) and CLIENT_PID; its log is $WORK/NAME.log.
+# mapped, framed and active. Sets CLIENT (its window id) and CLIENT_PID; its log is $WORK/NAME.log.
 start_client() {
     local name=$1
     shift
     "$E2E_TOOL" window "$name" "$WORK/$name.log" "$@" &
-    CLIENT_PID=$!
+    client_opened "$name" $!
+}
+
+# start_csd_client NAME [X Y W H]: the same with a GTK window that draws its own decorations (and,
+# where the screen is composited, its shadow); X Y W H are what is seen. Skips the test (status 77)
+# where that window was not built.
+start_csd_client() {
+    local name=$1
+    shift
+    [ -n "${CSD_WINDOW:-}" ] || skip "the GTK test window was not built (no gtk+-3.0 development files)"
+    NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory "$CSD_WINDOW" "$name" "$WORK/$name.log" "$@" 2>"$WORK/$name.err" &
+    client_opened "$name" $!
+    "$E2E_TOOL" watch-focus "$CLIENT" "$WORK/$name.log" &
+    remember $!
+    wait_until "$WAIT" grep -qx watching "$WORK/$name.log" || fail "the focus of $name is not watched"
+}
+
+client_opened() {
+    local name=$1
+    CLIENT_PID=$2
     remember "$CLIENT_PID"
     wait_until "$WAIT" grep -qs '^window ' "$WORK/$name.log" || fail "window $name did not open"
     CLIENT=$(awk '/^window /{print $2; exit}' "$WORK/$name.log")
-    wait_until "$WAIT" "$E2E_TOOL" wait-active "$CLIENT" 0.2 || fail "window $name did not become active"
-    # The window manager has framed it once its frame extents are set.
-    wait_until "$WAIT" frame_known "$CLIENT" || fail "window $name got no frame"
+    wait_until "$WAIT" "$E2E_TOOL" framed "$CLIENT" || fail "window $name got no frame"
+    activate "$CLIENT" || fail "window $name did not become active"
 }
 
-frame_known() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+# activate WINDOW: waits until the window is active, asking the window manager for it where it
+# does not give a new window the focus by itself soon (mutter, on a loaded machine).
+activate() {
+    "$E2E_TOOL" wait-active "$1" 2 && return 0
+    wait_until "$WAIT" activate_once "$1"
+}
+activate_once() { "$E2E_TOOL" activate "$1" && "$E2E_TOOL" wait-active "$1" 0.5; }
+
+# start_panel EDGE SIZE: a dock of the test's own along EDGE that reserves SIZE pixels there.
+# Sets PANEL (its window id).
+start_panel() {
+    "$E2E_TOOL" panel "$WORK/panel.log" "$1" "$2" &
+    remember $!
+    wait_until "$WAIT" grep -qs '^window ' "$WORK/panel.log" || fail "the panel did not open"
+    PANEL=$(awk '/^window /{print $2; exit}' "$WORK/panel.log")
+    wait_until "$WAIT" viewable "$PANEL" || fail "the panel was not shown"
+}
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
 
 # start_tarno [NAME]: TARNO with a private home; its output goes to $WORK/NAME.out and .err.
 # shellcheck disable=SC2120 # the name is optional
@@ -126,16 +183,17 @@ expect_frame() {
 
 frame_of() { "$E2E_TOOL" frame "$1"; }
 
-# The eight positions on one screen of SW x SH, by arrows and by letters, as halves and quarters.
-# check_positions NAME WINDOW SW SH (armed).
+# check_positions NAME WINDOW X Y W H (armed): the eight positions, by arrows and by letters, as
+# halves and quarters of the free area X Y W H.
 check_positions() {
-    local name=$1 window=$2 sw=$3 sh=$4
-    local hw=$((sw / 2)) hh=$((sh / 2))
+    local name=$1 window=$2 x=$3 y=$4 w=$5 h=$6
+    local hw=$((w / 2)) hh=$((h / 2))
+    local r=$((x + hw)) b=$((y + hh))
     local cases=(
-        "Left|0 0 $hw $sh" "Right|$hw 0 $hw $sh" "Up|0 0 $sw $hh" "Down|0 $hh $sw $hh"
-        "Left+Up|0 0 $hw $hh" "Right+Up|$hw 0 $hw $hh" "Left+Down|0 $hh $hw $hh" "Right+Down|$hw $hh $hw $hh"
-        "a|0 0 $hw $sh" "d|$hw 0 $hw $sh" "w|0 0 $sw $hh" "s|0 $hh $sw $hh"
-        "a+w|0 0 $hw $hh" "w+d|$hw 0 $hw $hh" "a+s|0 $hh $hw $hh" "s+d|$hw $hh $hw $hh"
+        "Left|$x $y $hw $h" "Right|$r $y $hw $h" "Up|$x $y $w $hh" "Down|$x $b $w $hh"
+        "Left+Up|$x $y $hw $hh" "Right+Up|$r $y $hw $hh" "Left+Down|$x $b $hw $hh" "Right+Down|$r $b $hw $hh"
+        "a|$x $y $hw $h" "d|$r $y $hw $h" "w|$x $y $w $hh" "s|$x $b $w $hh"
+        "a+w|$x $y $hw $hh" "w+d|$r $y $hw $hh" "a+s|$x $b $hw $hh" "s+d|$r $b $hw $hh"
     )
     local c keys
     for c in "${cases[@]}"; do
@@ -144,6 +202,51 @@ check_positions() {
         # shellcheck disable=SC2086
         expect_frame "$window" ${c#*|} "$keys"
     done
+}
+
+# double_click X Y: a left double-click there; the next pair lies further apart than the
+# double-click time, so it never continues this one.
+double_click() {
+    xdotool mousemove "$1" "$2" click --repeat 2 --delay 60 1
+    sleep 0.5
+}
+
+# drag_follows WINDOW X Y STEPS DX DY (armed): presses the left button at (X, Y) and moves in STEPS
+# steps of (DX, DY). The first step only starts the drag; after each later one the window must have
+# followed the pointer by exactly that step.
+drag_follows() {
+    local window=$1 x=$2 y=$3 steps=$4 dx=$5 dy=$6 i fx fy fw fh
+    xdotool mousemove "$x" "$y" mousedown 1
+    x=$((x + dx)) y=$((y + dy))
+    xdotool mousemove "$x" "$y"
+    for ((i = 1; i < steps; i++)); do
+        read -r fx fy fw fh < <(frame_of "$window")
+        x=$((x + dx)) y=$((y + dy))
+        xdotool mousemove "$x" "$y"
+        expect_frame "$window" $((fx + dx)) $((fy + dy)) "$fw" "$fh" "drag step $i"
+    done
+    xdotool mouseup 1
+}
+
+# minimize_and_reopen WINDOW (armed): a right click minimizes it, C brings it back where it was,
+# active.
+minimize_and_reopen() {
+    local window=$1 before
+    before=$(frame_of "$window")
+    xdotool click 3
+    wait_until "$WAIT" "$E2E_TOOL" wait-hidden "$window" 1 0.2 || fail "right click did not minimize"
+    xdotool key c
+    wait_until "$WAIT" "$E2E_TOOL" wait-hidden "$window" 0 0.2 || fail "C did not reopen the window"
+    "$E2E_TOOL" wait-active "$window" "$WAIT" || fail "the reopened window is not active"
+    # shellcheck disable=SC2086
+    expect_frame "$window" $before "the reopened window"
+}
+
+# no_complaints: TARNO said nothing on standard error but that there is no tray.
+no_complaints() {
+    if grep -v -e "no system tray" "$WORK/tarno.err" | grep -q .; then
+        fail "TARNO said on standard error: $(cat "$WORK/tarno.err")"
+    fi
 }
 
 # seed_settings: the settings of an earlier run (no Welcome window, whose being open keeps drags

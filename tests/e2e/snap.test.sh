@@ -10,7 +10,7 @@ seed_settings
 start_tarno
 
 arm A
-check_positions A "$CLIENT" 1280 800
+check_positions A "$CLIENT" 0 0 1280 800
 
 # Double-click: maximize, then centre. Pairs of clicks lie further apart than the double-click time.
 xdotool mousemove 500 300

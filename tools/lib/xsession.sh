@@ -16,8 +16,10 @@
 #                                  DISPLAY, sets X_SERVER_PID; status 1, and the server's last log
 #                                  lines on stderr, when it did not start
 #   start_xvfb [SIZE]              Xvfb with one screen of SIZE (WxH, 1280x800 if not given), 24 bits
-#   start_xephyr SCREEN...         Xephyr on the current DISPLAY, one Xinerama head per SCREEN (WxH)
-#                                  side by side; DISPLAY is then the Xephyr's
+#   start_xephyr [OPTION|SCREEN]...  Xephyr on the current DISPLAY, one Xinerama head per SCREEN
+#                                  (WxH) side by side (one screen: no Xinerama, RandR changes work,
+#                                  e.g. with -resizeable); OPTIONs (-...) go to Xephyr as they are;
+#                                  DISPLAY is then the Xephyr's
 #   write_seed_settings CONFIG_DIR CONFIG_DIR/tarno/settings.json as an earlier run leaves it, so
 #                                  TARNO starts as on any later day (no Welcome window)
 #
@@ -113,9 +115,16 @@ start_x_server() {
 start_xvfb() { start_x_server Xvfb -screen 0 "${1:-1280x800}x24"; }
 
 start_xephyr() {
-    local screen args=()
-    for screen in "$@"; do args+=(-screen "$screen"); done
-    start_x_server Xephyr +xinerama "${args[@]}" -ac
+    local arg screens=0 args=()
+    for arg in "$@"; do
+        case "$arg" in
+        -*) args+=("$arg") ;;
+        *) args+=(-screen "$arg") screens=$((screens + 1)) ;;
+        esac
+    done
+    # Xinerama only where there are heads to join: it turns RandR's screen changes off.
+    [ "$screens" -lt 2 ] || args+=(+xinerama)
+    start_x_server Xephyr "${args[@]}" -ac
 }
 
 write_seed_settings() {
