@@ -121,12 +121,14 @@ activate() {
 activate_once() { "$E2E_TOOL" activate "$1" && "$E2E_TOOL" wait-active "$1" 0.5; }
 
 # start_panel EDGE SIZE: a dock of the test's own along EDGE that reserves SIZE pixels there.
-# Sets PANEL (its window id).
+# Sets PANEL (its window id) and PANEL_PID.
 start_panel() {
-    "$E2E_TOOL" panel "$WORK/panel.log" "$1" "$2" &
-    remember $!
-    wait_until "$WAIT" grep -qs '^window ' "$WORK/panel.log" || fail "the panel did not open"
-    PANEL=$(awk '/^window /{print $2; exit}' "$WORK/panel.log")
+    local log="$WORK/panel-$1.log"
+    "$E2E_TOOL" panel "$log" "$1" "$2" &
+    PANEL_PID=$!
+    remember "$PANEL_PID"
+    wait_until "$WAIT" grep -qs '^window ' "$log" || fail "the panel did not open"
+    PANEL=$(awk '/^window /{print $2; exit}' "$log")
     wait_until "$WAIT" viewable "$PANEL" || fail "the panel was not shown"
 }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }

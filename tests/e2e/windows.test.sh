@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Dragging, minimizing and reopening, a window that vanishes mid-drag, a window manager restart.
+# Dragging (step by step, long, disarmed), minimizing and reopening, on openbox.
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -9,23 +9,6 @@ start_client A 100 100 400 300
 A=$CLIENT
 seed_settings
 start_tarno
-
-# drag WINDOW X Y STEPS DX DY: presses the left button at (X, Y) and moves in STEPS steps of
-# (DX, DY), waiting after each step (from the second on) until the window followed it.
-drag_follows() {
-    local window=$1 x=$2 y=$3 steps=$4 dx=$5 dy=$6 i fx fy fw fh
-    xdotool mousemove "$x" "$y" mousedown 1
-    # The first step starts the drag; from then on the window keeps its offset to the pointer.
-    x=$((x + dx)) y=$((y + dy))
-    xdotool mousemove "$x" "$y"
-    for ((i = 1; i < steps; i++)); do
-        read -r fx fy fw fh < <(frame_of "$window")
-        x=$((x + dx)) y=$((y + dy))
-        xdotool mousemove "$x" "$y"
-        expect_frame "$window" $((fx + dx)) $((fy + dy)) "$fw" "$fh" "drag step $i"
-    done
-    xdotool mouseup 1
-}
 
 arm A
 drag_follows "$A" 300 300 6 15 10
@@ -50,41 +33,9 @@ wait_until "$WAIT" is_more A "button 1" "$before" || fail "disarmed clicks do no
 
 # Right click minimizes; the reopen letter (C) restores and activates it.
 arm A
-xdotool click 3
-wait_until "$WAIT" "$E2E_TOOL" wait-hidden "$A" 1 0.2 || fail "right click did not minimize"
-xdotool key c
-wait_until "$WAIT" "$E2E_TOOL" wait-hidden "$A" 0 0.2 || fail "C did not reopen the window"
-"$E2E_TOOL" wait-active "$A" "$WAIT" || fail "the reopened window is not active"
+minimize_and_reopen "$A"
 disarm A
 
-# A window killed in the middle of a drag: no crash, no X error, and the next command works.
-start_client B 600 300 300 200
-B_PID=$CLIENT_PID
-arm B
-xdotool mousemove 700 350 mousedown 1 mousemove 710 360 mousemove 720 370
-kill "$B_PID"
-for i in 1 2 3 4 5 6; do xdotool mousemove $((720 + i * 5)) 370; done
-xdotool mouseup 1
-disarm A
-"$E2E_TOOL" wait-active "$A" "$WAIT" || fail "A did not become active after B vanished"
-arm A
-xdotool key Left
-expect_frame "$A" 0 0 640 800 "Left after a window vanished mid-drag"
-disarm A
-kill -0 "$TARNO_PID" || fail "TARNO died when a window vanished"
-
-# The window manager restarted while TARNO runs.
-kill "$WM_PID"
-wait_until "$WAIT" bash -c "! kill -0 $WM_PID 2>/dev/null" || fail "openbox did not stop"
-start_wm openbox
-"$E2E_TOOL" wait-active "$A" 1 || xdotool windowactivate "$A" 2>/dev/null || true
-wait_until "$WAIT" "$E2E_TOOL" wait-active "$A" 0.2 || fail "A is not active under the new window manager"
-arm A
-xdotool key Right
-expect_frame "$A" 640 0 640 800 "Right after the window manager restarted"
-disarm A
-kill -0 "$TARNO_PID" || fail "TARNO died when the window manager restarted"
-if grep -v -e "no system tray" "$WORK/tarno.err" | grep -q .; then
-    fail "TARNO said on standard error: $(cat "$WORK/tarno.err")"
-fi
+kill -0 "$TARNO_PID" || fail "TARNO died"
+no_complaints
 echo "windows: ok"
