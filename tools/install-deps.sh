@@ -11,6 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xserver-xephyr openbox fluxbox xdotool xterm x11-utils x11-xserver-utils x11-xkb-utils wmctrl trayer
   imagemagick fonts-dejavu-core
+  # The end-to-end window-manager matrix: its window managers (mutter composites through Mesa), a
+  # private session bus for them, a GTK client's headers; python3 reads JSON in the fault tests.
+  pekwm xfwm4 mutter libgl1-mesa-dri dbus-daemon libgtk-3-dev python3
   # The tree's own checks (tools/lint.sh).
   clang-format shellcheck
 )
