@@ -6,7 +6,8 @@
 #                        half, F10: the right half, the moves TARNO's snaps make); sets XVFB_PID and
 #                        OPENBOX_PID; TARNO's settings seeded as an earlier run leaves them, HOME and
 #                        the XDG folders exported into $work
-#   start_bench_tarno    TARNO in the background, once it is ready; sets TARNO_PID
+#   start_bench_tarno    TARNO in the background, once it is ready; sets TARNO_PID (status 1
+#                        and its last words on stderr when it does not start)
 #   stop_bench_tarno     stops it again
 # shellcheck disable=SC2154 # build and work are the caller's
 
@@ -39,8 +40,9 @@ start_bench_tarno() {
     "$build/bin/tarno" >"$work/tarno.out" 2>>"$work/tarno.err" &
     TARNO_PID=$!
     remember "$TARNO_PID"
-    wait_until 30 grep -sqx '\[55, 59\]' "$work/tarno.out" ||
-        bench_fail "TARNO did not start: $(tail -n 3 "$work/tarno.err")"
+    wait_until 30 grep -sqx '\[55, 59\]' "$work/tarno.out" && return
+    echo "$(basename "$0"): TARNO did not start: $(tail -n 3 "$work/tarno.err")" >&2
+    return 1
 }
 
 stop_bench_tarno() {

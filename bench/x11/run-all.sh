@@ -43,35 +43,47 @@ samples="$build/bench-x11.samples"
 exec 3>"$samples"
 bin=$build/bin
 phase() { echo "run-all.sh: $*" >&2; }
+# A measurement that fails is said and left out of the table; the others still run.
+failed=0
+measure() {
+    "$@" >&3 || {
+        echo "run-all.sh: failed: ${1##*/} ${2:-}" >&2
+        failed=1
+    }
+}
 
 bench_desktop
 
 phase "references, no TARNO running"
-"$bin/bench-x11-motion" passive none --motions 10000 --runs "$runs" xvfb="$XVFB_PID" openbox="$OPENBOX_PID" >&3
-"$bin/bench-x11-latency" --presses "$presses" openbox wmctrl >&3
-"$bin/bench-x11-motion" drag openbox --motions 5000 --runs "$runs" openbox="$OPENBOX_PID" xvfb="$XVFB_PID" >&3
-"$bin/bench-x11-motion" burst openbox --motions 5000 --runs "$runs" >&3
+measure "$bin/bench-x11-motion" passive none --motions 10000 --runs "$runs" xvfb="$XVFB_PID" openbox="$OPENBOX_PID"
+measure "$bin/bench-x11-latency" --presses "$presses" openbox wmctrl
+measure "$bin/bench-x11-motion" drag openbox --motions 5000 --runs "$runs" openbox="$OPENBOX_PID" xvfb="$XVFB_PID"
+measure "$bin/bench-x11-motion" burst openbox --motions 5000 --runs "$runs"
 
 phase "start-up without a tray"
-"$bin/bench-x11-startup" "$bin/tarno" notray --runs $((2 * runs)) --log "$work/startup.err" >&3
+measure "$bin/bench-x11-startup" "$bin/tarno" notray --runs $((2 * runs)) --log "$work/startup.err"
 phase "start-up with a tray"
 trayer --edge top --align right --widthtype request --height 28 >"$work/trayer.log" 2>&1 &
 trayer_pid=$!
 remember "$trayer_pid"
 tray_shown() { xdotool search --onlyvisible --name '^panel$' | grep -q .; }
 wait_until 10 tray_shown || bench_fail "trayer did not start: $(tail -n 3 "$work/trayer.log")"
-"$bin/bench-x11-startup" "$bin/tarno" tray --runs $((2 * runs)) --log "$work/startup.err" >&3
+measure "$bin/bench-x11-startup" "$bin/tarno" tray --runs $((2 * runs)) --log "$work/startup.err"
 kill "$trayer_pid"
 wait "$trayer_pid" 2>/dev/null || true
 
 phase "TARNO"
-start_bench_tarno
-"$bin/bench-x11-latency" --presses "$presses" tarno >&3
-"$bin/bench-x11-motion" drag tarno --motions 5000 --runs "$runs" tarno="$TARNO_PID" openbox="$OPENBOX_PID" \
-    xvfb="$XVFB_PID" >&3
-"$bin/bench-x11-motion" burst tarno --motions 5000 --runs "$runs" >&3
-"$bin/bench-x11-motion" passive tarno --motions 10000 --runs "$runs" tarno="$TARNO_PID" xvfb="$XVFB_PID" \
-    openbox="$OPENBOX_PID" >&3
-stop_bench_tarno
+if start_bench_tarno; then
+    measure "$bin/bench-x11-latency" --presses "$presses" tarno
+    measure "$bin/bench-x11-motion" drag tarno --motions 5000 --runs "$runs" tarno="$TARNO_PID" \
+        openbox="$OPENBOX_PID" xvfb="$XVFB_PID"
+    measure "$bin/bench-x11-motion" burst tarno --motions 5000 --runs "$runs"
+    measure "$bin/bench-x11-motion" passive tarno --motions 10000 --runs "$runs" tarno="$TARNO_PID" \
+        xvfb="$XVFB_PID" openbox="$OPENBOX_PID"
+    stop_bench_tarno
+else
+    failed=1
+fi
 
 "$bin/bench-x11-report" "$samples"
+[ "$failed" -eq 0 ]

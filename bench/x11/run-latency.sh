@@ -19,6 +19,6 @@ trap cleanup EXIT
 
 bench_desktop
 "$build/bin/bench-x11-latency" --presses "$presses" openbox wmctrl >"$work/samples"
-start_bench_tarno
+start_bench_tarno || exit 1
 "$build/bin/bench-x11-latency" --presses "$presses" tarno >>"$work/samples"
 "$build/bin/bench-x11-report" "$work/samples"
