@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# The X11 benchmarks' private desktop, sourced after tools/lib/xsession.sh by run-all.sh and
-# run-latency.sh. Uses $build (the build folder) and $work (a scratch folder of the caller's).
+# The X11 benchmarks' private desktop, sourced by run-all.sh and run-latency.sh from the repository
+# root with $build set (the build folder). Sourcing it makes $work, a scratch folder removed on exit
+# with everything started through it (tools/lib/xsession.sh).
 #
 #   bench_desktop        Xvfb 1280x800 and openbox with two key bindings of its own (F9: the left
 #                        half, F10: the right half, the moves TARNO's snaps make); sets XVFB_PID and
@@ -9,7 +10,16 @@
 #   start_bench_tarno    TARNO in the background, once it is ready; sets TARNO_PID (status 1
 #                        and its last words on stderr when it does not start)
 #   stop_bench_tarno     stops it again
-# shellcheck disable=SC2154 # build and work are the caller's
+# shellcheck disable=SC2154 # build is the caller's
+
+# shellcheck source=tools/lib/xsession.sh
+. tools/lib/xsession.sh
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarno-bench.XXXXXX")
+bench_cleanup() {
+    stop_remembered
+    rm -rf "$work"
+}
+trap bench_cleanup EXIT
 
 bench_fail() {
     echo "$(basename "$0"): $*" >&2

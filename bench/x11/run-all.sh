@@ -28,16 +28,8 @@ for tool in Xvfb openbox wmctrl trayer xdotool; do
         exit 2
     }
 done
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarno-bench.XXXXXX")
-# shellcheck source=tools/lib/xsession.sh
-. tools/lib/xsession.sh
 # shellcheck source=bench/x11/desktop.sh
 . bench/x11/desktop.sh
-cleanup() {
-    stop_remembered
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 samples="$build/bench-x11.samples"
 exec 3>"$samples"

@@ -6,16 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
 presses=${2:-200}
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarno-bench.XXXXXX")
-# shellcheck source=tools/lib/xsession.sh
-. tools/lib/xsession.sh
 # shellcheck source=bench/x11/desktop.sh
 . bench/x11/desktop.sh
-cleanup() {
-    stop_remembered
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 bench_desktop
 "$build/bin/bench-x11-latency" --presses "$presses" openbox wmctrl >"$work/samples"
