@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libxcb1-dev libxcb-xinput-dev libxcb-randr0-dev libxcb-ewmh-dev libxcb-icccm4-dev
-  libxcb-xkb-dev libxcb-xinerama0-dev libxcb-xtest0-dev x11proto-dev
+  libxcb-xkb-dev libxcb-xinerama0-dev libxcb-xtest0-dev libxcb-res0-dev x11proto-dev
   libxkbcommon-x11-dev xkb-data
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xserver-xephyr openbox fluxbox xdotool xterm x11-utils x11-xserver-utils x11-xkb-utils wmctrl trayer

@@ -1,31 +1,119 @@
-// The entry point of `tarno`: the system on the X display of `DISPLAY`.
+// The entry point of `tarno`: its command line, one instance per X display, and the system on the
+// X display of `DISPLAY`.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCommandLineParser>
+#include <QStringList>
+#include <QTimer>
 
+#include "app/AppDelegate.h"
 #include "platform/Desktop.h"
+#include "platform/Log.h"
+#include "platform/Menu.h"
 #include "platform/x11/X11Desktop.h"
 #include "program/ApplicationMain.h"
 
+namespace {
+
+// The desktop's reasons come as whole "tarno: ..." lines; the log path adds the prefix itself.
+void say(std::string line) {
+    const std::string prefix = "tarno: ";
+    if (line.compare(0, prefix.size(), prefix) == 0) line.erase(0, prefix.size());
+    qCWarning(lcTarno, "%s", line.c_str());
+}
+
+bool waylandSession() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    return (wayland && *wayland) || (type && std::string(type) == "wayland");
+}
+
+// What a later launch asks for: Preferences, as their menu line opens them; while one of TARNO's
+// windows is open that line is off, and the open window comes to the front instead.
+void openPreferencesAsAsked(tarno::Desktop& desktop) {
+    tarno::AppDelegate* delegate = tarno::applicationDelegate();
+    if (!delegate) return;
+    tarno::MenuItem* item = delegate->preferencesMenuItem();
+    if (item && item->isEnabled())
+        item->perform();
+    else
+        desktop.activateIgnoringOtherApps();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    (void)argc;  // no arguments are read: Qt sees the program name alone
     // The debug lines are a log: each one is out as soon as it is written, also into a file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    // The display first: without one nothing else can run.
+    // The command line first: --help and --version answer without a display or the settings.
+    QCoreApplication::setApplicationName(QStringLiteral("tarno"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARNO_VERSION));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Moves and arranges the windows of other applications from the keyboard and the mouse "
+                       "while the activation keys are held. One TARNO runs per X display; launched again, it "
+                       "opens the Preferences of the one that runs."));
+    // Own help and version options: Qt's would list its own options, which need a display.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show these options and quit."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Show the version and quit."));
+    parser.addOption(helpOption);
+    parser.addOption(versionOption);
+    const QCommandLineOption preferencesOption(
+        QStringLiteral("preferences"),
+        QStringLiteral("Open Preferences: in the TARNO that runs on this display, or in a new one."));
+    parser.addOption(preferencesOption);
+    if (!parser.parse(arguments)) {
+        qCWarning(lcTarno, "%s (tarno --help lists the options)", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        QString help = parser.helpText();
+        help.replace(QStringLiteral("<executable_name>"), QStringLiteral("tarno"));
+        std::fputs(help.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("tarno %s\n", TARNO_VERSION);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        qCWarning(lcTarno, "tarno takes no file or word of its own: \"%s\" (tarno --help lists the options)",
+                  qPrintable(parser.positionalArguments().constFirst()));
+        return 2;
+    }
+    const bool openPreferences = parser.isSet(preferencesOption);
+
+    // The display next: without one nothing else can run.
     static tarno::X11Desktop desktop;
     if (!desktop.connected()) {
-        std::fprintf(stderr, "%s\n", desktop.connectionError().c_str());
+        say(desktop.connectionError());
         return 1;
     }
-    // Two instances would each move the window, and the double-click cycle would undo itself.
-    std::string error;
-    if (!desktop.claimInstance(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    // Two instances would each move the window, and the double-click cycle would undo itself. A later
+    // launch opens the running one's Preferences instead (the way to them without a tray).
+    std::string refusal;
+    if (!desktop.claimInstance(refusal)) {
+        std::string why;
+        if (desktop.askRunningInstance(tarno::X11Desktop::InstanceRequest::OpenPreferences, why)) {
+            say(refusal + "; its Preferences open there");
+            return openPreferences ? 0 : 1;
+        }
+        say(refusal + "; " + why);
         return 1;
     }
+    if (waylandSession())
+        qCWarning(lcTarno,
+                  "this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of "
+                  "them has the focus");
 
     qputenv("QT_QPA_PLATFORM", "xcb");
     int qtArgc = 1;
@@ -35,6 +123,9 @@ int main(int argc, char** argv) {
 
     desktop.start();
     tarno::installDesktop(&desktop);
+    desktop.setInstanceRequestHandler([](tarno::X11Desktop::InstanceRequest) { openPreferencesAsAsked(desktop); });
+    // Once start-up has run, from the event loop.
+    if (openPreferences) QTimer::singleShot(0, [] { openPreferencesAsAsked(desktop); });
     tarno::launchApplication(desktop);
     return 0;
 }

@@ -1,6 +1,6 @@
 // The tray status item on a real X display (tray-session.sh gives Xvfb and openbox): the icon shows in a
 // trayer panel and changes its picture, the menu shows the model's lines and follows its changes, a
-// real click opens it and chooses an item, and without a tray host there is no button.
+// real click opens it and chooses an item; a host that comes late or restarts gets the icon.
 
 #include <algorithm>
 #include <iterator>
@@ -235,24 +235,56 @@ TEST_F(TrayHost, ARealClickOpensTheMenuAndChoosesALine) {
     EXPECT_TRUE(pollUntil([&] { return !menu.isVisible(); }));
 }
 
-// Run in a process of its own, on a display without a tray: Qt remembers a tray once it has seen one.
-TEST(LateTray, ATrayHostThatComesUpDuringTheWaitIsFound) {
-    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "a tray host is running on this display";
-    Trayer trayer;
-    QTimer::singleShot(600, [&] { trayer.start(); });
+// A panel that restarts is a new host: announced, it gets the icon again.
+TEST_F(TrayHost, TheIconComesBackWhenTheHostRestarts) {
     TrayStatusItem item;
-    EXPECT_NE(item.button(), nullptr) << "the tray host that came up after 0.6 s was not waited for";
+    ASSERT_NE(item.button(), nullptr);
+    item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_deactivated")));
+    ASSERT_TRUE(iconGeometry(*item.trayIcon()).isValid()) << "the icon did not appear in the first tray";
+    // Qt goes on calling a tray available once it has seen one; the panel window tells.
+    const auto panelShown = [] {
+        return runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--name"), QStringLiteral("^panel$")});
+    };
+    trayer_.stop();
+    ASSERT_TRUE(pollUntil([&] { return !panelShown(); }));
+    item.trayHostChanged();  // the host went: the icon waits for the next one
+    ASSERT_TRUE(trayer_.start());
+    ASSERT_TRUE(pollUntil(panelShown, 8000));
+    item.trayHostChanged();
+    ASSERT_NE(item.trayIcon(), nullptr);
+    EXPECT_TRUE(iconGeometry(*item.trayIcon()).isValid()) << "the icon did not come back in the new tray";
 }
 
-// Run in a process of its own, on a display without a tray. Without a tray host there is no button, one
-// line says so, and the menu is kept all the same.
-TEST(NoTray, NoButtonAndOneLineOnStandardError) {
+// Run in a process of its own, on a display without a tray: Qt remembers a tray once it has seen one.
+// The host comes 3 s after the item; the icon comes with it once the host is announced.
+TEST(LateTray, TheIconComesWithAHostThatStartsLate) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "a tray host is running on this display";
+    TrayStatusItem item;
+    ASSERT_NE(item.button(), nullptr) << "the button must be there before any tray";
+    item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_deactivated")));
+    EXPECT_EQ(item.trayIcon(), nullptr);
+    Trayer trayer;
+    QTimer::singleShot(3000, [&] { trayer.start(); });
+    ASSERT_TRUE(pollUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 20000)) << "trayer did not start";
+    item.trayHostChanged();
+    ASSERT_NE(item.trayIcon(), nullptr);
+    EXPECT_TRUE(item.trayIcon()->isVisible());
+    EXPECT_TRUE(iconPlace(*item.trayIcon()).isValid()) << "the icon did not appear in the late tray";
+}
+
+// Run in a process of its own, on a display without a tray. The button is there, the picture is kept for
+// a later host, one line says there is no tray, and the menu is kept all the same.
+TEST(NoTray, AButtonWithoutIconAndOneLineOnStandardError) {
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "a tray host is running on this display";
     testing::internal::CaptureStderr();
     TrayStatusItem item;
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(item.button(), nullptr);
+    ASSERT_NE(item.button(), nullptr);
+    item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_deactivated")));
+    EXPECT_EQ(item.button()->image()->name, QStringLiteral("Menulet_deactivated"));
     EXPECT_EQ(item.trayIcon(), nullptr);
+    pollUntil([] { return false; }, 3000);  // longer than the item waits before it says so
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("no system tray"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 

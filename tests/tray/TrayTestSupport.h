@@ -126,6 +126,20 @@ private:
     QProcess process_;
 };
 
+// The icon's place on the screen, once the tray host shows it there: the place is no longer plain
+// panel (its corner, which the rounded tile leaves clear, gives the panel's colour).
+inline QRect iconPlace(QSystemTrayIcon& icon) {
+    QRect g;
+    const bool shown = pollUntil([&] {
+        g = icon.geometry();
+        if (g.width() < 8 || g.height() < 8 || !QGuiApplication::primaryScreen()->geometry().contains(g)) return false;
+        const QImage shot = grabScreen().copy(g);
+        const int panel = qGray(shot.pixel(0, 0));
+        return countPixels(shot, [panel](QRgb c) { return qAbs(qGray(c) - panel) > 40; }) >= 40;
+    });
+    return shown ? g : QRect();
+}
+
 // A trayer panel of its own for each test, holding the tray before the test runs.
 class TrayHost : public ::testing::Test {
 protected:
@@ -140,20 +154,7 @@ protected:
     }
     void TearDown() override { trayer_.stop(); }
 
-    // The icon's place on the screen, once the tray host shows it there: the place is no longer plain
-    // panel (its corner, which the rounded tile leaves clear, gives the panel's colour).
-    static QRect iconGeometry(QSystemTrayIcon& icon) {
-        QRect g;
-        const bool shown = pollUntil([&] {
-            g = icon.geometry();
-            if (g.width() < 8 || g.height() < 8 || !QGuiApplication::primaryScreen()->geometry().contains(g))
-                return false;
-            const QImage shot = grabScreen().copy(g);
-            const int panel = qGray(shot.pixel(0, 0));
-            return countPixels(shot, [panel](QRgb c) { return qAbs(qGray(c) - panel) > 40; }) >= 40;
-        });
-        return shown ? g : QRect();
-    }
+    static QRect iconGeometry(QSystemTrayIcon& icon) { return iconPlace(icon); }
 
     Trayer trayer_;
 };

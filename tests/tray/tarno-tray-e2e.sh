@@ -29,22 +29,12 @@ fail() {
   echo "--- tarno standard error" >&2; cat "$work/err" >&2 || true
   exit 1
 }
-. "$(dirname "$0")/wait-for.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/lib/xsession.sh
+. "$here/../../tools/lib/xsession.sh"
+# shellcheck source=tests/tray/tray-lib.sh
+. "$here/tray-lib.sh"
 
-# The trayer panel's place on the screen: X Y W H.
-panel_geometry() {
-  local id
-  id=$(xdotool search --onlyvisible --name '^panel$' | head -n 1)
-  [ -n "$id" ] || return 1
-  xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2}
-                           END{print x, y, w, h}'
-}
-shoot() { import -window root "$work/$1.png"; }
-# How many pixels of a region ("WxH+X+Y") of a shot have the given colour, within a small tolerance.
-count_colour() {
-  convert "$work/$1.png" -crop "$2" +repage -fuzz 9% -fill black +opaque "$3" -fill white -opaque "$3" \
-    -format '%[fx:round(mean*w*h)]' info:
-}
 red_in_panel() { shoot panel; [ "$(count_colour panel "$region" '#FF7676')" -gt "$1" ]; }
 no_red_in_panel() { shoot panel; [ "$(count_colour panel "$region" '#FF7676')" -le "$1" ]; }
 
@@ -61,15 +51,8 @@ fi
 tarno_pid=$!
 
 # 1. The icon appears: the panel grows from nothing to hold it, with the white glyph in it.
-icon_shown() {
-  kill -0 "$tarno_pid" || return 1
-  read -r px py pw ph < <(panel_geometry) || return 1
-  [ "$pw" -ge 16 ] && [ "$ph" -ge 16 ] || return 1
-  region="${pw}x${ph}+${px}+${py}"
-  shoot panel
-  [ "$(count_colour panel "$region" '#FFFFFF')" -gt 20 ]
-}
-wait_for 20 icon_shown || fail "the tray icon did not appear"
+icon_shown() { kill -0 "$tarno_pid" && icon_in_panel; }
+wait_until 20 quietly icon_shown || fail "the tray icon did not appear"
 kill -0 "$tarno_pid" || fail "tarno stopped"
 read -r px py pw ph < <(panel_geometry)
 region="${pw}x${ph}+${px}+${py}"
@@ -79,11 +62,11 @@ no_red_in_panel 6 || fail "the icon is armed before any key is held"
 # 2. Super and Control held: the icon turns light red; released: back again.
 xdotool keydown Super_L
 xdotool keydown Control_L
-wait_for 10 red_in_panel 30 || fail "the icon did not change while Super and Control were held"
+wait_until 10 quietly red_in_panel 30 || fail "the icon did not change while Super and Control were held"
 [ -n "$shots" ] && cp "$work/panel.png" "$work/armed.png"
 xdotool keyup Control_L
 xdotool keyup Super_L
-wait_for 10 no_red_in_panel 6 || fail "the icon stayed armed after the keys were released"
+wait_until 10 quietly no_red_in_panel 6 || fail "the icon stayed armed after the keys were released"
 
 # 3. A click on the icon opens the menu: a new window below the panel in the menu's dark colour.
 menu_window() {
@@ -99,7 +82,7 @@ menu_window() {
   return 1
 }
 xdotool mousemove $((px + pw / 2)) $((py + ph / 2)) click 1
-wait_for 10 menu_window || fail "a click on the icon did not open the menu"
+wait_until 10 quietly menu_window || fail "a click on the icon did not open the menu"
 read -r mx my mw mh < <(menu_window)
 shoot menu
 dark=$(count_colour menu "${mw}x${mh}+${mx}+${my}" '#2C3038')
@@ -109,7 +92,7 @@ dark=$(count_colour menu "${mw}x${mh}+${mx}+${my}" '#2C3038')
 # 4. The last line, Quit, ends TARNO.
 xdotool mousemove $((mx + mw / 2)) $((my + mh - 14)) click 1
 stopped() { ! kill -0 "$tarno_pid"; }
-wait_for 10 stopped || fail "choosing the last line of the menu did not quit TARNO"
+wait_until 10 quietly stopped || fail "choosing the last line of the menu did not quit TARNO"
 wait "$tarno_pid" || true
 tarno_pid=
 

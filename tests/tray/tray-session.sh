@@ -19,73 +19,33 @@ while [ $# -gt 0 ]; do
 done
 [ $# -gt 0 ] || { echo "usage: tray-session.sh [--no-tray] [--size WxH] COMMAND [ARGS...]" >&2; exit 2; }
 
-for tool in Xvfb openbox xprop xdotool; do
+for tool in Xvfb openbox xprop xdotool trayer; do
   command -v "$tool" >/dev/null || { echo "tray-session.sh: $tool is not installed (tools/install-deps.sh)" >&2; exit 2; }
 done
-if [ $tray = 1 ] && ! command -v trayer >/dev/null; then
-  echo "tray-session.sh: trayer is not installed (tools/install-deps.sh)" >&2; exit 2
-fi
 
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/lib/xsession.sh
+. "$here/../../tools/lib/xsession.sh"
+# shellcheck source=tests/tray/tray-lib.sh
+. "$here/tray-lib.sh"
 work=$(mktemp -d)
-pids=()
-xvfb_pid=
-openbox_pid=
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
+export XS_LOGS=$work
+# shellcheck disable=SC2317 # called by the trap
+cleanup() { stop_remembered; rm -rf "$work"; }
 trap cleanup EXIT
 
-. "$(dirname "$0")/wait-for.sh"
-
+# shellcheck disable=SC2317 # called through wait_until
 wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
-# Xvfb picks a free display itself and writes its number once it accepts clients; openbox then runs on
-# it. Test runs beside others may lose a display in the moment it is taken, so a failed start is tried
-# again on a new display.
-start_display() {
-  rm -f "$work/displayfd"
-  mkfifo "$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  pids+=($xvfb_pid)
-  local number
-  read -r -t 20 number <"$work/displayfd" || { echo "tray-session.sh: Xvfb did not start" >&2; return 1; }
-  export DISPLAY=":$number"
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  openbox_pid=$!
-  pids+=($openbox_pid)
-  wait_for 20 wm_running || { echo "tray-session.sh: openbox did not start on $DISPLAY" >&2; return 1; }
-}
-attempt=1
-until start_display; do
-  cat "$work/xvfb.log" "$work/openbox.log" >&2 || true
-  kill "$openbox_pid" "$xvfb_pid" 2>/dev/null || true
-  wait "$openbox_pid" "$xvfb_pid" 2>/dev/null || true
-  attempt=$((attempt + 1))
-  [ $attempt -le 3 ] || exit 1
-done
+start_xvfb "$size" || exit 1
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+remember $!
+wait_until 20 wm_running || { echo "tray-session.sh: openbox did not start on $DISPLAY" >&2; cat "$work/openbox.log" >&2; exit 1; }
 
 # The panel window shows once trayer holds the tray. An icon offered in the moment between the two may
-# be dropped; TARNO offers it again, and the tests count on that. A panel that does not come up is
-# started again.
-tray_shown() { xdotool search --onlyvisible --name '^panel$' | grep -q .; }
+# be dropped; TARNO offers it again, and the tests count on that.
 if [ $tray = 1 ]; then
-  attempt=1
-  while :; do
-    trayer --edge top --align right --widthtype request --height 28 >"$work/trayer.log" 2>&1 &
-    trayer_pid=$!
-    pids+=($trayer_pid)
-    wait_for 10 tray_shown && break
-    echo "tray-session.sh: trayer did not start on $DISPLAY" >&2
-    cat "$work/trayer.log" >&2 || true
-    kill "$trayer_pid" 2>/dev/null || true
-    wait "$trayer_pid" 2>/dev/null || true
-    attempt=$((attempt + 1))
-    [ $attempt -le 3 ] || exit 1
-  done
+  start_trayer "$work/trayer.log" || exit 1
+  remember "$TRAYER_PID"
 fi
 
 status=0

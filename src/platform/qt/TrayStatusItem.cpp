@@ -7,14 +7,14 @@
 #include <QApplication>
 #include <QColor>
 #include <QCursor>
-#include <QDeadlineTimer>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QMenu>
 #include <QPalette>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
 #include <QSystemTrayIcon>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,8 +25,16 @@ namespace tarno {
 
 namespace {
 
-// A tray host started together with TARNO (at login, say) may take a moment to claim the tray.
-constexpr int trayWaitMilliseconds = 2000;
+// Without a tray host this long after start, one line says so; the icon still comes with a later one.
+constexpr int noTrayNoticeMilliseconds = 2000;
+
+// Qt learns of a new XEmbed host over its own connection, a moment after the desktop's notice; the
+// icon is offered again a few times until Qt sees the host too.
+constexpr int offerRetryMilliseconds = 200;
+constexpr int offerRetries = 15;
+
+// The StatusNotifierItem hosts' registry on the session bus.
+constexpr const char* statusNotifierWatcher = "org.kde.StatusNotifierWatcher";
 
 // Where a title's own colour travels from the model to the drawing of its line.
 constexpr const char* titleColorProperty = "tarnoTitleColor";
@@ -38,18 +46,6 @@ constexpr int dockChecks = 12;
 
 void complain(const QString& line) {
     qCWarning(lcTarno, "%s", qPrintable(line));
-}
-
-// Start-up is still running: only the window system's own news (a tray appearing) is taken in, no input
-// and nothing from the desktop's sockets.
-bool waitForSystemTray() {
-    QDeadlineTimer deadline(trayWaitMilliseconds);
-    while (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, 50);
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 QColor toQColor(const Color& c) {
@@ -95,15 +91,19 @@ protected:
 
 class TrayButton : public StatusButton {
 public:
-    TrayButton(TrayStatusItem& item, QSystemTrayIcon& icon) : item_(item), icon_(icon) {}
+    explicit TrayButton(TrayStatusItem& item) : item_(item) {}
 
     std::optional<Image> image() const override { return image_; }
+    const QIcon& icon() const { return icon_; }
 
     void setImage(const std::optional<Image>& image) override {
         if (!image) {
             image_.reset();
-            icon_.setIcon(QIcon());
-            icon_.hide();
+            icon_ = QIcon();
+            if (QSystemTrayIcon* shown = item_.trayIcon()) {
+                shown->setIcon(QIcon());
+                shown->hide();
+            }
             return;
         }
         const QString path = imageResourcePath(image->name);
@@ -112,15 +112,11 @@ public:
             return;
         }
         image_ = image;
-        const QIcon icon(path);
-        if (icon.pixmap(22, 22).isNull())
+        icon_ = QIcon(path);
+        if (icon_.pixmap(22, 22).isNull())
             complain(QStringLiteral("cannot draw the image \"%1\" for the tray (is Qt's SVG support installed?)")
                          .arg(image->name));
-        icon_.setIcon(icon);
-        if (!icon_.isVisible()) {
-            icon_.show();
-            item_.watchDocking();
-        }
+        item_.showImage();
     }
 
     // The tray host redraws the icon whenever it changes.
@@ -128,8 +124,8 @@ public:
 
 private:
     TrayStatusItem& item_;
-    QSystemTrayIcon& icon_;
     std::optional<Image> image_;
+    QIcon icon_;
 };
 
 TrayStatusItem::TrayStatusItem() {
@@ -137,13 +133,47 @@ TrayStatusItem::TrayStatusItem() {
         complain(QStringLiteral("no system tray without a widget application; the status icon is not shown"));
         return;
     }
-    if (!waitForSystemTray()) {
-        complain(QStringLiteral("no system tray is available; the status icon and its menu are not shown"));
+    trayMenu_ = std::make_unique<TrayMenu>();
+    button_ = std::make_unique<TrayButton>(*this);
+    dockTimer_ = std::make_unique<QTimer>();
+    dockTimer_->setInterval(dockCheckMilliseconds);
+    QObject::connect(dockTimer_.get(), &QTimer::timeout, trayMenu_.get(), [this] { checkDocking(); });
+    offerTimer_ = std::make_unique<QTimer>();
+    offerTimer_->setSingleShot(true);
+    offerTimer_->setInterval(offerRetryMilliseconds);
+    QObject::connect(offerTimer_.get(), &QTimer::timeout, trayMenu_.get(), [this] { offerToHost(); });
+
+    // A StatusNotifierItem host that starts, or starts again, registers its watcher on the session bus.
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        hostWatcher_ = std::make_unique<QDBusServiceWatcher>(
+            QString::fromLatin1(statusNotifierWatcher), bus,
+            QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
+        QObject::connect(hostWatcher_.get(), &QDBusServiceWatcher::serviceRegistered, trayMenu_.get(),
+                         [this] { trayHostChanged(); });
+        QObject::connect(hostWatcher_.get(), &QDBusServiceWatcher::serviceUnregistered, trayMenu_.get(),
+                         [this] { trayHostChanged(); });
+    }
+
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        createIcon();
         return;
     }
+    // Start-up does not wait for a tray: the icon comes with the host, and without one this is said once.
+    noTrayNotice_ = std::make_unique<QTimer>();
+    noTrayNotice_->setSingleShot(true);
+    QObject::connect(noTrayNotice_.get(), &QTimer::timeout, trayMenu_.get(), [this] {
+        if (trayIcon_ && trayIcon_->isVisible()) return;
+        complain(
+            QStringLiteral("no system tray is available; the status icon and its menu show when a tray "
+                           "starts (until then `tarno --preferences` opens Preferences)"));
+    });
+    noTrayNotice_->start(noTrayNoticeMilliseconds);
+}
+
+void TrayStatusItem::createIcon() {
     trayIcon_ = std::make_unique<QSystemTrayIcon>();
     trayIcon_->setToolTip(QStringLiteral("TARNO"));
-    trayMenu_ = std::make_unique<TrayMenu>();
     trayIcon_->setContextMenu(trayMenu_.get());
     // A left click opens the menu too, as a status item's menu opens on any click: under the icon, or
     // above it when the tray is at the bottom of the screen.
@@ -161,10 +191,40 @@ TrayStatusItem::TrayStatusItem() {
                          const int x = std::max(screen->geometry().left(), place.right() + 1 - size.width());
                          menu->popup(QPoint(x, below ? place.bottom() + 1 : place.top() - size.height()));
                      });
-    button_ = std::make_unique<TrayButton>(*this, *trayIcon_);
-    dockTimer_ = std::make_unique<QTimer>();
-    dockTimer_->setInterval(dockCheckMilliseconds);
-    QObject::connect(dockTimer_.get(), &QTimer::timeout, trayMenu_.get(), [this] { checkDocking(); });
+}
+
+void TrayStatusItem::showImage() {
+    if (!button_ || !button_->image()) return;
+    if (!trayIcon_) {
+        if (!QSystemTrayIcon::isSystemTrayAvailable()) return;  // shown when a host appears
+        createIcon();
+    }
+    trayIcon_->setIcon(button_->icon());
+    if (!trayIcon_->isVisible()) {
+        trayIcon_->show();
+        watchDocking();
+    }
+}
+
+void TrayStatusItem::trayHostChanged() {
+    if (!button_) return;
+    offers_ = 0;
+    offerToHost();
+}
+
+void TrayStatusItem::offerToHost() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (++offers_ <= offerRetries) offerTimer_->start();
+        return;
+    }
+    // A fresh icon, so that Qt chooses its way to the host anew (the session bus or the XEmbed tray).
+    if (trayIcon_) {
+        trayIcon_->setContextMenu(nullptr);
+        trayIcon_->hide();
+        trayIcon_.reset();
+    }
+    createIcon();
+    showImage();
 }
 
 TrayStatusItem::~TrayStatusItem() {
@@ -176,6 +236,7 @@ StatusButton* TrayStatusItem::button() {
 }
 
 void TrayStatusItem::watchDocking() {
+    if (!dockTimer_) return;
     dockChecks_ = 0;
     dockTimer_->start();
 }
@@ -186,6 +247,10 @@ void TrayStatusItem::checkDocking() {
     bool xembed = false;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0) xembed = true;
+    if (!trayIcon_) {
+        dockTimer_->stop();
+        return;
+    }
     const QRect place = trayIcon_->geometry();
     const bool docked = place.isValid() && place.x() >= 0 && place.y() >= 0;
     if (!trayIcon_->isVisible() || !xembed || docked) {

@@ -10,6 +10,7 @@
 #include "platform/StatusItem.h"
 
 class QAction;
+class QDBusServiceWatcher;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -21,8 +22,9 @@ class MenuItem;
 class TrayButton;
 
 // The status item on the real desktop: an icon in the system tray (StatusNotifierItem or the XEmbed
-// tray, whichever Qt finds) whose menu shows the status menu. Without a tray there is no button, and
-// start-up then leaves the icon and the menu out.
+// tray, whichever Qt finds) whose menu shows the status menu. The button is there from the start,
+// tray or not: the icon shows as soon as a tray host appears, however late, and again on each new
+// host (a panel that restarts). Only without a widget application is there no button at all.
 class TrayStatusItem : public StatusItem {
     friend class TrayButton;
 
@@ -36,11 +38,18 @@ public:
     void setMenu(Menu* menu) override;
     Menu* menu() const override;
 
-    // The Qt objects behind the item, for the tests; absent without a tray.
+    // A tray host appeared, went or was replaced: the icon is offered to whichever host there is now.
+    // The desktop calls this for the hosts it follows; StatusNotifierItem hosts are followed here.
+    void trayHostChanged();
+
+    // The Qt objects behind the item, for the tests; the icon is absent until a tray has been seen.
     QSystemTrayIcon* trayIcon() const { return trayIcon_.get(); }
     QMenu* trayMenu() const { return trayMenu_.get(); }
 
 private:
+    void createIcon();
+    void showImage();
+    void offerToHost();
     void rebuildMenu();
     void watchDocking();
     void checkDocking();
@@ -51,6 +60,10 @@ private:
     std::unique_ptr<TrayButton> button_;
     std::unique_ptr<QTimer> dockTimer_;
     int dockChecks_ = 0;
+    std::unique_ptr<QDBusServiceWatcher> hostWatcher_;
+    std::unique_ptr<QTimer> noTrayNotice_;
+    std::unique_ptr<QTimer> offerTimer_;
+    int offers_ = 0;
     QPointer<Menu> menu_;
     std::vector<QMetaObject::Connection> menuConnections_;
     // The model items the QMenu's actions stand for, in the same order.

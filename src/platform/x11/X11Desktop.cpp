@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include "platform/Menu.h"
-#include "platform/qt/TrayStatusItem.h"
 #include "platform/x11/X11DesktopImpl.h"
 #include "platform/xdg/XdgAutostart.h"
 
@@ -139,7 +138,10 @@ Point X11Desktop::mouseLocation() const {
 }
 
 StatusItem& X11Desktop::systemStatusItem() {
-    if (!d->statusItem) d->statusItem = std::make_unique<TrayStatusItem>();
+    if (!d->statusItem) {
+        d->statusItem = std::make_unique<TrayStatusItem>();
+        d->watchTrayHost([item = d->statusItem.get()] { item->trayHostChanged(); });
+    }
     return *d->statusItem;
 }
 

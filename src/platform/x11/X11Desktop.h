@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +29,16 @@ public:
     // Whether the display of `DISPLAY` answered; otherwise why not, in one line.
     bool connected() const;
     const std::string& connectionError() const;
-    // Claims this display for one TARNO; false, with the reason, when another one holds it.
+    // What a later launch asks of the TARNO that runs on the display.
+    enum class InstanceRequest : std::uint32_t { OpenPreferences = 1 };
+    // Claims this display for one TARNO; false, with the reason naming the holder (its window and,
+    // where known, its process), when another client holds it.
     bool claimInstance(std::string& error);
+    // Hands the request to the TARNO holding this display and waits briefly for its answer; false,
+    // with why, when no TARNO answered.
+    bool askRunningInstance(InstanceRequest request, std::string& error);
+    // What this instance does when a later launch asks it something (called from the event loop).
+    void setInstanceRequestHandler(std::function<void(InstanceRequest)> handler);
     // Joins the Qt event loop: input delivery, the heartbeat and the grab watchdog.
     void start();
 

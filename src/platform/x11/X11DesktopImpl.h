@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,7 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/qt/TrayStatusItem.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XkbKeyboard.h"
 
@@ -195,7 +197,7 @@ struct X11Desktop::Impl {
     std::map<xcb_window_t, PendingMove> pendingSizes;
 
     std::unique_ptr<JsonFileUserDefaults> defaults;
-    std::unique_ptr<StatusItem> statusItem;
+    std::unique_ptr<TrayStatusItem> statusItem;
 
     // --- Connection -------------------------------------------------------------------------
     void open();
@@ -278,6 +280,22 @@ struct X11Desktop::Impl {
     void grabOnce();     // under grabMutex
     void releaseGrab();  // takes grabMutex
     void watchdogLoop();
+
+    // --- The instance and the tray host (X11Instance.cpp, X11TrayHost.cpp) -----------------
+    xcb_atom_t requestAtom = XCB_NONE;
+    std::function<void(InstanceRequest)> instanceRequestHandler;
+    std::vector<std::int64_t> selectionLosses;  // when the instance selection was taken from us
+    xcb_window_t instanceOwner() const;
+    std::optional<pid_type> processOfClient(xcb_window_t window) const;
+    std::string describeClient(xcb_window_t window) const;  // "window 0x..., process N"
+    bool handleInstanceEvent(xcb_generic_event_t* event);
+    xcb_atom_t traySelection = XCB_NONE;
+    xcb_atom_t managerAtom = XCB_NONE;
+    xcb_window_t trayOwner = XCB_NONE;
+    std::function<void()> trayHostChanged;
+    void watchTrayHost(std::function<void()> changed);
+    void followTrayOwner();
+    bool handleTrayHostEvent(xcb_generic_event_t* event);
 
     ~Impl();
 };

@@ -50,8 +50,9 @@ void X11Desktop::Impl::setUpInput() {
         }
     }
     if (std::string error; !keyboard.open(conn, error)) qCWarning(lcTarno, "%s", error.c_str());
-    // Root properties tell when the window manager changes (what it supports is kept meanwhile).
-    const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    // Root properties tell when the window manager changes (what it supports is kept meanwhile);
+    // its structure notices carry a new tray host's MANAGER message.
+    const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &rootEvents);
     if (haveRandr)
         xcb_randr_select_input(conn, root,
@@ -114,6 +115,7 @@ void X11Desktop::Impl::processEvents() {
 
 void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
     const int type = event->response_type & 0x7f;
+    if (handleInstanceEvent(event) || handleTrayHostEvent(event)) return;
     switch (type) {
         case 0:  // an error of a request on a window that vanished meanwhile: nothing to report
             return;

@@ -1,7 +1,71 @@
-// The single instance: one TARNO per X display, held as a selection owned by a window of its own.
+// The single instance: one TARNO per X display, held as a selection owned by a window of its own;
+// later launches hand their request to it over that window, and a stolen selection is noticed.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <xcb/res.h>
+
+#include "platform/Log.h"
 #include "platform/x11/X11DesktopImpl.h"
 
 namespace tarno {
+
+namespace {
+
+// A later launch waits this long for the running instance to answer its request.
+constexpr int requestAnswerMilliseconds = 3000;
+// A selection taken this many times within the window is left to the taker: two clients that both
+// insist would otherwise trade it for ever.
+constexpr int retakesAllowed = 3;
+constexpr std::int64_t retakeWindowMs = 10000;
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+    Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : XCB_NONE;
+}
+
+std::string hexWindow(xcb_window_t window) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%x", window);
+    return text;
+}
+
+}  // namespace
+
+xcb_window_t X11Desktop::Impl::instanceOwner() const {
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, atoms.instanceSelection), nullptr));
+    return owner ? owner->owner : XCB_NONE;
+}
+
+std::optional<pid_type> X11Desktop::Impl::processOfClient(xcb_window_t window) const {
+    // The server knows the process of a local client whatever the client says about itself.
+    if (const auto* ext = xcb_get_extension_data(conn, &xcb_res_id); ext && ext->present) {
+        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        Reply<xcb_res_query_client_ids_reply_t> ids(
+            xcb_res_query_client_ids_reply(conn, xcb_res_query_client_ids(conn, 1, &spec), nullptr));
+        if (ids)
+            for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem; xcb_res_client_id_value_next(&it))
+                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+                    xcb_res_client_id_value_value_length(it.data) >= 1)
+                    return pid_type(*xcb_res_client_id_value_value(it.data));
+    }
+    const auto pid = cardinals(window, atoms.netWmPid, XCB_ATOM_CARDINAL);
+    if (pid && !pid->empty()) return pid_type((*pid)[0]);
+    return std::nullopt;
+}
+
+std::string X11Desktop::Impl::describeClient(xcb_window_t window) const {
+    std::string text = "window " + hexWindow(window);
+    if (const auto pid = processOfClient(window)) text += ", process " + std::to_string(*pid);
+    return text;
+}
 
 bool X11Desktop::claimInstance(std::string& error) {
     if (!d->conn) {
@@ -13,24 +77,129 @@ bool X11Desktop::claimInstance(std::string& error) {
     const std::uint32_t overrideRedirect = 1;
     xcb_create_window(c, 0, d->ownWindow, d->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                       XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    // Where the server cannot tell the process, the window does.
+    const std::uint32_t pid = std::uint32_t(getpid());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, d->ownWindow, d->atoms.netWmPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
     xcb_grab_server(c);
-    Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, d->atoms.instanceSelection), nullptr));
-    const bool taken = owner && owner->owner != XCB_NONE;
-    if (!taken) xcb_set_selection_owner(c, d->ownWindow, d->atoms.instanceSelection, XCB_CURRENT_TIME);
+    const xcb_window_t holder = d->instanceOwner();
+    if (holder == XCB_NONE) xcb_set_selection_owner(c, d->ownWindow, d->atoms.instanceSelection, XCB_CURRENT_TIME);
     xcb_ungrab_server(c);
     xcb_flush(c);
-    if (taken) {
-        error = "tarno: TARNO already runs on the X display \"" + d->displayName + "\"";
+    const xcb_window_t owner = holder != XCB_NONE ? holder : d->instanceOwner();
+    if (owner != d->ownWindow) {
+        error = "tarno: TARNO already runs on the X display \"" + d->displayName + "\" (" +
+                (owner != XCB_NONE ? d->describeClient(owner) : std::string("it let go meanwhile")) + ")";
+        xcb_destroy_window(c, d->ownWindow);
+        d->ownWindow = XCB_NONE;
         return false;
     }
-    Reply<xcb_get_selection_owner_reply_t> check(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, d->atoms.instanceSelection), nullptr));
-    if (!check || check->owner != d->ownWindow) {
-        error = "tarno: TARNO already runs on the X display \"" + d->displayName + "\"";
-        return false;
-    }
+    d->requestAtom = internAtom(c, "_TARNO_REQUEST");
     return true;
+}
+
+bool X11Desktop::askRunningInstance(InstanceRequest request, std::string& error) {
+    xcb_connection_t* c = d->conn;
+    if (!c) {
+        error = d->connectionError;
+        return false;
+    }
+    const xcb_atom_t requestAtom = internAtom(c, "_TARNO_REQUEST");
+    const xcb_window_t owner = d->instanceOwner();
+    if (owner == XCB_NONE || requestAtom == XCB_NONE) {
+        error = "no TARNO holds the X display \"" + d->displayName + "\" any more";
+        return false;
+    }
+    // The answer comes back to a window of this process.
+    const xcb_window_t answerWindow = xcb_generate_id(c);
+    const std::uint32_t overrideRedirect = 1;
+    xcb_create_window(c, 0, answerWindow, d->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                      XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = owner;
+    message.type = requestAtom;
+    message.data.data32[0] = std::uint32_t(request);
+    message.data.data32[1] = answerWindow;
+    // No event mask: the message goes to the client that made the window.
+    xcb_send_event(c, 0, owner, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+
+    bool answered = false;
+    const std::int64_t deadline = nowMs() + requestAnswerMilliseconds;
+    while (!answered && !xcb_connection_has_error(c)) {
+        while (auto* event = xcb_poll_for_event(c)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* reply = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                answered = answered || (reply->window == answerWindow && reply->type == requestAtom &&
+                                        reply->data.data32[0] == std::uint32_t(request));
+            }
+            std::free(event);
+        }
+        const std::int64_t left = deadline - nowMs();
+        if (answered || left <= 0) break;
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&fd, 1, int(left));
+    }
+    xcb_destroy_window(c, answerWindow);
+    xcb_flush(c);
+    if (!answered) error = "the holder (" + d->describeClient(owner) + ") did not answer as TARNO does";
+    return answered;
+}
+
+void X11Desktop::setInstanceRequestHandler(std::function<void(InstanceRequest)> handler) {
+    d->instanceRequestHandler = std::move(handler);
+}
+
+bool X11Desktop::Impl::handleInstanceEvent(xcb_generic_event_t* event) {
+    if (ownWindow == XCB_NONE) return false;
+    const int type = event->response_type & 0x7f;
+    if (type == XCB_CLIENT_MESSAGE) {
+        const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (message->window != ownWindow || message->type != requestAtom || message->format != 32) return false;
+        const std::uint32_t code = message->data.data32[0];
+        if (code != std::uint32_t(InstanceRequest::OpenPreferences)) {
+            qCWarning(lcTarno, "a request TARNO does not know (%u) came over the X display; it is ignored", code);
+            return true;
+        }
+        // Done after this event's handling, from the event loop, as a menu choice would be.
+        if (auto handler = instanceRequestHandler)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handler] { handler(InstanceRequest::OpenPreferences); },
+                Qt::QueuedConnection);
+        xcb_client_message_event_t answer{};
+        answer.response_type = XCB_CLIENT_MESSAGE;
+        answer.format = 32;
+        answer.window = message->data.data32[1];
+        answer.type = requestAtom;
+        answer.data.data32[0] = code;
+        answer.data.data32[1] = 1;
+        xcb_send_event(conn, 0, answer.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&answer));
+        xcb_flush(conn);
+        return true;
+    }
+    if (type == XCB_SELECTION_CLEAR) {
+        const auto* clear = reinterpret_cast<const xcb_selection_clear_event_t*>(event);
+        if (clear->owner != ownWindow || clear->selection != atoms.instanceSelection) return false;
+        const xcb_window_t taker = instanceOwner();
+        const std::string who = taker != XCB_NONE ? describeClient(taker) : std::string("a client that let go again");
+        const std::int64_t now = nowMs();
+        std::erase_if(selectionLosses, [now](std::int64_t t) { return now - t > retakeWindowMs; });
+        selectionLosses.push_back(now);
+        if (int(selectionLosses.size()) > retakesAllowed) {
+            qCWarning(lcTarno,
+                      "another client (%s) keeps taking the selection that marks TARNO on the X display \"%s\"; "
+                      "TARNO runs on without it, and a second TARNO could start",
+                      who.c_str(), displayName.c_str());
+            return true;
+        }
+        xcb_set_selection_owner(conn, ownWindow, atoms.instanceSelection, XCB_CURRENT_TIME);
+        const bool back = instanceOwner() == ownWindow;
+        qCWarning(lcTarno, "another client (%s) took the selection that marks TARNO on the X display \"%s\"; %s",
+                  who.c_str(), displayName.c_str(), back ? "TARNO took it back" : "TARNO could not take it back");
+        return true;
+    }
+    return false;
 }
 
 }  // namespace tarno

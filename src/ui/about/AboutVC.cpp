@@ -1,3 +1,4 @@
+// The About page: its picture, the version, and the way back to the Welcome pages.
 #include "ui/about/AboutVC.h"
 
 #include "ui/ApplicationControl.h"
@@ -22,6 +23,13 @@ void AboutVC::viewDidLoad() {
     setBackgroundImageView(new BackgroundImageView(page->frame(), QStringLiteral("About")));
     if (page->layer()) page->layer()->setBackgroundColor(Color::brown());
     page->addSubview(backgroundImageView(), WindowOrderingMode::Below, page);
+    // The version the program and the package share, under the name in the picture.
+    auto* version = new TextField({0, 118, 280, 16});
+    version->setStringValue(QStringLiteral("Version " TARNO_VERSION));
+    version->setFont(Font::systemFontOfSize(10.5));
+    version->setTextColor(Color::calibrated(0x8A / 255.0, 0x90 / 255.0, 0x99 / 255.0, 1));
+    version->setAlignment(TextAlignment::Center);
+    page->addSubview(version);
 }
 
 void AboutVC::viewWelcomeButtonClicked(QObject*) {
