@@ -35,7 +35,7 @@ bool waylandSession() {
 // What a later launch asks for: Preferences, as their menu line opens them; while one of TARNO's
 // windows is open that line is off, and the open window comes to the front instead.
 void openPreferencesAsAsked(tarno::Desktop& desktop) {
-    tarno::AppDelegate* delegate = tarno::applicationDelegate();
+    auto* delegate = qobject_cast<tarno::AppDelegate*>(desktop.applicationDelegate());
     if (!delegate) return;
     tarno::MenuItem* item = delegate->preferencesMenuItem();
     if (item && item->isEnabled())

@@ -241,16 +241,14 @@ TEST_F(TrayHost, TheIconComesBackWhenTheHostRestarts) {
     ASSERT_NE(item.button(), nullptr);
     item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_deactivated")));
     ASSERT_TRUE(iconGeometry(*item.trayIcon()).isValid()) << "the icon did not appear in the first tray";
-    // Qt goes on calling a tray available once it has seen one; the panel window tells.
-    const auto panelShown = [] {
-        return runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                   QStringLiteral("--name"), QStringLiteral("^panel$")});
-    };
+    // Qt goes on calling a tray available once it has seen one; the selection tells. The desktop's notice
+    // comes once the new host holds it.
+    ASSERT_NE(trayOwner(), xcb_window_t(XCB_NONE));
     trayer_.stop();
-    ASSERT_TRUE(pollUntil([&] { return !panelShown(); }));
+    ASSERT_TRUE(pollUntil([] { return trayOwner() == XCB_NONE; }));
     item.trayHostChanged();  // the host went: the icon waits for the next one
     ASSERT_TRUE(trayer_.start());
-    ASSERT_TRUE(pollUntil(panelShown, 8000));
+    ASSERT_TRUE(pollUntil([] { return trayOwner() != XCB_NONE; }, 8000));
     item.trayHostChanged();
     ASSERT_NE(item.trayIcon(), nullptr);
     EXPECT_TRUE(iconGeometry(*item.trayIcon()).isValid()) << "the icon did not come back in the new tray";

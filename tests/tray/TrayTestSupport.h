@@ -2,6 +2,7 @@
 // What the tray tests share: polling the event loop, real input through xdotool, screen grabs, and a
 // trayer panel of its own for each test.
 
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 namespace tarno::traytest {
 
@@ -88,6 +91,23 @@ inline bool menuOnScreen(QMenu& menu) {
                         : 0;
     }
     return matching > place.height() / 4;
+}
+
+// The window holding the XEmbed tray selection of the first screen, or XCB_NONE: a host has taken the
+// tray once it holds it (its panel may show a moment earlier).
+inline xcb_window_t trayOwner() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return XCB_NONE;
+    xcb_connection_t* c = x11->connection();
+    const char name[] = "_NET_SYSTEM_TRAY_S0";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    if (!atom) return XCB_NONE;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+    const xcb_window_t window = owner ? owner->owner : XCB_NONE;
+    std::free(owner);
+    std::free(atom);
+    return window;
 }
 
 // Counts the mouse releases a widget receives, so that a test knows when its click has arrived.
