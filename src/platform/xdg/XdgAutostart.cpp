@@ -229,7 +229,9 @@ QByteArray XdgAutostart::entryText(const QString& program) {
         "Name=TARNO\n"
         "Comment=Move and arrange windows from the keyboard and the mouse\n");
     text += QStringLiteral("Exec=") + escapeKeyFileString(execValue(program)) + QLatin1Char('\n');
-    text += QStringLiteral("Terminal=false\nX-GNOME-Autostart-enabled=true\n");
+    // Started once the panel is up, so that the tray icon finds its host at once.
+    text += QStringLiteral(
+        "Terminal=false\nX-GNOME-Autostart-enabled=true\nX-GNOME-Autostart-Delay=2\nX-KDE-autostart-after=panel\n");
     return text.toUtf8();
 }
 
@@ -266,8 +268,9 @@ bool XdgAutostart::insertApplication(QString* problem) {
     }
     const QString where = folder();
     if (where.isEmpty()) {
-        *problem = QStringLiteral("there is no home folder (HOME is unset or not absolute and the user has no "
-                                  "passwd entry)");
+        *problem = QStringLiteral(
+            "there is no home folder (HOME is unset or not absolute and the user has no "
+            "passwd entry)");
         return false;
     }
     if (!QDir().mkpath(where)) {
