@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# One TARNO per display, on a private Xvfb with openbox: a second plain launch opens the first one's
+# Preferences and leaves with status 1, naming the first (its window and process); --preferences does
+# the same with status 0; a client that takes the instance selection is named on the first one's
+# standard error and the selection taken back; one that insists is left with it; and a start while a
+# client that is not TARNO holds the selection is refused, naming that client.
+#
+#   instance.test.sh PATH/TO/tarno PATH/TO/selection_thief
+set -euo pipefail
+tarno=${1:?usage: instance.test.sh PATH/TO/tarno PATH/TO/selection_thief}
+thief=${2:?usage: instance.test.sh PATH/TO/tarno PATH/TO/selection_thief}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/lib/xsession.sh
+. "$here/../../tools/lib/xsession.sh"
+work=$(mktemp -d)
+cleanup() { stop_remembered; rm -rf "$work"; }
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    for f in "$work"/*.err; do echo "--- $f" >&2; cat "$f" >&2; done
+    exit 1
+}
+
+start_xvfb 1024x768 || exit 1
+openbox --sm-disable >/dev/null 2>&1 &
+remember $!
+wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 20 wm_running || fail "openbox did not start"
+write_seed_settings "$work/config"
+export XDG_CONFIG_HOME="$work/config"
+selection="_TARNO_INSTANCE_S0"
+
+"$tarno" >"$work/first.out" 2>"$work/first.err" &
+first=$!
+remember "$first"
+wait_until 20 grep -qx '\[55, 59\]' "$work/first.out" || fail "the first TARNO did not start"
+
+# TARNO's own windows: Preferences is the tall one.
+preferences_shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --class tarno 2>/dev/null); do
+        [ "$(xwininfo -id "$id" | awk '/Height:/{print $2}')" -ge 400 ] && return 0
+    done
+    return 1
+}
+# Closed with its own close disc at the top left, as a user closes it.
+close_preferences() {
+    local id x y
+    for id in $(xdotool search --onlyvisible --class tarno 2>/dev/null); do
+        [ "$(xwininfo -id "$id" | awk '/Height:/{print $2}')" -ge 400 ] || continue
+        read -r x y < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+        xdotool mousemove $((x + 19)) $((y + 20)) click 1
+    done
+}
+not() { ! "$@"; }
+preferences_shown && fail "Preferences are open before anything asked for them"
+
+# Each case: arguments | status of the later launch.
+for case in "|1" "--preferences|0"; do
+    launch=${case%|*} want=${case#*|}
+    close_preferences
+    wait_until 10 not preferences_shown || fail "Preferences did not close"
+    status=0
+    # shellcheck disable=SC2086 # no argument or one
+    timeout 20 "$tarno" $launch >"$work/later.out" 2>"$work/later.err" || status=$?
+    [ "$status" = "$want" ] || fail "tarno $launch ended with $status"
+    [ ! -s "$work/later.out" ] || fail "tarno $launch printed $(cat "$work/later.out")"
+    [ "$(wc -l <"$work/later.err")" = 1 ] || fail "tarno $launch said not one line"
+    grep -q "already runs.*(window 0x[0-9a-f]*, process $first); its Preferences open there" "$work/later.err" ||
+        fail "tarno $launch said: $(cat "$work/later.err")"
+    wait_until 10 preferences_shown || fail "tarno $launch did not open Preferences in the first TARNO"
+done
+kill -0 "$first" || fail "the first TARNO stopped"
+
+# A client takes the selection: the first one names it and takes it back.
+"$thief" "$selection" >"$work/thief.out" &
+remember $!
+wait_until 10 test -s "$work/thief.out" || fail "the thief did not start"
+read -r thief_window thief_pid <"$work/thief.out"
+took_back() { grep -q "another client (window $thief_window, process $thief_pid) took the selection.*TARNO took it back" "$work/first.err"; }
+wait_until 10 took_back || fail "the stolen selection was not named and taken back"
+timeout 20 "$tarno" >/dev/null 2>"$work/again.err" || true
+grep -q "process $first" "$work/again.err" || fail "after taking it back, a later launch said: $(cat "$work/again.err")"
+
+# One that insists gets it in the end, and the first one says it runs on without it.
+"$thief" "$selection" 10 >"$work/insisting.out" &
+remember $!
+gave_up() { grep -q "keeps taking the selection" "$work/first.err"; }
+wait_until 10 gave_up || fail "a client that insists was not left with the selection"
+kill -0 "$first" || fail "the first TARNO stopped"
+[ "$(grep -c 'took the selection\|keeps taking' "$work/first.err")" -le 5 ] || fail "the first TARNO said too much"
+
+# A new start while that client holds the selection is refused, naming the client.
+read -r insisting_window insisting_pid <"$work/insisting.out"
+status=0
+timeout 20 "$tarno" >/dev/null 2>"$work/refused.err" || status=$?
+[ "$status" = 1 ] || fail "a start beside the holder ended with $status"
+grep -q "already runs.*(window $insisting_window, process $insisting_pid); .*did not answer" "$work/refused.err" ||
+    fail "the refusal said: $(cat "$work/refused.err")"
+echo "one instance: ok"
