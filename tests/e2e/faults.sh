@@ -57,15 +57,16 @@ server-killed)
         armed) arm "A-$state" ;;
         drag) arm "A-$state" && xdotool mousemove 300 250 mousedown 1 mousemove 310 255 mousemove 320 260 ;;
         esac
-        : >"$WORK/tarno-$state.err"
+        # What it says from now on: the file is still open for writing, so it is read past its end.
+        said_before=$(stat -c %s "$WORK/tarno-$state.err")
         kill -KILL "$X_SERVER_PID"
         wait "$X_SERVER_PID" 2>/dev/null || true
         wait_until "$WAIT" tarno_gone || fail "$state: TARNO still runs after its X server went"
         status=0
         wait "$TARNO_PID" || status=$?
         [ "$status" -eq 1 ] || fail "$state: TARNO ended with status $status after its X server went"
-        said=$(cat "$WORK/tarno-$state.err")
-        if [ "$(wc -l <"$WORK/tarno-$state.err")" -ne 1 ] || [[ "$said" != "tarno: "* ]]; then
+        said=$(tail -c +$((said_before + 1)) "$WORK/tarno-$state.err")
+        if [ "$(printf '%s\n' "$said" | wc -l)" -ne 1 ] || [[ "$said" != "tarno: "* ]]; then
             fail "$state: after its X server went TARNO said: $said"
         fi
         stop_remembered
