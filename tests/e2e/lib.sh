@@ -214,18 +214,17 @@ double_click() {
 }
 
 # drag_follows WINDOW X Y STEPS DX DY (armed): presses the left button at (X, Y) and moves in STEPS
-# steps of (DX, DY). The first step only starts the drag; after each later one the window must have
-# followed the pointer by exactly that step.
+# steps of (DX, DY). The first step only records where the drag starts; after each later one the
+# window must have followed the pointer by all the steps since.
 drag_follows() {
     local window=$1 x=$2 y=$3 steps=$4 dx=$5 dy=$6 i fx fy fw fh
+    read -r fx fy fw fh < <(frame_of "$window")
     xdotool mousemove "$x" "$y" mousedown 1
-    x=$((x + dx)) y=$((y + dy))
-    xdotool mousemove "$x" "$y"
-    for ((i = 1; i < steps; i++)); do
-        read -r fx fy fw fh < <(frame_of "$window")
+    for ((i = 1; i <= steps; i++)); do
         x=$((x + dx)) y=$((y + dy))
         xdotool mousemove "$x" "$y"
-        expect_frame "$window" $((fx + dx)) $((fy + dy)) "$fw" "$fh" "drag step $i"
+        [ "$i" -eq 1 ] && continue
+        expect_frame "$window" $((fx + (i - 1) * dx)) $((fy + (i - 1) * dy)) "$fw" "$fh" "drag step $i"
     done
     xdotool mouseup 1
 }
