@@ -1,3 +1,4 @@
+// A window or application as the accessibility calls see it: its attributes, read and written.
 #pragma once
 
 #include <optional>

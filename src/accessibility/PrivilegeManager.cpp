@@ -1,3 +1,4 @@
+// Asks for accessibility access, with the alert that explains how to give it.
 #include "accessibility/PrivilegeManager.h"
 
 #include "platform/Desktop.h"

@@ -1,3 +1,4 @@
+// The window actions: drag, snap, maximize and center, minimize and reopen.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The application delegate's start-up and quitting.
 #include "app/AppDelegate.h"
 
 #include <cstdio>
@@ -58,25 +59,25 @@ const std::vector<const char*>& AppDelegate::referenceNames() {
 }
 
 void AppDelegate::applicationDidFinishLaunching(QObject*) {
-    // 1. The menu decides itself which items are enabled.
+    // The menu decides itself which items are enabled.
     menu()->setAutoenablesItems(false);
 
-    // 2-3. The input machinery; it ends the process when accessibility access is refused.
+    // The input machinery first: without accessibility access it ends the process here.
     keyInputController_ = std::make_unique<KeyInputController>();
     if (!keyInputController_->swipeManager()) return;  // refused: terminate has been sent
     sharedSwipeManager = keyInputController_->swipeManager();
 
-    // 4. The settings store.
+    // The settings store, which the pages and the menu labels reach through the process-wide state.
     dataStorage_ = std::make_unique<DataStorageManager>();
     dataStorageManager = dataStorage_.get();
 
-    // 5. The status icon and its menu.
+    // The status icon, inactive at first, and its menu.
     if (StatusButton* button = statusItem().button()) {
         button->setImage(imageNamed(QStringLiteral("Menulet_deactivated")));
         statusItem().setMenu(menu());
     }
 
-    // 6. Load the settings, or seed them on the first start.
+    // A later start loads the settings; the first one seeds them and opens the Welcome window.
     if (!dataStorageManager->isFirstTimeAndManage()) {
         dataStorageManager->writeToGlobalActivationKeys();
         dataStorageManager->writeToMaxCenterSettings();
@@ -92,23 +93,23 @@ void AppDelegate::applicationDidFinishLaunching(QObject*) {
         openWelcomeWindowAndDoc();
     }
 
-    // 7. Label the menu.
+    // The menu's titles spell the keys just loaded.
     updateActivationKeyLabel();
     updateShortCutLabels();
 
-    // 8. The event tap for key and mouse-button events.
+    // The event tap for key and mouse-button events.
     eventTap = desktop().createEventTap(EventTapLocation::Session, EventTapPlacement::HeadInsert,
                                         EventTapOptions::Default, EventMasks::Tap, eventTapCallback, nullptr);
     if (!eventTap) stopTarno("cannot watch the keyboard and mouse buttons (the event tap could not be created)");
 
-    // 9. Disarmed, whatever is held while starting.
+    // Disarmed, whatever is held while starting.
     activated = false;
 
-    // 10-11. The tap joins the run loop and is switched on.
+    // The tap joins the run loop and is switched on.
     desktop().addEventTapToRunLoop(*eventTap);
     if (eventTap) desktop().enableEventTap(*eventTap, true);
 
-    // 12. Serve events until the process ends.
+    // Serve events until the process ends.
     desktop().runLoopRun();
 }
 

@@ -1,3 +1,4 @@
+// The application delegate: start-up, the menu and its labels, the window operations, quitting.
 #pragma once
 
 #include <memory>
@@ -69,7 +70,7 @@ public:
     KeyInputController* keyInputController() const { return keyInputController_.get(); }
 
 public slots:
-    // Window operations (they open and close the system's own windows).
+    // Window operations (they open and close TARNO's own windows).
     virtual void openPreferences(QObject* sender);
     void toggleShowMenuItems(bool flag) override;
     void updateActivationKeyLabel() override;

@@ -1,4 +1,4 @@
-// The application delegate's window operations: they open and close the system's own windows.
+// The application delegate's window operations: they open and close TARNO's own windows.
 #include <cstdlib>
 
 #include <QCoreApplication>

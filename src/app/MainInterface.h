@@ -1,3 +1,4 @@
+// Builds the status menu from the main interface file and connects it to the delegate.
 #pragma once
 
 namespace tarno {

@@ -1,3 +1,4 @@
+// The screens as one snapshot: which holds a window, and the frames a window is sent to.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The event tap's dispatcher: what each key and click does while armed.
 #pragma once
 
 #include <optional>

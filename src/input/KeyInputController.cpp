@@ -1,3 +1,4 @@
+// Arming by the activation keys, and the global monitors that watch the modifiers and drags.
 #include "input/KeyInputController.h"
 
 #include <algorithm>

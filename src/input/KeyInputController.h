@@ -1,3 +1,4 @@
+// Arming by the activation keys, and the global monitors that watch the modifiers and drags.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace tarno {
 
 class SwipeManager;
 
-// Tracks the modifier keys, arms and disarms the system, and owns the global monitors.
+// Tracks the modifier keys, arms and disarms TARNO, and owns the global monitors.
 class KeyInputController : public QObject {
     Q_OBJECT
 public:
@@ -35,7 +36,11 @@ public:
 
     virtual void mouseDraggedHandler(const Event& event);
     virtual void flagsChanged(const Event& event);
+    // Installs the two monitors that stay for the whole run: modifier changes (flagsChanged) and the
+    // tap keeper (cfRunLoopFix); TARNO stops when the desktop gives no monitor.
     virtual void addKaCMonitors();
+    // Switches the event tap on again; every key, press or move the tap keeper sees calls it, so a
+    // tap the desktop switched off comes back with the next input.
     virtual void cfRunLoopFix(const Event& event);
     virtual void addDragMonitor();
     virtual void removeDragMonitor();

@@ -1,3 +1,4 @@
+// The picture that fills a page.
 #include "ui/BackgroundImageView.h"
 
 namespace tarno {

@@ -1,3 +1,4 @@
+// The picture that fills a page.
 #pragma once
 
 #include "ui/View.h"

@@ -1,3 +1,4 @@
+// Layers and their animations: what a view draws beneath its content and how it fades.
 #include "ui/Layer.h"
 
 #include <algorithm>

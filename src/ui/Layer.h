@@ -1,3 +1,4 @@
+// Layers and their animations: what a view draws beneath its content and how it fades.
 #pragma once
 
 #include <functional>
@@ -14,7 +15,7 @@ namespace tarno {
 
 class View;
 
-// A change of one layer value over time. Only "opacity" is animated by the system.
+// A change of one layer value over time. Only "opacity" is ever animated here.
 class BasicAnimation {
 public:
     static std::shared_ptr<BasicAnimation> animationWithKeyPath(const QString& keyPath);
@@ -40,7 +41,7 @@ private:
     double repeatCount_ = 1;
 };
 
-// What a view draws beneath its content: the model values the system sets, and the animations
+// What a view draws beneath its content: the model values set on it, and the animations
 // that show the way from one value to the next.
 class Layer {
 public:

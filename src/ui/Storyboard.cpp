@@ -1,3 +1,4 @@
+// Reads the storyboard's scenes and builds controllers and view trees from them.
 #include "ui/Storyboard.h"
 #include "platform/Log.h"
 

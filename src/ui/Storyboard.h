@@ -1,3 +1,4 @@
+// Reads the storyboard's scenes and builds controllers and view trees from them.
 #pragma once
 
 #include <functional>
@@ -14,7 +15,7 @@ namespace tarno {
 
 class View;
 
-// The scenes of the system's windows, read from a resource (":/NAME.json"). A scene is a
+// The scenes of TARNO's windows, read from a resource (":/NAME.json"). A scene is a
 // controller class with, for a page, its view tree; the tree names each view's class, frame,
 // values and the controller outlet it fills.
 class Storyboard {

@@ -1,3 +1,4 @@
+// Views on a window: the plain view, images, labels and buttons.
 #include "ui/View.h"
 #include "platform/Log.h"
 

@@ -1,3 +1,4 @@
+// Views on a window: the plain view, images, labels and buttons.
 #pragma once
 
 #include <memory>

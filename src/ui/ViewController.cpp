@@ -1,3 +1,4 @@
+// View controllers, window controllers and documents: who holds a page, a window, a window's controllers.
 #include "ui/ViewController.h"
 
 #include "ui/Storyboard.h"

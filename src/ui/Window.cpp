@@ -1,3 +1,4 @@
+// TARNO's own top-level windows, drawn as frameless Qt windows.
 #include "ui/Window.h"
 #include "platform/Log.h"
 
@@ -34,7 +35,7 @@ Window::Window(const Rect& contentRect, std::uint64_t styleMask, BackingStoreTyp
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), styleMask_(styleMask), backing_(backing) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // The system has no main window: closing one of its windows never ends it.
+    // TARNO has no main window: closing one of its windows never ends it.
     setAttribute(Qt::WA_QuitOnClose, false);
     contentSize_ = contentRect.size();
     setFixedSize(static_cast<int>(contentRect.width + 0.5), static_cast<int>(contentRect.height + 0.5));

@@ -1,3 +1,4 @@
+// TARNO's own top-level windows, drawn as frameless Qt windows.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,7 @@ inline constexpr std::uint64_t FullSizeContentView = 1 << 15;
 
 enum class BackingStoreType : int { Retained = 0, Nonretained = 1, Buffered = 2 };
 
-// A top-level window of the system's own. It keeps the properties the system gives it and shows
+// A top-level window of TARNO's own. It keeps the properties it is given and shows
 // itself as a frameless, translucent Qt window with rounded corners that moves when dragged by its
 // background; the desktop's own title bar and buttons never appear.
 class Window : public QWidget {

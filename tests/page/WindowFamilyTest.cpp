@@ -153,7 +153,7 @@ TEST_F(WindowOperationsTest, EachWindowOpensWithItsPageUnderTheCloseDiscOnTop) {
     }
 }
 
-// Records what the system looked like at the moment the window was hidden.
+// Records what TARNO looked like at the moment the window was hidden.
 class HideWitness : public QObject {
 public:
     explicit HideWitness(std::function<void()> seen) : seen_(std::move(seen)) {}

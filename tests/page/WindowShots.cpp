@@ -1,4 +1,4 @@
-// tarno-window-shots FOLDER [KEYS]: opens each of the system's windows in turn on the current display
+// tarno-window-shots FOLDER [KEYS]: opens each of TARNO's windows in turn on the current display
 // and saves a picture of it as FOLDER/NAME.png, with the activation keys KEYS (codes joined by commas,
 // 55,59 when not given) named as the X11 desktop names them. Used by tools/screenshot-windows.sh.
 #include <cstdio>

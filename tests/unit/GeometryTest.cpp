@@ -1,3 +1,4 @@
+// The screen snapshot: the holding screen of a window and the frames it is sent to, on every layout.
 #include <gmock/gmock.h>
 
 #include "geometry/ScreenManager.h"

@@ -1,3 +1,4 @@
+// Arming by the activation keys, the dispatcher's answer to each key and click, and the monitors.
 #include <gmock/gmock.h>
 
 #include "actions/SwipeManager.h"
@@ -12,7 +13,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-// Return: a key the system never acts on.
+// Return: a key TARNO never acts on.
 constexpr std::int64_t kOtherKey = 36;
 
 // --- Arming and disarming --------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// Start-up, accessibility trust, quitting and the menu labels.
 #include <gmock/gmock.h>
 
 #include "input/KeyInputController.h"

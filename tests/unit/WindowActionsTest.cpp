@@ -1,3 +1,4 @@
+// The window actions on the simulated desktop: what each one reads and writes, in order.
 #include <gmock/gmock.h>
 
 #include "accessibility/AccessibilityElement.h"

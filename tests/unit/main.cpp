@@ -1,3 +1,4 @@
+// The unit tests run Qt off screen.
 #include <gtest/gtest.h>
 #include <QApplication>
 

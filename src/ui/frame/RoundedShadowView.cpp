@@ -1,3 +1,4 @@
+// A white rounded panel with a drop shadow.
 #include "ui/frame/RoundedShadowView.h"
 
 #include <cmath>

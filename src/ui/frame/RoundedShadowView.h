@@ -1,3 +1,4 @@
+// A white rounded panel with a drop shadow.
 #pragma once
 
 #include <optional>

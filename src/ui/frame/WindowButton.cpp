@@ -1,3 +1,4 @@
+// The round close disc of the family's windows.
 #include "ui/frame/WindowButton.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// The round close disc of the family's windows.
 #pragma once
 
 #include "ui/View.h"

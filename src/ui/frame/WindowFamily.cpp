@@ -1,13 +1,10 @@
+// The window family: the frame the three windows share, their controllers and documents.
 #include "ui/frame/WindowFamily.h"
 
 #include "core/GlobalState.h"
 #include "platform/Desktop.h"
 #include "ui/ApplicationControl.h"
-#include "ui/Storyboard.h"
 #include "ui/View.h"
-#include "ui/about/AboutVC.h"
-#include "ui/preferences/PreferencesVC.h"
-#include "ui/welcome/WelcomeVC.h"
 
 namespace tarno {
 
@@ -109,109 +106,6 @@ void FamilyWindowController::openFamilyWindow(Window* newWindow, std::shared_ptr
     if (hasDesktop()) desktop().activateIgnoringOtherApps();
     showWindow(this);
     window()->invalidateShadow();
-}
-
-PreferencesWindowViewController::PreferencesWindowViewController(Window* window)
-    : FamilyWindowController(PreferencesWindow::contentSize, {}) {
-    WindowController::setWindow(window);
-}
-
-PreferencesWindowViewController::PreferencesWindowViewController(const Coder&)
-    : FamilyWindowController(PreferencesWindow::contentSize, {}) {}
-
-PreferencesVC* PreferencesWindowViewController::preferenceVc() const {
-    return dynamic_cast<PreferencesVC*>(page_.get());
-}
-
-void PreferencesWindowViewController::setPreferenceVc(std::shared_ptr<PreferencesVC> page) {
-    page_ = std::move(page);
-}
-
-void PreferencesWindowViewController::openPreferencesWindow() {
-    auto* newWindow =
-        new PreferencesWindow({0, 0, PreferencesWindow::contentSize.width, PreferencesWindow::contentSize.height},
-                              WindowStyle::TexturedBackground, BackingStoreType::Buffered, false);
-    openFamilyWindow(newWindow, std::make_shared<PreferencesVC>());
-}
-
-AboutWindowViewController::AboutWindowViewController(Window* window)
-    : FamilyWindowController(AboutWindow::contentSize, QStringLiteral("whiteColor")) {
-    WindowController::setWindow(window);
-}
-
-AboutWindowViewController::AboutWindowViewController(const Coder&)
-    : FamilyWindowController(AboutWindow::contentSize, QStringLiteral("whiteColor")) {}
-
-AboutVC* AboutWindowViewController::aboutVc() const {
-    return dynamic_cast<AboutVC*>(page_.get());
-}
-
-void AboutWindowViewController::setAboutVc(std::shared_ptr<AboutVC> page) {
-    page_ = std::move(page);
-}
-
-void AboutWindowViewController::openAboutWindow() {
-    auto* newWindow = new AboutWindow({0, 0, AboutWindow::contentSize.width, AboutWindow::contentSize.height},
-                                      WindowStyle::TexturedBackground, BackingStoreType::Buffered, false);
-    openFamilyWindow(newWindow, std::make_shared<AboutVC>());
-}
-
-WelcomeWindowViewController::WelcomeWindowViewController(Window* window)
-    : FamilyWindowController(WelcomeWindow::contentSize, QStringLiteral("whiteColor")) {
-    WindowController::setWindow(window);
-}
-
-WelcomeWindowViewController::WelcomeWindowViewController(const Coder&)
-    : FamilyWindowController(WelcomeWindow::contentSize, QStringLiteral("whiteColor")) {}
-
-WelcomeVC* WelcomeWindowViewController::welcomeVc() const {
-    return dynamic_cast<WelcomeVC*>(page_.get());
-}
-
-void WelcomeWindowViewController::setWelcomeVc(std::shared_ptr<WelcomeVC> page) {
-    page_ = std::move(page);
-}
-
-void WelcomeWindowViewController::openAboutWindow() {
-    auto* newWindow = new WelcomeWindow({0, 0, WelcomeWindow::contentSize.width, WelcomeWindow::contentSize.height},
-                                        WindowStyle::TexturedBackground, BackingStoreType::Buffered, false);
-    openFamilyWindow(newWindow, std::make_shared<WelcomeVC>());
-}
-
-// ---- Documents
-
-namespace {
-
-template <class Controller>
-std::shared_ptr<Controller> loadController(const char* identifier) {
-    auto storyboard = Storyboard::storyboardWithName(QStringLiteral("Storyboard"));
-    return storyboard->instantiate<Controller>(QString::fromLatin1(identifier));
-}
-
-}  // namespace
-
-void PreferencesDocument::makeWindowControllers() {
-    auto controller = loadController<PreferencesWindowViewController>("MainWindowVC");
-    setPreferencesWindowViewController(controller);
-    if (!controller) return;
-    addWindowController(controller);
-    controller->openPreferencesWindow();
-}
-
-void AboutDocument::makeWindowControllers() {
-    auto controller = loadController<AboutWindowViewController>("AboutWc");
-    setAboutWindowViewController(controller);
-    if (!controller) return;
-    addWindowController(controller);
-    controller->openAboutWindow();
-}
-
-void WelcomeDocument::makeWindowControllers() {
-    auto controller = loadController<WelcomeWindowViewController>("WelcomeWc");
-    setWelcomeWindowViewController(controller);
-    if (!controller) return;
-    addWindowController(controller);
-    controller->openAboutWindow();
 }
 
 }  // namespace tarno

@@ -1,3 +1,4 @@
+// The window family: the frame the three windows share, their controllers and documents.
 #pragma once
 
 #include <cstdint>
@@ -5,6 +6,7 @@
 
 #include <QPointer>
 
+#include "ui/Storyboard.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "ui/about/AboutVC.h"
@@ -14,7 +16,7 @@
 
 namespace tarno {
 
-// The frame the system's three windows share: fixed size, the title bar merged into the content
+// The frame TARNO's three windows share: fixed size, the title bar merged into the content
 // and transparent, no desktop buttons, rounded content corners, movable by the background. The
 // rectangle, style and backing a caller passes are disregarded: every window of a class is the same.
 class FamilyWindow : public Window {
@@ -75,7 +77,9 @@ public slots:
     void close() override;
 
 protected:
+    // An empty colour name gives the close disc its usual black.
     FamilyWindowController(Size contentSize, const QString& closeColor);
+    static QString whiteCloseDisc() { return QStringLiteral("whiteColor"); }
     // Builds a new window of the family around a new page and shows it.
     void openFamilyWindow(Window* window, std::shared_ptr<ViewController> page);
     std::shared_ptr<ViewController> page_;
@@ -84,91 +88,129 @@ private:
     QPointer<WindowButton> closeButton_;
 };
 
-class PreferencesWindowViewController : public FamilyWindowController {
+// One member of the family: a controller that opens a window of its class around a new page of
+// its class. The three controllers below are its instances under the names they are known by.
+template <class WindowType, class PageType>
+class FamilyMemberController : public FamilyWindowController {
+public:
+    PageType* page() const { return dynamic_cast<PageType*>(page_.get()); }
+    void setPage(std::shared_ptr<PageType> page) { page_ = std::move(page); }
+
+    // A new window and a new page each time; the rectangle is disregarded by the window.
+    void openWindow() {
+        const Size size = WindowType::contentSize;
+        openFamilyWindow(new WindowType({0, 0, size.width, size.height}, WindowStyle::TexturedBackground,
+                                        BackingStoreType::Buffered, false),
+                         std::make_shared<PageType>());
+    }
+
+protected:
+    // Made around a window already there.
+    FamilyMemberController(Window* window, const QString& closeColor)
+        : FamilyWindowController(WindowType::contentSize, closeColor) {
+        WindowController::setWindow(window);
+    }
+    // Made from the storyboard, without a window until one opens.
+    explicit FamilyMemberController(const QString& closeColor)
+        : FamilyWindowController(WindowType::contentSize, closeColor) {}
+};
+
+class PreferencesWindowViewController : public FamilyMemberController<PreferencesWindow, PreferencesVC> {
     Q_OBJECT
     Q_PROPERTY(tarno::PreferencesVC* preferenceVc READ preferenceVc)
 public:
-    explicit PreferencesWindowViewController(Window* window);
-    explicit PreferencesWindowViewController(const Coder& coder);
+    explicit PreferencesWindowViewController(Window* window) : FamilyMemberController(window, {}) {}
+    explicit PreferencesWindowViewController(const Coder&) : FamilyMemberController(QString()) {}
 
-    PreferencesVC* preferenceVc() const;
-    virtual void setPreferenceVc(std::shared_ptr<PreferencesVC> page);
+    PreferencesVC* preferenceVc() const { return page(); }
+    virtual void setPreferenceVc(std::shared_ptr<PreferencesVC> page) { setPage(std::move(page)); }
 
 public slots:
-    virtual void openPreferencesWindow();
+    virtual void openPreferencesWindow() { openWindow(); }
 };
 
-class AboutWindowViewController : public FamilyWindowController {
+class AboutWindowViewController : public FamilyMemberController<AboutWindow, AboutVC> {
     Q_OBJECT
     Q_PROPERTY(tarno::AboutVC* aboutVc READ aboutVc)
 public:
-    explicit AboutWindowViewController(Window* window);
-    explicit AboutWindowViewController(const Coder& coder);
+    explicit AboutWindowViewController(Window* window) : FamilyMemberController(window, whiteCloseDisc()) {}
+    explicit AboutWindowViewController(const Coder&) : FamilyMemberController(whiteCloseDisc()) {}
 
-    AboutVC* aboutVc() const;
-    virtual void setAboutVc(std::shared_ptr<AboutVC> page);
+    AboutVC* aboutVc() const { return page(); }
+    virtual void setAboutVc(std::shared_ptr<AboutVC> page) { setPage(std::move(page)); }
 
 public slots:
-    virtual void openAboutWindow();
+    virtual void openAboutWindow() { openWindow(); }
 };
 
-class WelcomeWindowViewController : public FamilyWindowController {
+class WelcomeWindowViewController : public FamilyMemberController<WelcomeWindow, WelcomeVC> {
     Q_OBJECT
     Q_PROPERTY(tarno::WelcomeVC* welcomeVc READ welcomeVc)
 public:
-    explicit WelcomeWindowViewController(Window* window);
-    explicit WelcomeWindowViewController(const Coder& coder);
+    explicit WelcomeWindowViewController(Window* window) : FamilyMemberController(window, whiteCloseDisc()) {}
+    explicit WelcomeWindowViewController(const Coder&) : FamilyMemberController(whiteCloseDisc()) {}
 
-    WelcomeVC* welcomeVc() const;
-    virtual void setWelcomeVc(std::shared_ptr<WelcomeVC> page);
+    WelcomeVC* welcomeVc() const { return page(); }
+    virtual void setWelcomeVc(std::shared_ptr<WelcomeVC> page) { setPage(std::move(page)); }
 
 public slots:
     // The Welcome window opens under the same name as the About window.
-    virtual void openAboutWindow();
+    virtual void openAboutWindow() { openWindow(); }
 };
 
-// Each document loads its window controller from the storyboard and opens its window. They are
-// never saved or read.
-class PreferencesDocument : public Document {
+// The document of one member: it loads its window controller from the storyboard and opens the
+// window. The documents are never saved or read.
+template <class Controller>
+class FamilyDocument : public Document {
+public:
+    std::shared_ptr<Controller> controller() const { return controller_; }
+    void setController(std::shared_ptr<Controller> controller) { controller_ = std::move(controller); }
+
+    void makeWindowControllers() override {
+        auto controller = Storyboard::storyboardWithName(QStringLiteral("Storyboard"))->instantiate<Controller>(scene_);
+        setController(controller);
+        if (!controller) return;
+        addWindowController(controller);
+        controller->openWindow();
+    }
+
+protected:
+    // The storyboard scene the controller is made from.
+    explicit FamilyDocument(const char* scene) : scene_(QString::fromLatin1(scene)) {}
+
+private:
+    QString scene_;
+    std::shared_ptr<Controller> controller_;
+};
+
+class PreferencesDocument : public FamilyDocument<PreferencesWindowViewController> {
     Q_OBJECT
 public:
-    PreferencesDocument() = default;
-    std::shared_ptr<PreferencesWindowViewController> preferencesWindowViewController() const { return controller_; }
+    PreferencesDocument() : FamilyDocument("MainWindowVC") {}
+    std::shared_ptr<PreferencesWindowViewController> preferencesWindowViewController() const { return controller(); }
     virtual void setPreferencesWindowViewController(std::shared_ptr<PreferencesWindowViewController> controller) {
-        controller_ = std::move(controller);
+        setController(std::move(controller));
     }
-    void makeWindowControllers() override;
-
-private:
-    std::shared_ptr<PreferencesWindowViewController> controller_;
 };
 
-class AboutDocument : public Document {
+class AboutDocument : public FamilyDocument<AboutWindowViewController> {
     Q_OBJECT
 public:
-    AboutDocument() = default;
-    std::shared_ptr<AboutWindowViewController> aboutWindowViewController() const { return controller_; }
+    AboutDocument() : FamilyDocument("AboutWc") {}
+    std::shared_ptr<AboutWindowViewController> aboutWindowViewController() const { return controller(); }
     virtual void setAboutWindowViewController(std::shared_ptr<AboutWindowViewController> controller) {
-        controller_ = std::move(controller);
+        setController(std::move(controller));
     }
-    void makeWindowControllers() override;
-
-private:
-    std::shared_ptr<AboutWindowViewController> controller_;
 };
 
-class WelcomeDocument : public Document {
+class WelcomeDocument : public FamilyDocument<WelcomeWindowViewController> {
     Q_OBJECT
 public:
-    WelcomeDocument() = default;
-    std::shared_ptr<WelcomeWindowViewController> welcomeWindowViewController() const { return controller_; }
+    WelcomeDocument() : FamilyDocument("WelcomeWc") {}
+    std::shared_ptr<WelcomeWindowViewController> welcomeWindowViewController() const { return controller(); }
     virtual void setWelcomeWindowViewController(std::shared_ptr<WelcomeWindowViewController> controller) {
-        controller_ = std::move(controller);
+        setController(std::move(controller));
     }
-    void makeWindowControllers() override;
-
-private:
-    std::shared_ptr<WelcomeWindowViewController> controller_;
 };
 
 }  // namespace tarno
