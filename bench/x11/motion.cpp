@@ -48,11 +48,11 @@ Point passivePath(int i) {
 
 // Waits until the window manager's frame of the window has had no ConfigureNotify for `quietMs`.
 void waitQuiet(xcb_window_t top, int quietMs, double maxSeconds) {
-    const auto give =
+    const auto giveUp =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxSeconds));
     auto quietUntil = Clock::now() + std::chrono::milliseconds(quietMs);
     for (;;) {
-        xcb_generic_event_t* event = nextEvent(std::min(give, quietUntil));
+        xcb_generic_event_t* event = nextEvent(std::min(giveUp, quietUntil));
         if (!event) return;
         if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
             reinterpret_cast<xcb_configure_notify_event_t*>(event)->window == top)
