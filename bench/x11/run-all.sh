@@ -10,7 +10,8 @@
 #   start-ups: twice RUNS of each kind.
 #
 # The references (openbox's binding and Alt+drag, wmctrl, passive without TARNO) are measured
-# first, with no TARNO running; then TARNO starts and makes the same moves.
+# first, with no TARNO running; then TARNO starts and makes the same moves. The load of the machine
+# is said on standard error before and after: timings on a busy machine spread.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -44,11 +45,11 @@ measure() {
     }
 }
 
+phase "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 bench_desktop
 
 phase "references, no TARNO running"
 measure "$bin/bench-x11-motion" passive none --motions 10000 --runs "$runs" xvfb="$XVFB_PID" openbox="$OPENBOX_PID"
-measure "$bin/bench-x11-latency" --presses "$presses" openbox wmctrl
 measure "$bin/bench-x11-motion" drag openbox --motions 5000 --runs "$runs" openbox="$OPENBOX_PID" xvfb="$XVFB_PID"
 measure "$bin/bench-x11-motion" burst openbox --motions 5000 --runs "$runs"
 
@@ -64,6 +65,10 @@ measure "$bin/bench-x11-startup" "$bin/tarno" tray --runs $((2 * runs)) --log "$
 kill "$trayer_pid"
 wait "$trayer_pid" 2>/dev/null || true
 
+# The snaps last and first on either side of TARNO's start, so that both see the machine alike.
+phase "snaps, no TARNO running"
+measure "$bin/bench-x11-latency" --presses "$presses" openbox wmctrl
+
 phase "TARNO"
 if start_bench_tarno; then
     measure "$bin/bench-x11-latency" --presses "$presses" tarno
@@ -77,5 +82,6 @@ else
     failed=1
 fi
 
+phase "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$bin/bench-x11-report" "$samples"
 [ "$failed" -eq 0 ]
