@@ -1,11 +1,8 @@
-// The status menu's shortcut lines and the names of the keys in them.
-#include "app/MenuLabels.h"
-
+// The status menu's shortcut lines, with the keys named as the desktop names them.
 #include "app/AppDelegate.h"
 #include "core/GlobalState.h"
-#include "platform/Desktop.h"
-#include "platform/Events.h"
 #include "platform/Text.h"
+#include "ui/KeyNames.h"
 
 namespace tarno {
 
@@ -23,28 +20,6 @@ Color shortcutGray() {
 }
 
 }  // namespace
-
-QStringList activationKeyNames() {
-    QStringList names;
-    for (std::uint16_t code : activationKeys)
-        if (QString name = desktop().modifierKeyName(code); !name.isEmpty()) names << name;
-    return names;
-}
-
-QString activationKeyLabel() {
-    return activationKeyNames().join(desktop().modifierKeyJoiner());
-}
-
-QString reopenKeyLabel() {
-    switch (deminimizeButton) {
-        case KeyCode::E:
-            return QStringLiteral("E");
-        case KeyCode::Q:
-            return QStringLiteral("Q");
-        default:
-            return QStringLiteral("C");
-    }
-}
 
 void AppDelegate::updateActivationKeyLabel() {
     const QString title = QStringLiteral("Activation Keys: ") + activationKeyLabel();

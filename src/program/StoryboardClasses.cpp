@@ -3,15 +3,16 @@
 
 #include <mutex>
 
-#include "app/MenuLabels.h"
 #include "core/GlobalState.h"
 #include "ui/BackgroundImageView.h"
+#include "ui/KeyNames.h"
 #include "ui/Storyboard.h"
 #include "ui/about/AboutVC.h"
 #include "ui/frame/RoundedShadowView.h"
 #include "ui/frame/WindowButton.h"
 #include "ui/frame/WindowFamily.h"
 #include "ui/preferences/PreferencesVC.h"
+#include "ui/welcome/KeyCapsView.h"
 #include "ui/welcome/WelcomePages.h"
 #include "ui/welcome/WelcomeVC.h"
 
@@ -45,6 +46,7 @@ void registerAll() {
     view<RoundedShadowView>("RoundedShadowView");
     view<WindowButton>("WindowButton");
     view<WelcomeBackgroundImageView>("WelcomeBackgroundImageView");
+    view<KeyCapsView>("KeyCapsView");
 
     controller<PreferencesWindowViewController>("PreferencesWindowViewController");
     controller<AboutWindowViewController>("AboutWindowViewController");

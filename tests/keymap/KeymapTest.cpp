@@ -188,5 +188,17 @@ TEST(KeymapTest, KeysOutsideTheMapAreUnmapped) {
     EXPECT_EQ(keyMeaning(nullptr, 0, 38), unmapped) << "no key map at all";
 }
 
+TEST(KeymapTest, TheX11DesktopNamesTheModifierKeysInWords) {
+    const struct {
+        std::uint16_t code;
+        const char* name;
+    } cases[] = {
+        {KeyCode::Command, "Super"}, {KeyCode::Shift, "Shift"}, {KeyCode::Option, "Alt"}, {KeyCode::Control, "Ctrl"},
+        {KeyCode::Function, "Fn"},   {KeyCode::CapsLock, ""},   {KeyCode::A, ""},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(modifierKeyName(c.code), c.name) << c.code;
+    EXPECT_STREQ(ModifierKeyJoiner, "+");
+}
+
 }  // namespace
 }  // namespace tarno::x11

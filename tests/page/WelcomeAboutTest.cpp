@@ -100,7 +100,7 @@ TEST_F(WelcomeTest, ThePagesSpeakOfTheCurrentKeys) {
             words += static_cast<TextField*>(child)->stringValue();
     }
     EXPECT_TRUE(words.contains(QStringLiteral("\u2325\u2318"))) << qPrintable(words);
-    EXPECT_TRUE(words.contains(QStringLiteral("+ E"))) << qPrintable(words);
+    EXPECT_TRUE(words.contains(QStringLiteral("E brings it back"))) << qPrintable(words);
     EXPECT_FALSE(words.contains(QLatin1Char('{'))) << qPrintable(words);
 }
 

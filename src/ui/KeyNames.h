@@ -1,4 +1,4 @@
-// The texts that name the shortcuts: the activation keys as the desktop names them, the reopen letter.
+// The keys of the shortcuts as the desktop names them: the activation keys and the reopen letter.
 #pragma once
 
 #include <QString>

@@ -1,0 +1,206 @@
+// The keys named as the desktop names them, in the status menu, on the Preferences key buttons and on
+// the Welcome pages (their words and their key caps): glyphs on the simulated desktop, words on X11.
+#include <gtest/gtest.h>
+
+#include "support/SimSession.h"
+#include "ui/Storyboard.h"
+#include "ui/welcome/KeyCapsView.h"
+
+namespace tarno::test {
+namespace {
+
+// The simulated desktop with the names the X11 desktop gives the modifier keys.
+class X11NamedDesktop : public SimDesktop {
+public:
+    using SimDesktop::SimDesktop;
+    QString modifierKeyName(std::uint16_t code) const override {
+        switch (code) {
+            case KeyCode::Command:
+                return QStringLiteral("Super");
+            case KeyCode::Shift:
+                return QStringLiteral("Shift");
+            case KeyCode::Option:
+                return QStringLiteral("Alt");
+            case KeyCode::Control:
+                return QStringLiteral("Ctrl");
+            case KeyCode::Function:
+                return QStringLiteral("Fn");
+            default:
+                return {};
+        }
+    }
+    QString modifierKeyJoiner() const override { return QStringLiteral("+"); }
+};
+
+enum class Names { Glyphs, X11 };
+
+class KeyNamesTest : public SimSession {
+protected:
+    void useNames(Names names) {
+        if (names == Names::Glyphs) return;
+        sim = std::make_unique<X11NamedDesktop>(settingsPath());
+        installDesktop(sim.get());
+    }
+
+    // The key caps of a Welcome page, and all its words.
+    struct Page {
+        std::shared_ptr<ViewController> controller;
+        KeyCapsView* caps = nullptr;
+        QString words;
+    };
+    static Page page(const char* identifier) {
+        Page page{Storyboard::main().instantiate<ViewController>(QString::fromLatin1(identifier)), nullptr, {}};
+        if (!page.controller) return page;
+        const auto capViews = page.controller->view()->findChildren<KeyCapsView*>();
+        if (capViews.size() == 1) page.caps = capViews.front();
+        for (TextField* field : page.controller->view()->findChildren<TextField*>())
+            page.words += field->stringValue() + QLatin1Char('\n');
+        return page;
+    }
+    static QStringList titles(const KeyCapsView& view) {
+        QStringList titles;
+        for (const auto& cap : view.caps()) titles << cap.title;
+        return titles;
+    }
+    static QStringList highlighted(const KeyCapsView& view) {
+        QStringList titles;
+        for (const auto& cap : view.caps())
+            if (cap.highlighted) titles << cap.title;
+        return titles;
+    }
+};
+
+TEST_F(KeyNamesTest, TheMenuNamesTheKeysAsTheDesktopDoes) {
+    struct Case {
+        Names names;
+        std::vector<int> keys;
+        std::int64_t reopen;
+        const char* activation;
+        const char* quit;
+        const char* reopenLine;
+        const char* topLeft;
+    };
+    const Case cases[] = {
+        {Names::Glyphs,
+         {55, 59},
+         KeyCode::C,
+         "Activation Keys: \u2318Ctrl",
+         "Quit TARNO: \u2318Ctrl + T",
+         "Reopen minimized Window: \u2318Ctrl + C",
+         "Top Left: \u2318Ctrl + \u2190\u2191"},
+        {Names::Glyphs,
+         {58, 55},
+         KeyCode::E,
+         "Activation Keys: \u2325\u2318",
+         "Quit TARNO: \u2325\u2318 + T",
+         "Reopen minimized Window: \u2325\u2318 + E",
+         "Top Left: \u2325\u2318 + \u2190\u2191"},
+        {Names::X11,
+         {55, 59},
+         KeyCode::C,
+         "Activation Keys: Super+Ctrl",
+         "Quit TARNO: Super+Ctrl + T",
+         "Reopen minimized Window: Super+Ctrl + C",
+         "Top Left: Super+Ctrl + \u2190\u2191"},
+        {Names::X11,
+         {58, 59},
+         KeyCode::Q,
+         "Activation Keys: Alt+Ctrl",
+         "Quit TARNO: Alt+Ctrl + T",
+         "Reopen minimized Window: Alt+Ctrl + Q",
+         "Top Left: Alt+Ctrl + \u2190\u2191"},
+        // In list order; a key without a name adds nothing, not even a joiner.
+        {Names::X11,
+         {59, 57, 55},
+         KeyCode::E,
+         "Activation Keys: Ctrl+Super",
+         "Quit TARNO: Ctrl+Super + T",
+         "Reopen minimized Window: Ctrl+Super + E",
+         "Top Left: Ctrl+Super + \u2190\u2191"},
+        {Names::X11,
+         {56, 63},
+         KeyCode::C,
+         "Activation Keys: Shift+Fn",
+         "Quit TARNO: Shift+Fn + T",
+         "Reopen minimized Window: Shift+Fn + C",
+         "Top Left: Shift+Fn + \u2190\u2191"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        useNames(c.names);
+        startWith(c.keys, c.reopen);
+        EXPECT_EQ(delegate->activationKeysMenuItem()->displayedTitle(), QString::fromUtf8(c.activation));
+        EXPECT_EQ(delegate->quitMenuItem()->displayedTitle(), QString::fromUtf8(c.quit));
+        EXPECT_EQ(delegate->reopenMenuItem()->displayedTitle(), QString::fromUtf8(c.reopenLine));
+        EXPECT_EQ(delegate->topLeftMenuItem()->displayedTitle(), QString::fromUtf8(c.topLeft));
+    }
+}
+
+TEST_F(KeyNamesTest, ThePreferencesKeyButtonsAndTheirChangesUseTheNames) {
+    struct Case {
+        Names names;
+        const char* command;
+        const char* option;
+        const char* control;
+        const char* afterAlt;  // the activation line once Alt joins Super and Ctrl
+    };
+    const Case cases[] = {
+        {Names::Glyphs, "\u2318", "\u2325", "Ctrl", "Activation Keys: \u2318Ctrl\u2325"},
+        {Names::X11, "Super", "Alt", "Ctrl", "Activation Keys: Super+Ctrl+Alt"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        useNames(c.names);
+        startWith({55, 59});
+        PreferencesVC* page = openPreferences();
+        EXPECT_EQ(page->cmdButton()->title(), QString::fromUtf8(c.command));
+        EXPECT_EQ(page->altButton()->title(), QString::fromUtf8(c.option));
+        EXPECT_EQ(page->ctrlButton()->title(), QString::fromUtf8(c.control));
+        page->altButton()->performClick();
+        EXPECT_EQ(delegate->activationKeysMenuItem()->displayedTitle(), QString::fromUtf8(c.afterAlt));
+    }
+}
+
+TEST_F(KeyNamesTest, TheWelcomeCapsAndWordsFollowTheChosenKeys) {
+    useNames(Names::X11);
+    startWith({58, 59}, KeyCode::E);
+    const Page one = page("welcomeOneVc");
+    const Page three = page("WelcomeThreeVc");
+    const Page four = page("WelcomeFourVc");
+    ASSERT_TRUE(one.caps && three.caps && four.caps) << "pages one, three and four draw key caps";
+    EXPECT_EQ(titles(*one.caps), (QStringList{"Alt", "Ctrl"}));
+    EXPECT_EQ(highlighted(*one.caps), (QStringList{"Alt", "Ctrl"})) << "held";
+    EXPECT_EQ(titles(*three.caps), QStringList{"E"});
+    EXPECT_EQ(titles(*four.caps), (QStringList{"Alt", "Ctrl", "T"}));
+    EXPECT_EQ(highlighted(*four.caps), QStringList{"T"});
+    QString words;
+    for (const char* id : {"welcomeOneVc", "welcomeTwoVc", "WelcomeThreeVc", "WelcomeFourVc"}) words += page(id).words;
+    for (const char* line : {"Activation Keys: Alt+Ctrl", "Quit TARNO: Alt+Ctrl + T", "Hold Alt+Ctrl and press",
+                             "With Alt+Ctrl held", "E brings it back"})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(line))) << line << " is not in:\n" << qPrintable(words);
+    for (const char* other : {"\u2318", "\u2325", "Super", "{"})
+        EXPECT_FALSE(words.contains(QString::fromUtf8(other))) << other << " is in:\n" << qPrintable(words);
+
+    // Other keys chosen later: the caps drawn next name them, and the widest row still fits its page.
+    activationKeys = {KeyCode::Command, KeyCode::Option, KeyCode::Control};
+    deminimizeButton = KeyCode::Q;
+    EXPECT_EQ(titles(*one.caps), (QStringList{"Super", "Alt", "Ctrl"}));
+    EXPECT_EQ(titles(*three.caps), QStringList{"Q"});
+    for (const KeyCapsView* view : {one.caps, three.caps, four.caps}) {
+        const QRectF bounds(0, 0, view->frame().width, view->frame().height);
+        for (const auto& cap : view->caps())
+            EXPECT_TRUE(bounds.contains(cap.rect)) << qPrintable(cap.title) << " leaves its row";
+    }
+}
+
+TEST_F(KeyNamesTest, TheSimulatedDesktopDrawsTheGlyphsOnTheCaps) {
+    startWith({55, 59});
+    const Page one = page("welcomeOneVc");
+    ASSERT_TRUE(one.caps);
+    EXPECT_EQ(titles(*one.caps), (QStringList{"\u2318", "Ctrl"}));
+}
+
+}  // namespace
+}  // namespace tarno::test
