@@ -9,11 +9,31 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "platform/Log.h"
 #include "platform/Menu.h"
 #include "platform/x11/X11DesktopImpl.h"
 #include "platform/xdg/XdgAutostart.h"
 
 namespace tarno {
+
+namespace {
+
+// How long start-up waits for a window manager: 30 s, or TARNO_WM_WAIT seconds (0 to 300).
+int windowManagerWaitSeconds() {
+    constexpr int Default = 30;
+    const char* text = std::getenv("TARNO_WM_WAIT");
+    if (!text || !*text) return Default;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 0 || value > 300) {
+        qCWarning(lcTarno, "TARNO_WM_WAIT must be a number of seconds from 0 to 300, not \"%s\"; waiting %d s", text,
+                  Default);
+        return Default;
+    }
+    return int(value);
+}
+
+}  // namespace
 
 X11Desktop::X11Desktop() : d(std::make_unique<Impl>()) {
     d->open();
@@ -44,6 +64,9 @@ void X11Desktop::start() {
     QObject::connect(d->heartbeatTimer.get(), &QTimer::timeout, [this] { d->processEvents(); });
     d->heartbeatTimer->start();
     d->watchdog = std::thread([this] { d->watchdogLoop(); });
+    // What the first action will read, read now.
+    d->prefetch();
+    xcb_flush(d->conn);
 }
 
 QObject* X11Desktop::applicationDelegate() const {
@@ -133,8 +156,9 @@ void X11Desktop::removeMonitor(MonitorHandle handle) {
 
 Point X11Desktop::mouseLocation() const {
     if (!d->conn) return {};
-    const Point at = d->pointerRoot();
-    return d->toScreen(int(at.x), int(at.y), d->cachedPrimary());
+    // During an event, where that event happened; otherwise where the pointer is now.
+    const auto [x, y] = d->pointerRoot();
+    return d->toScreen(x, y, d->primaryRect());
 }
 
 StatusItem& X11Desktop::systemStatusItem() {
@@ -147,14 +171,20 @@ StatusItem& X11Desktop::systemStatusItem() {
 
 std::optional<std::vector<Screen>> X11Desktop::screens() const {
     if (!d->conn) return std::nullopt;
-    const auto rects = d->monitorRects();
+    d->ensureFreeAreas();
+    const auto& rects = d->screenState.monitors;
     if (rects.empty()) return std::nullopt;
     const RootRect& primary = rects.front();
+    const auto inScreenCoordinates = [&](const RootRect& r) {
+        return Rect{double(r.x - primary.x), double(primary.y + primary.height - (r.y + r.height)), double(r.width),
+                    double(r.height)};
+    };
     std::vector<Screen> list;
-    for (const auto& r : rects) {
+    for (std::size_t i = 0; i < rects.size(); ++i) {
         Screen screen;
-        screen.frame = {double(r.x - primary.x), double(primary.y + primary.height - (r.y + r.height)), double(r.width),
-                        double(r.height)};
+        screen.frame = inScreenCoordinates(rects[i]);
+        if (i < d->screenState.free.size() && d->screenState.free[i] != rects[i])
+            screen.visibleFrame = inScreenCoordinates(d->screenState.free[i]);
         list.push_back(screen);
     }
     return list;
@@ -182,6 +212,15 @@ bool X11Desktop::isProcessTrusted(bool prompt) {
             std::snprintf(line, sizeof line, "tarno: the X server offers no XInput 2.2 (it has %d.%d)", d->xiMajor,
                           d->xiMinor);
             missing.push_back(d->xiOpcode ? line : "tarno: the X server offers no XInput 2.2 (it has no XInput)");
+        }
+        if (!d->supportingWmWindow() && !d->waitedForWindowManager) {
+            // At login TARNO may start before the window manager: give it time to come up.
+            d->waitedForWindowManager = true;
+            const int seconds = windowManagerWaitSeconds();
+            if (seconds > 0) {
+                qCWarning(lcTarno, "no EWMH window manager runs yet; waiting up to %d s for one", seconds);
+                d->waitForWindowManager(seconds * 1000);
+            }
         }
         if (!d->supportingWmWindow())
             missing.push_back("tarno: no EWMH window manager runs on this display (start one, such as openbox)");
@@ -228,26 +267,34 @@ AXError X11Desktop::copyAttributeValue(const ElementRef& element, const std::str
         }
         return AXError::AttributeUnsupported;
     }
-    d->flushFrames();  // a read sees the writes before it
     const xcb_window_t window = e->window();
     if (attribute == AXAttribute::Position || attribute == AXAttribute::Size) {
-        auto frame = d->frameOf(window);
-        if (!frame) return AXError::InvalidUIElement;
-        const RootRect primary = d->cachedPrimary();
+        Impl::WindowRecord* r = d->record(window);
+        if (!r) return AXError::InvalidUIElement;
+        const RootRect frame = d->visibleOf(*r);
+        // A read sees the writes before it: those still queued, and those the window manager has
+        // not carried out yet.
+        const auto queued = d->queuedFrames.find(window);
         if (attribute == AXAttribute::Size) {
-            value = Value::size({double(frame->width), double(frame->height)});
+            if (queued != d->queuedFrames.end() && queued->second.size) {
+                value = Value::size({double(queued->second.size->first), double(queued->second.size->second)});
+                return AXError::Success;
+            }
+            value = Value::size({double(frame.width), double(frame.height)});
             return AXError::Success;
         }
-        int x = frame->x, y = frame->y;
-        if (auto pending = d->pendingMoves.find(window); pending != d->pendingMoves.end()) {
-            if ((x == pending->second.x && y == pending->second.y) ||
-                nowMs() - pending->second.time > PendingMoveLifetimeMs) {
-                d->pendingMoves.erase(pending);
+        int x = frame.x, y = frame.y;
+        if (queued != d->queuedFrames.end() && queued->second.position) {
+            std::tie(x, y) = *queued->second.position;
+        } else if (auto& pending = r->pendingPosition) {
+            if ((x == pending->a && y == pending->b) || nowMs() - pending->time > PendingMoveLifetimeMs) {
+                pending.reset();
             } else {
-                x = pending->second.x;
-                y = pending->second.y;
+                x = pending->a;
+                y = pending->b;
             }
         }
+        const RootRect primary = d->primaryRect();
         value = Value::point({double(x - primary.x), double(y - primary.y)});
         return AXError::Success;
     }
@@ -274,12 +321,13 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
     if (attribute == AXAttribute::Position) {
         Point p;
         if (!value.getValue(AXValueType::CGPoint, &p)) return AXError::IllegalArgument;
-        if (!d->exists(window)) return AXError::InvalidUIElement;
-        const RootRect primary = d->cachedPrimary();
+        Impl::WindowRecord* r = d->record(window);
+        if (!r) return AXError::InvalidUIElement;
+        const RootRect primary = d->primaryRect();
         const int x = int(std::lround(p.x)) + primary.x;
         const int y = int(std::lround(p.y)) + primary.y;
+        r->pendingPosition = Impl::PendingValue{x, y, nowMs()};
         d->queueFrame(window, std::pair{x, y}, std::nullopt);
-        d->pendingMoves[window] = {x, y, nowMs()};
         return AXError::Success;
     }
     if (attribute == AXAttribute::Size) {
@@ -294,9 +342,7 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
         if (value.typeId() != ValueKind::Number) return AXError::IllegalArgument;
         if (!d->exists(window)) return AXError::InvalidUIElement;
         if (value.boolValue()) {
-            d->sendRootMessage(window, d->atoms.wmChangeState, {IconicState, 0, 0, 0, 0});
-            d->cache = {};
-            xcb_flush(d->conn);
+            d->minimize(window);
         } else {
             xcb_map_window(d->conn, window);
             d->activate(window);
@@ -307,7 +353,8 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
         if (value.typeId() != ValueKind::Number) return AXError::IllegalArgument;
         if (!value.boolValue()) return AXError::CannotComplete;  // a window cannot give up being main
         if (!d->exists(window)) return AXError::InvalidUIElement;
-        d->activate(window);
+        // Each drag step makes the window main: only a window that is not active yet asks for it.
+        if (d->activeWindow() != window) d->activate(window);
         return AXError::Success;
     }
     if (attribute == AXAttribute::Frontmost) return AXError::CannotComplete;

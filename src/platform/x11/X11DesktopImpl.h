@@ -1,6 +1,7 @@
 // The X11 desktop's private state, shared by the files that each serve one concern of it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -24,9 +25,11 @@
 #include <QTimer>
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
 
 #include "platform/qt/TrayStatusItem.h"
 #include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11Geometry.h"
 #include "platform/x11/XkbKeyboard.h"
 
 namespace tarno {
@@ -39,20 +42,10 @@ inline std::int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
 }
 
-// A rectangle in X root coordinates (origin top-left of the whole root window, y down).
-struct RootRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const RootRect&, const RootRect&) = default;
-};
-
 // Process identifiers the desktop makes up for windows that do not give theirs: above every real
 // one (the kernel stays below 2^22), one per client leader, so all windows of a client share it.
 constexpr pid_type SyntheticPidBase = 0x40000000;
 
-constexpr std::uint32_t IconicState = 3;
 constexpr std::int64_t PendingMoveLifetimeMs = 300;
 
 class X11Element : public AXElement {
@@ -124,13 +117,17 @@ struct X11Desktop::Impl {
     int screenNumber = 0;
     std::string connectionError;
     std::string displayName;
+    xcb_ewmh_connection_t ewmh{};
+    bool ewmhReady = false;
 
+    // Atoms beyond EWMH's (those live in `ewmh`).
     struct Atoms {
-        xcb_atom_t netActiveWindow, netWmPid, netFrameExtents, netMoveResizeWindow, netWmState, netWmStateHidden,
-            netWmStateMaximizedVert, netWmStateMaximizedHorz, netWmStateFullscreen, netSupported, netSupportingWmCheck,
-            netClientListStacking, netClientList, wmChangeState, wmState, wmClientLeader, wmHints, xsettingsSelection,
-            xsettingsSettings, instanceSelection;
+        xcb_atom_t wmChangeState, wmState, wmClientLeader, gtkFrameExtents, xsettingsSelection, xsettingsSettings,
+            instanceSelection;
     } atoms{};
+    // _GTK_WORKAREAS_D<n> by desktop number, interned when first needed.
+    std::map<std::uint32_t, xcb_atom_t> gtkWorkAreaAtoms;
+    xcb_atom_t gtkWorkAreasAtom(std::uint32_t desktop);
 
     std::uint8_t xiOpcode = 0;
     int xiMajor = 0;
@@ -161,13 +158,12 @@ struct X11Desktop::Impl {
     std::set<xcb_keycode_t> heldKeys;
     std::map<xcb_keycode_t, std::uint64_t> heldModifiers;
     bool leftButtonHeld = false;
-    int lastClickButton = 0;
-    std::int64_t lastClickTime = 0;
-    int lastClickX = 0;
-    int lastClickY = 0;
-    std::int64_t clickCount = 0;
-    RootRect primaryCache;
-    bool primaryCacheValid = false;
+    ClickCounter clicks;
+    // The first motion after a left press is never merged away: the drag's first step records it.
+    bool firstMotionAfterPress = false;
+    // Where the event being handled happened (root coordinates), when it says.
+    std::optional<std::pair<int, int>> eventPosition;
+    std::int64_t lastRawMotionDelivery = 0;
 
     // The grab, shared with the watchdog thread.
     std::mutex grabMutex;
@@ -185,17 +181,6 @@ struct X11Desktop::Impl {
     std::condition_variable watchdogWake;
     bool watchdogStop = false;
 
-    // Moves asked of the window manager and not yet seen done, so that a drag that reads the
-    // position right after writing it goes on from where it asked the window to be.
-    struct PendingMove {
-        int x;
-        int y;
-        std::int64_t time;
-    };
-    std::map<xcb_window_t, PendingMove> pendingMoves;
-    // Client sizes asked for, so that a move sent right after a resize carries the new size.
-    std::map<xcb_window_t, PendingMove> pendingSizes;
-
     std::unique_ptr<JsonFileUserDefaults> defaults;
     std::unique_ptr<TrayStatusItem> statusItem;
 
@@ -203,64 +188,163 @@ struct X11Desktop::Impl {
     void open();
     void internAtoms();
     void setUpInput();
+    bool started = false;
+    // The one place X errors go: those of windows that vanished are expected and stay silent;
+    // any other is said once per request and error code.
+    void reportError(const xcb_generic_error_t* error);
+    void takeError(xcb_generic_error_t* error);  // frees it
+    std::set<std::pair<int, int>> reportedErrors;
+    // Waits (up to `timeoutMs`) for the connection to have something to read; false on timeout.
+    bool waitReadable(int timeoutMs) const;
 
     // --- Properties -------------------------------------------------------------------------
     xcb_get_property_cookie_t askProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const {
         return xcb_get_property(conn, 0, window, property, type, 0, 4096);
     }
-    std::optional<std::vector<std::uint32_t>> takeCardinals(xcb_get_property_cookie_t cookie) const;
-    std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property,
-                                                        xcb_atom_t type) const;
-    std::optional<xcb_window_t> windowProperty(xcb_window_t window, xcb_atom_t property) const;
-    bool wmSupports(xcb_atom_t atom) const;
-    // What the window manager supports, kept until it changes (while the event loop sees changes).
-    mutable std::optional<std::vector<std::uint32_t>> supportedCache;
-    bool started = false;
-    RootRect cachedPrimary();
-    std::optional<xcb_window_t> supportingWmWindow() const;
+    std::optional<std::vector<std::uint32_t>> takeCardinals(xcb_get_property_cookie_t cookie);
+    std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
+    std::optional<xcb_window_t> windowProperty(xcb_window_t window, xcb_atom_t property);
+    // What the window manager is and supports, kept until the root says it changed.
+    struct WindowManager {
+        bool known = false;
+        std::optional<xcb_window_t> check;  // its _NET_SUPPORTING_WM_CHECK window
+        std::vector<xcb_atom_t> supported;
+        std::vector<xcb_window_t> virtualRoots;
+    } wm;
+    const WindowManager& windowManager();
+    bool wmSupports(xcb_atom_t atom) {
+        const auto& supported = windowManager().supported;
+        return std::find(supported.begin(), supported.end(), atom) != supported.end();
+    }
+    std::optional<xcb_window_t> supportingWmWindow() { return windowManager().check; }
+    // Waits for an EWMH window manager to come up (start-up at login); true once one runs.
+    bool waitForWindowManager(int timeoutMs);
+    bool waitedForWindowManager = false;
+
+    // How this window manager takes requests, learnt from what it did with them.
+    struct WriteHabits {
+        bool moveResizeIgnored = false;   // _NET_MOVERESIZE_WINDOW does nothing here
+        bool moveResizeHonoured = false;  // it was seen moving a window
+        PositionConvention netConvention = PositionConvention::FrameOrigin;
+        PositionConvention configureConvention = PositionConvention::FrameOrigin;
+        bool netConventionKnown = false;
+        bool configureConventionKnown = false;
+    } habits;
 
     // --- Screens ----------------------------------------------------------------------------
-    std::vector<RootRect> monitorRects() const;  // primary first
-    RootRect primaryRect() const;
+    struct ScreenState {
+        bool monitorsKnown = false;
+        std::vector<RootRect> monitors;  // primary first
+        bool freeKnown = false;
+        std::vector<RootRect> free;  // per monitor, the part panels leave free
+        int rootWidth = 0;
+        int rootHeight = 0;
+        // Clients whose struts are followed.
+        bool clientsKnown = false;
+        std::map<xcb_window_t, std::optional<Strut>> struts;
+    } screenState;
+    void ensureMonitors();
+    void ensureFreeAreas();
+    std::vector<RootRect> readMonitors();
+    RootRect primaryRect() {
+        ensureMonitors();
+        return screenState.monitors.empty() ? RootRect{} : screenState.monitors.front();
+    }
     Point toScreen(int rootX, int rootY, const RootRect& primary) const {
         return {double(rootX - primary.x), double(primary.y + primary.height - rootY)};
     }
 
-    // What one event's handling has read already: the desktop does not change under it, and every
-    // round trip to the server delays the window's move.
-    struct EventCache {
-        std::optional<std::optional<xcb_window_t>> active;
-        std::map<xcb_window_t, std::optional<pid_type>> pids;
-        std::set<xcb_window_t> alive;
-        std::map<xcb_window_t, RootRect> frames;  // until this process asks for a change
-    };
-    mutable EventCache cache;
-    bool caching = false;
-
     // --- Windows ----------------------------------------------------------------------------
-    std::optional<xcb_window_t> activeWindow() const;
-    std::optional<pid_type> pidOfWindow(xcb_window_t window) const;
-    std::optional<RootRect> frameOf(xcb_window_t window) const;
-    std::optional<bool> isMinimized(xcb_window_t window) const;
-    bool releaseMaximizedState(xcb_window_t window, const std::optional<std::vector<std::uint32_t>>& states);
-    bool heldMaximized(xcb_window_t window) const;
+    // What is known of a window TARNO touched or is about to touch, kept current by its events.
+    struct QueuedFrame {
+        std::optional<std::pair<int, int>> position;  // visible top-left
+        std::optional<std::pair<int, int>> size;      // visible size
+    };
+    struct PendingValue {
+        int a = 0;
+        int b = 0;
+        std::int64_t time = 0;
+    };
+    struct WindowRecord {
+        bool known = false;  // geometry and properties read; false: read them before use
+        bool gone = false;
+        xcb_window_t parent = XCB_NONE;
+        xcb_window_t frame = XCB_NONE;  // the ancestor just below the root (the window itself when not framed)
+        RootRect frameRect;             // the frame's outer rectangle
+        int frameBorder = 0;
+        RootRect clientRect;  // the window's outer rectangle (border included)
+        int border = 0;
+        // Where the inside of each one's parent lies: a window's events give it relative to that.
+        std::pair<int, int> frameParentOrigin;
+        std::pair<int, int> clientParentOrigin;
+        std::optional<Extents> netExtents;  // _NET_FRAME_EXTENTS, where set
+        Extents shadow;                     // _GTK_FRAME_EXTENTS
+        std::vector<xcb_atom_t> netState;
+        std::optional<std::uint32_t> wmState;
+        std::optional<pid_type> pid;
+        bool propertiesStale = false;  // a property changed: read them again before use
+        // Moves and sizes asked for and not yet seen done, so that a drag goes on from where it
+        // asked the window to be, and a move sent after a resize carries the new size.
+        std::optional<PendingValue> pendingPosition;  // visible top-left
+        std::optional<PendingValue> pendingClientSize;
+        // The last write, to check how it landed and to send again when the decorations change.
+        struct Write {
+            std::optional<std::pair<int, int>> position;  // visible top-left asked for
+            std::optional<std::pair<int, int>> size;      // visible size asked for
+            RootRect before;
+            Extents decorations;
+            bool viaMoveResize = false;
+            PositionConvention convention = PositionConvention::FrameOrigin;
+            std::int64_t time = 0;
+            bool settled = false;
+        };
+        std::optional<Write> lastWrite;
+        bool rewritePending = false;  // the decorations changed right after the last write
+        // A write held back until the window manager lets go of the maximized state.
+        std::optional<QueuedFrame> deferred;
+        std::int64_t deferredSince = 0;
+    };
+    std::map<xcb_window_t, WindowRecord> windows;
+    std::map<xcb_window_t, xcb_window_t> frameOwners;  // frame -> its client
+    std::map<xcb_window_t, std::uint32_t> selectedMasks;
+    void selectEvents(xcb_window_t window, std::uint32_t mask);
+    // Reads what is not known yet of these windows, all requests first; drops the ones gone.
+    void fetchWindows(const std::vector<xcb_window_t>& list);
+    WindowRecord* record(xcb_window_t window);  // known, or nullptr when the window is gone
+    Extents decorationsOf(const WindowRecord& r);
+    RootRect visibleOf(const WindowRecord& r) { return visibleFrameOf(r.clientRect, decorationsOf(r), r.shadow); }
+    void windowConfigured(const xcb_configure_notify_event_t* event);
+    void windowPropertyChanged(xcb_window_t window, xcb_atom_t atom);
+    void windowReparented(xcb_window_t window);
+    void windowGone(xcb_window_t window);
+    bool isRootLike(xcb_window_t window);  // the root or a virtual root
+    void checkWrite(xcb_window_t window, WindowRecord& r, bool deadlinePassed);
+
+    // The active window, kept from the root's property.
+    bool activeKnown = false;
+    std::optional<xcb_window_t> active;
+    std::optional<xcb_window_t> activeWindow();
+    std::optional<pid_type> pidOfWindow(xcb_window_t window);
+    std::optional<RootRect> frameOf(xcb_window_t window);
+    std::optional<bool> isMinimized(xcb_window_t window);
+    bool heldMaximized(const WindowRecord& r) const;
     void requestFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                       std::optional<std::pair<int, int>> size);
+    void sendFrame(xcb_window_t window, WindowRecord& r, std::optional<std::pair<int, int>> position,
+                   std::optional<std::pair<int, int>> size);
     // Writes of one event's handling are sent together, as one move-and-resize per window: the
     // system sets size, position and size again, and three requests would make the window
     // manager (and the server) do the work three times.
-    struct QueuedFrame {
-        std::optional<std::pair<int, int>> position;
-        std::optional<std::pair<int, int>> size;
-    };
     std::map<xcb_window_t, QueuedFrame> queuedFrames;
     void queueFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                     std::optional<std::pair<int, int>> size);
     void flushFrames();
-    bool exists(xcb_window_t window) const { return (caching && cache.alive.count(window)) || frameOf(window); }
-    void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<std::uint32_t, 5> data);
+    bool exists(xcb_window_t window) { return record(window) != nullptr; }
     void activate(xcb_window_t window);
-    std::optional<xcb_window_t> focusedWindowOf(pid_type pid) const;
+    void minimize(xcb_window_t window);
+    std::optional<xcb_window_t> focusedWindowOf(pid_type pid);
+    // Reads ahead, off the hot path, what the next action will need.
+    void prefetch();
 
     // --- Input ------------------------------------------------------------------------------
     void processEvents();
@@ -268,11 +352,13 @@ struct X11Desktop::Impl {
     void handleKey(xcb_keycode_t keycode, bool press, bool repeatFlag);
     void handleButton(int button, bool press, std::int64_t time, int rootX, int rootY);
     void handleMotion(int rootX, int rootY, bool leftHeld);
+    void handleRawMotion();
     void deliver(Event event);
     void deliverToMonitors(const Event& event);
     void deliverTimeoutNotice();
-    std::int64_t doubleClickTime() const;
-    Point pointerRoot(bool* ok = nullptr) const;
+    std::int64_t doubleClickTime();
+    std::pair<int, int> pointerRoot();
+    bool monitorsWant(EventType type) const;
 
     // --- The grab ---------------------------------------------------------------------------
     void updateGrab();

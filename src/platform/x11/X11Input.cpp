@@ -16,7 +16,8 @@ namespace tarno {
 
 namespace {
 
-constexpr int DoubleClickDistance = 4;
+// How often a move outside a drag reaches the monitors.
+constexpr std::int64_t RawMotionIntervalMs = 100;
 
 }  // namespace
 
@@ -50,10 +51,9 @@ void X11Desktop::Impl::setUpInput() {
         }
     }
     if (std::string error; !keyboard.open(conn, error)) qCWarning(lcTarno, "%s", error.c_str());
-    // Root properties tell when the window manager changes (what it supports is kept meanwhile);
+    // Root properties tell when the window manager, the active window or the work areas change;
     // its structure notices carry a new tray host's MANAGER message.
-    const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &rootEvents);
+    selectEvents(root, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     if (haveRandr)
         xcb_randr_select_input(conn, root,
                                XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
@@ -61,12 +61,26 @@ void X11Desktop::Impl::setUpInput() {
     xcb_flush(conn);
 }
 
-Point X11Desktop::Impl::pointerRoot(bool* ok) const {
+std::pair<int, int> X11Desktop::Impl::pointerRoot() {
+    if (eventPosition) return *eventPosition;
     Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(conn, xcb_query_pointer(conn, root), nullptr));
-    if (ok) *ok = pointer != nullptr;
-    if (!pointer) return {};
-    return {double(pointer->root_x), double(pointer->root_y)};
+    if (!pointer) return {0, 0};
+    return {pointer->root_x, pointer->root_y};
 }
+
+namespace {
+
+bool isMotion(const xcb_generic_event_t* e, std::uint8_t xiOpcode) {
+    const int type = e->response_type & 0x7f;
+    if (type == XCB_MOTION_NOTIFY) return true;
+    if (type == XCB_GE_GENERIC) {
+        const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+        return ge->extension == xiOpcode && ge->event_type == XCB_INPUT_RAW_MOTION;
+    }
+    return false;
+}
+
+}  // namespace
 
 void X11Desktop::Impl::processEvents() {
     if (dispatching || !conn) return;
@@ -78,36 +92,27 @@ void X11Desktop::Impl::processEvents() {
         batch.clear();
         while (auto* event = xcb_poll_for_event(conn)) batch.push_back(event);
         if (batch.empty()) break;
-        auto isMotion = [this](const xcb_generic_event_t* e) {
-            const int type = e->response_type & 0x7f;
-            if (type == XCB_MOTION_NOTIFY) return true;
-            if (type == XCB_GE_GENERIC) {
-                const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
-                return ge->extension == xiOpcode && ge->event_type == XCB_INPUT_RAW_MOTION;
-            }
-            return false;
-        };
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            // Only the newest of consecutive pointer moves is delivered.
-            const bool superseded = i + 1 < batch.size() && isMotion(batch[i]) && isMotion(batch[i + 1]) &&
+            // Only the newest of consecutive pointer moves is delivered, except the first one after
+            // a press: the drag's first step records where it starts.
+            const bool superseded = i + 1 < batch.size() && !firstMotionAfterPress && isMotion(batch[i], xiOpcode) &&
+                                    isMotion(batch[i + 1], xiOpcode) &&
                                     (batch[i]->response_type & 0x7f) == (batch[i + 1]->response_type & 0x7f);
             if (!superseded) {
                 // Answering events is being alive, also through a long stream of them.
                 heartbeat = nowMs();
                 if (timeoutNoticePending.exchange(false)) deliverTimeoutNotice();
-                cache = {};
-                caching = true;
                 handle(batch[i]);
+                eventPosition.reset();
                 flushFrames();
-                caching = false;
-                cache = {};
             }
             std::free(batch[i]);
         }
     }
+    prefetch();
     dispatching = false;
     if (xcb_connection_has_error(conn)) {
-        std::fprintf(stderr, "tarno: the X display \"%s\" closed the connection\n", displayName.c_str());
+        qCWarning(lcTarno, "the X display \"%s\" closed the connection", displayName.c_str());
         std::fflush(nullptr);
         std::_Exit(1);
     }
@@ -117,28 +122,56 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
     const int type = event->response_type & 0x7f;
     if (handleInstanceEvent(event) || handleTrayHostEvent(event)) return;
     switch (type) {
-        case 0:  // an error of a request on a window that vanished meanwhile: nothing to report
+        case 0:
+            reportError(reinterpret_cast<xcb_generic_error_t*>(event));
             return;
         case XCB_PROPERTY_NOTIFY: {
             auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
-            if (property->atom == atoms.netSupported || property->atom == atoms.netSupportingWmCheck)
-                supportedCache.reset();
+            if (property->window != root) {
+                windowPropertyChanged(property->window, property->atom);
+                return;
+            }
+            const xcb_atom_t atom = property->atom;
+            if (atom == ewmh._NET_ACTIVE_WINDOW) {
+                activeKnown = false;
+            } else if (atom == ewmh._NET_SUPPORTED || atom == ewmh._NET_SUPPORTING_WM_CHECK ||
+                       atom == ewmh._NET_VIRTUAL_ROOTS) {
+                wm.known = false;
+            } else if (atom == ewmh._NET_WORKAREA || atom == ewmh._NET_CURRENT_DESKTOP ||
+                       atom == ewmh._NET_CLIENT_LIST) {
+                screenState.freeKnown = false;
+            } else {
+                for (const auto& [desktop, gtkAtom] : gtkWorkAreaAtoms)
+                    if (atom == gtkAtom) screenState.freeKnown = false;
+            }
             return;
         }
+        case XCB_CONFIGURE_NOTIFY:
+            windowConfigured(reinterpret_cast<xcb_configure_notify_event_t*>(event));
+            return;
+        case XCB_REPARENT_NOTIFY:
+            windowReparented(reinterpret_cast<xcb_reparent_notify_event_t*>(event)->window);
+            return;
+        case XCB_DESTROY_NOTIFY:
+            windowGone(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
+            return;
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE: {
             auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+            eventPosition = std::pair<int, int>{key->root_x, key->root_y};
             handleKey(key->detail, type == XCB_KEY_PRESS, false);
             return;
         }
         case XCB_BUTTON_PRESS:
         case XCB_BUTTON_RELEASE: {
             auto* button = reinterpret_cast<xcb_button_press_event_t*>(event);
+            eventPosition = std::pair<int, int>{button->root_x, button->root_y};
             handleButton(button->detail, type == XCB_BUTTON_PRESS, button->time, button->root_x, button->root_y);
             return;
         }
         case XCB_MOTION_NOTIFY: {
             auto* motion = reinterpret_cast<xcb_motion_notify_event_t*>(event);
+            eventPosition = std::pair<int, int>{motion->root_x, motion->root_y};
             handleMotion(motion->root_x, motion->root_y, (motion->state & XCB_BUTTON_MASK_1) != 0);
             return;
         }
@@ -161,16 +194,16 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
                     return;
                 case XCB_INPUT_RAW_BUTTON_PRESS:
                 case XCB_INPUT_RAW_BUTTON_RELEASE: {
-                    const Point at = pointerRoot();
-                    handleButton(int(raw->detail), ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS, raw->time, int(at.x),
-                                 int(at.y));
+                    // A raw event says no position; a click needs one (its count, the clicked point).
+                    const auto at = pointerRoot();
+                    eventPosition = at;
+                    handleButton(int(raw->detail), ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS, raw->time, at.first,
+                                 at.second);
                     return;
                 }
-                case XCB_INPUT_RAW_MOTION: {
-                    const Point at = pointerRoot();
-                    handleMotion(int(at.x), int(at.y), leftButtonHeld);
+                case XCB_INPUT_RAW_MOTION:
+                    handleRawMotion();
                     return;
-                }
                 default:
                     return;
             }
@@ -182,7 +215,7 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
             }
             if (haveRandr &&
                 (type == randrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrEventBase + XCB_RANDR_NOTIFY))
-                primaryCacheValid = false;
+                screenState.monitorsKnown = false;
             return;
     }
 }
@@ -221,7 +254,10 @@ void X11Desktop::Impl::handleKey(xcb_keycode_t keycode, bool press, bool repeatF
 
 void X11Desktop::Impl::handleButton(int button, bool press, std::int64_t time, int rootX, int rootY) {
     if (button >= 4 && button <= 7) return;  // the wheel
-    if (button == 1) leftButtonHeld = press;
+    if (button == 1) {
+        leftButtonHeld = press;
+        firstMotionAfterPress = press;
+    }
     Event event;
     if (button == 1)
         event.type = press ? EventType::LeftMouseDown : EventType::LeftMouseUp;
@@ -229,27 +265,43 @@ void X11Desktop::Impl::handleButton(int button, bool press, std::int64_t time, i
         event.type = press ? EventType::RightMouseDown : EventType::RightMouseUp;
     else
         event.type = press ? EventType::OtherMouseDown : static_cast<EventType>(26);
-    if (press) {
-        const bool continues = button == lastClickButton && time - lastClickTime <= doubleClickTime() &&
-                               time >= lastClickTime && std::abs(rootX - lastClickX) <= DoubleClickDistance &&
-                               std::abs(rootY - lastClickY) <= DoubleClickDistance;
-        clickCount = continues ? clickCount + 1 : 1;
-        lastClickButton = button;
-        lastClickTime = time;
-        lastClickX = rootX;
-        lastClickY = rootY;
-    }
-    event.clickState = button == lastClickButton ? clickCount : 1;
+    event.clickState = press ? clicks.press(button, time, rootX, rootY, doubleClickTime()) : clicks.countFor(button);
     for (const auto& [key, bit] : heldModifiers) event.modifierFlags |= bit;
-    event.location = toScreen(rootX, rootY, cachedPrimary());
+    event.location = toScreen(rootX, rootY, primaryRect());
     deliver(event);
 }
 
 void X11Desktop::Impl::handleMotion(int rootX, int rootY, bool leftHeld) {
+    firstMotionAfterPress = false;
     Event event;
     event.type = leftHeld ? EventType::LeftMouseDragged : EventType::MouseMoved;
     for (const auto& [key, bit] : heldModifiers) event.modifierFlags |= bit;
-    event.location = toScreen(rootX, rootY, cachedPrimary());
+    event.location = toScreen(rootX, rootY, primaryRect());
+    deliver(event);
+}
+
+bool X11Desktop::Impl::monitorsWant(EventType type) const {
+    return std::any_of(monitors.begin(), monitors.end(), [&](const Monitor& m) { return maskAdmits(m.mask, type); });
+}
+
+// Raw motion comes while nothing is grabbed. Only a drag outside the grab (another program held
+// the pointer when the system armed) needs the position, and asks for it; otherwise a move only
+// keeps the tap alive, which needs no position and no more than a few moves a second.
+void X11Desktop::Impl::handleRawMotion() {
+    if (leftButtonHeld && monitorsWant(EventType::LeftMouseDragged)) {
+        const auto at = pointerRoot();
+        eventPosition = at;
+        handleMotion(at.first, at.second, true);
+        return;
+    }
+    firstMotionAfterPress = false;
+    const bool tapOff = tap && tap->inRunLoop && !tap->enabled;
+    const std::int64_t now = nowMs();
+    if (!tapOff && now - lastRawMotionDelivery < RawMotionIntervalMs) return;
+    lastRawMotionDelivery = now;
+    Event event;
+    event.type = leftButtonHeld ? EventType::LeftMouseDragged : EventType::MouseMoved;
+    for (const auto& [key, bit] : heldModifiers) event.modifierFlags |= bit;
     deliver(event);
 }
 

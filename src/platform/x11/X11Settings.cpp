@@ -57,7 +57,7 @@ constexpr std::int64_t DefaultDoubleClickMs = 400;
 
 }  // namespace
 
-std::int64_t X11Desktop::Impl::doubleClickTime() const {
+std::int64_t X11Desktop::Impl::doubleClickTime() {
     // The desktop's own setting, when a settings manager publishes one.
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_selection_owner_reply_t> owner(

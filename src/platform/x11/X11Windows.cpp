@@ -1,205 +1,391 @@
-// Windows: the active window, process identifiers, frames and states, and the requests that
-// move, resize, minimize and activate them.
+// Windows: what is known of the windows TARNO touches (frames, decorations, states, process
+// identifiers), kept current by their events, and the requests that move, resize, minimize and
+// activate them.
 #include <algorithm>
+
+#include <xcb/xcb_icccm.h>
 
 #include "platform/x11/X11DesktopImpl.h"
 
 namespace tarno {
 
-std::optional<xcb_window_t> X11Desktop::Impl::activeWindow() const {
-    if (caching && cache.active) return *cache.active;
-    auto active = windowProperty(root, atoms.netActiveWindow);
-    if (caching) cache.active = active;
+namespace {
+
+constexpr std::uint32_t WindowEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+// How long a maximized window may take to be let go, and a write to show where it landed.
+constexpr std::int64_t ReleaseDeadlineMs = 250;
+constexpr std::int64_t LandingDeadlineMs = 250;
+// A change of decorations this soon after a write means the write was computed with the old ones.
+constexpr std::int64_t RewriteWindowMs = 500;
+
+std::pair<int, int> originOf(const RootRect& r) {
+    return {r.x, r.y};
+}
+
+}  // namespace
+
+void X11Desktop::Impl::selectEvents(xcb_window_t window, std::uint32_t mask) {
+    auto [entry, added] = selectedMasks.try_emplace(window, 0);
+    if (!added && (entry->second | mask) == entry->second) return;
+    entry->second |= mask;
+    xcb_change_window_attributes(conn, window, XCB_CW_EVENT_MASK, &entry->second);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Reading windows
+
+void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
+    struct Asked {
+        xcb_window_t window;
+        bool geometry;
+        xcb_get_geometry_cookie_t geometryCookie;
+        xcb_translate_coordinates_cookie_t translateCookie;
+        xcb_query_tree_cookie_t treeCookie;
+        xcb_get_property_cookie_t pid, leader, state, wmState, extents, shadow;
+        xcb_get_property_cookie_t hints;
+    };
+    std::vector<Asked> asked;
+    for (xcb_window_t window : list) {
+        WindowRecord& r = windows[window];
+        if (r.gone || (r.known && !r.propertiesStale)) continue;
+        Asked a{};
+        a.window = window;
+        a.geometry = !r.known;
+        if (a.geometry) {
+            // Events first, so that nothing that changes after the answers is missed.
+            selectEvents(window, WindowEvents);
+            a.geometryCookie = xcb_get_geometry(conn, window);
+            a.translateCookie = xcb_translate_coordinates(conn, window, root, 0, 0);
+            a.treeCookie = xcb_query_tree(conn, window);
+        }
+        a.pid = askProperty(window, ewmh._NET_WM_PID, XCB_ATOM_CARDINAL);
+        a.leader = askProperty(window, atoms.wmClientLeader, XCB_ATOM_WINDOW);
+        a.hints = xcb_icccm_get_wm_hints(conn, window);
+        a.state = askProperty(window, ewmh._NET_WM_STATE, XCB_ATOM_ATOM);
+        a.wmState = askProperty(window, atoms.wmState, atoms.wmState);
+        a.extents = askProperty(window, ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL);
+        a.shadow = askProperty(window, atoms.gtkFrameExtents, XCB_ATOM_CARDINAL);
+        asked.push_back(a);
+    }
+    if (asked.empty()) return;
+
+    // The windows whose frame is still to be found, by walking up the window tree.
+    std::vector<std::pair<xcb_window_t, xcb_window_t>> climbing;  // window, ancestor reached
+    for (const Asked& a : asked) {
+        WindowRecord& r = windows[a.window];
+        bool alive = true;
+        if (a.geometry) {
+            xcb_generic_error_t* error = nullptr;
+            Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, a.geometryCookie, &error));
+            takeError(error);
+            error = nullptr;
+            Reply<xcb_translate_coordinates_reply_t> translated(
+                xcb_translate_coordinates_reply(conn, a.translateCookie, &error));
+            takeError(error);
+            error = nullptr;
+            Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(conn, a.treeCookie, &error));
+            takeError(error);
+            alive = geometry && translated && tree;
+            if (alive) {
+                r.border = geometry->border_width;
+                r.clientRect = {translated->dst_x - r.border, translated->dst_y - r.border,
+                                geometry->width + 2 * r.border, geometry->height + 2 * r.border};
+                r.clientParentOrigin = {r.clientRect.x - geometry->x, r.clientRect.y - geometry->y};
+                r.parent = tree->parent;
+                r.frame = a.window;
+                r.frameRect = r.clientRect;
+                r.frameBorder = r.border;
+                r.frameParentOrigin = r.clientParentOrigin;
+                if (!isRootLike(tree->parent)) climbing.push_back({a.window, tree->parent});
+            }
+        }
+        const auto pid = takeCardinals(a.pid);
+        const auto leader = takeCardinals(a.leader);
+        xcb_icccm_wm_hints_t hints{};
+        xcb_generic_error_t* error = nullptr;
+        const bool haveHints = xcb_icccm_get_wm_hints_reply(conn, a.hints, &hints, &error);
+        takeError(error);
+        const auto state = takeCardinals(a.state);
+        const auto wmState = takeCardinals(a.wmState);
+        const auto extents = takeCardinals(a.extents);
+        const auto shadow = takeCardinals(a.shadow);
+        if (!alive) {
+            windowGone(a.window);
+            continue;
+        }
+        if (pid && !pid->empty() && (*pid)[0] > 0) {
+            r.pid = pid_type((*pid)[0]);
+        } else {
+            // No process identifier: one per application all the same, from the client leader or the group.
+            xcb_window_t group = a.window;
+            if (leader && !leader->empty() && (*leader)[0] != XCB_NONE)
+                group = (*leader)[0];
+            else if (haveHints && (hints.flags & XCB_ICCCM_WM_HINT_WINDOW_GROUP) && hints.window_group != XCB_NONE)
+                group = hints.window_group;
+            r.pid = pid_type(SyntheticPidBase | (group & 0x3FFFFFFFu));
+        }
+        r.netState = state ? std::vector<xcb_atom_t>(state->begin(), state->end()) : std::vector<xcb_atom_t>{};
+        r.wmState = wmState && !wmState->empty() ? std::optional<std::uint32_t>((*wmState)[0]) : std::nullopt;
+        r.netExtents = extents && extents->size() >= 4
+                           ? std::optional<Extents>(Extents{int((*extents)[0]), int((*extents)[1]), int((*extents)[2]),
+                                                            int((*extents)[3])})
+                           : std::nullopt;
+        r.shadow = shadow && shadow->size() >= 4
+                       ? Extents{int((*shadow)[0]), int((*shadow)[1]), int((*shadow)[2]), int((*shadow)[3])}
+                       : Extents{};
+        r.known = true;
+        r.propertiesStale = false;
+    }
+
+    // The frame is the ancestor just below the root (or a virtual root): one level per round, all
+    // windows together.
+    std::vector<std::pair<xcb_window_t, xcb_window_t>> framed;  // window, frame
+    for (int depth = 0; !climbing.empty() && depth < 8; ++depth) {
+        std::vector<xcb_query_tree_cookie_t> cookies;
+        for (const auto& [window, ancestor] : climbing) cookies.push_back(xcb_query_tree(conn, ancestor));
+        std::vector<std::pair<xcb_window_t, xcb_window_t>> next;
+        for (std::size_t i = 0; i < climbing.size(); ++i) {
+            xcb_generic_error_t* error = nullptr;
+            Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(conn, cookies[i], &error));
+            takeError(error);
+            if (!tree) continue;  // gone meanwhile: the window is taken as its own frame
+            if (isRootLike(tree->parent))
+                framed.push_back(climbing[i]);
+            else
+                next.push_back({climbing[i].first, tree->parent});
+        }
+        climbing = std::move(next);
+    }
+    if (framed.empty()) return;
+    struct FrameAsked {
+        xcb_window_t window, frame;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_translate_coordinates_cookie_t translate;
+    };
+    std::vector<FrameAsked> frames;
+    for (const auto& [window, frame] : framed) {
+        selectEvents(frame, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        frames.push_back(
+            {window, frame, xcb_get_geometry(conn, frame), xcb_translate_coordinates(conn, frame, root, 0, 0)});
+    }
+    for (const FrameAsked& f : frames) {
+        xcb_generic_error_t* error = nullptr;
+        Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, f.geometry, &error));
+        takeError(error);
+        error = nullptr;
+        Reply<xcb_translate_coordinates_reply_t> translated(xcb_translate_coordinates_reply(conn, f.translate, &error));
+        takeError(error);
+        if (!geometry || !translated) continue;
+        WindowRecord& r = windows[f.window];
+        r.frame = f.frame;
+        r.frameBorder = geometry->border_width;
+        r.frameRect = {translated->dst_x - r.frameBorder, translated->dst_y - r.frameBorder,
+                       geometry->width + 2 * r.frameBorder, geometry->height + 2 * r.frameBorder};
+        r.frameParentOrigin = {r.frameRect.x - geometry->x, r.frameRect.y - geometry->y};
+        frameOwners[f.frame] = f.window;
+    }
+}
+
+bool X11Desktop::Impl::isRootLike(xcb_window_t window) {
+    if (window == root || window == XCB_NONE) return true;
+    const auto& roots = windowManager().virtualRoots;
+    return std::find(roots.begin(), roots.end(), window) != roots.end();
+}
+
+X11Desktop::Impl::WindowRecord* X11Desktop::Impl::record(xcb_window_t window) {
+    if (window == XCB_NONE) return nullptr;
+    if (auto it = windows.find(window); it == windows.end() || !it->second.known || it->second.propertiesStale)
+        fetchWindows({window});
+    auto it = windows.find(window);
+    if (it == windows.end() || it->second.gone || !it->second.known) return nullptr;
+    return &it->second;
+}
+
+Extents X11Desktop::Impl::decorationsOf(const WindowRecord& r) {
+    if (r.netExtents && wmSupports(ewmh._NET_FRAME_EXTENTS)) return *r.netExtents;
+    // No extents to trust: the window manager's frame in the window tree says them.
+    if (r.frame != XCB_NONE && frameOwners.count(r.frame)) return extentsAround(r.frameRect, r.clientRect);
+    return {};
+}
+
+// ------------------------------------------------------------------------------------------------
+// Keeping them current
+
+void X11Desktop::Impl::windowConfigured(const xcb_configure_notify_event_t* event) {
+    // Synthetic notices (what the window manager says of a client) repeat what the real ones say,
+    // not always rightly; the real ones of the frame and the client are enough.
+    if (event->response_type & 0x80) return;
+    const xcb_window_t window = event->window;
+    const RootRect outer{0, 0, event->width + 2 * event->border_width, event->height + 2 * event->border_width};
+    if (auto owner = frameOwners.find(window); owner != frameOwners.end() && owner->second != window) {
+        auto it = windows.find(owner->second);
+        if (it == windows.end() || !it->second.known || it->second.frame != window) return;
+        WindowRecord& r = it->second;
+        const RootRect moved{r.frameParentOrigin.first + event->x, r.frameParentOrigin.second + event->y, outer.width,
+                             outer.height};
+        const int dx = moved.x - r.frameRect.x;
+        const int dy = moved.y - r.frameRect.y;
+        r.frameRect = moved;
+        r.frameBorder = event->border_width;
+        // The client rides along inside it.
+        r.clientRect.x += dx;
+        r.clientRect.y += dy;
+        r.clientParentOrigin.first += dx;
+        r.clientParentOrigin.second += dy;
+        if (r.lastWrite) checkWrite(it->first, r, false);
+        return;
+    }
+    auto it = windows.find(window);
+    if (it == windows.end() || !it->second.known) return;
+    WindowRecord& r = it->second;
+    r.border = event->border_width;
+    r.clientRect = {r.clientParentOrigin.first + event->x, r.clientParentOrigin.second + event->y, outer.width,
+                    outer.height};
+    if (r.frame == window) {
+        r.frameRect = r.clientRect;
+        r.frameBorder = r.border;
+    }
+    if (r.lastWrite) checkWrite(window, r, false);
+}
+
+void X11Desktop::Impl::windowPropertyChanged(xcb_window_t window, xcb_atom_t atom) {
+    if (screenState.struts.count(window) && (atom == ewmh._NET_WM_STRUT_PARTIAL || atom == ewmh._NET_WM_STRUT)) {
+        screenState.struts.erase(window);
+        screenState.freeKnown = false;
+    }
+    auto it = windows.find(window);
+    if (it == windows.end() || !it->second.known) return;
+    WindowRecord& r = it->second;
+    if (atom == ewmh._NET_FRAME_EXTENTS) {
+        // New decorations may sit differently in the tree as well: read the window again.
+        r.known = false;
+        if (r.lastWrite && nowMs() - r.lastWrite->time < RewriteWindowMs) r.rewritePending = true;
+    } else if (atom == atoms.gtkFrameExtents) {
+        r.propertiesStale = true;
+        if (r.lastWrite && nowMs() - r.lastWrite->time < RewriteWindowMs) r.rewritePending = true;
+    } else if (atom == ewmh._NET_WM_STATE || atom == atoms.wmState || atom == ewmh._NET_WM_PID ||
+               atom == atoms.wmClientLeader || atom == XCB_ATOM_WM_HINTS) {
+        r.propertiesStale = true;
+    }
+}
+
+void X11Desktop::Impl::windowReparented(xcb_window_t window) {
+    auto it = windows.find(window);
+    if (it == windows.end()) return;
+    if (it->second.frame != window) frameOwners.erase(it->second.frame);
+    it->second.known = false;
+}
+
+void X11Desktop::Impl::windowGone(xcb_window_t window) {
+    if (auto owner = frameOwners.find(window); owner != frameOwners.end() && owner->second != window) {
+        // A frame went: its client is framed anew or gone too.
+        if (auto it = windows.find(owner->second); it != windows.end()) it->second.known = false;
+        frameOwners.erase(owner);
+        selectedMasks.erase(window);
+        return;
+    }
+    if (auto it = windows.find(window); it != windows.end()) {
+        if (it->second.frame != window) frameOwners.erase(it->second.frame);
+        windows.erase(it);
+    }
+    queuedFrames.erase(window);
+    selectedMasks.erase(window);
+    if (screenState.struts.erase(window)) screenState.freeKnown = false;
+}
+
+// How a write landed tells how this window manager takes requests.
+void X11Desktop::Impl::checkWrite(xcb_window_t window, WindowRecord& r, bool deadlinePassed) {
+    WindowRecord::Write& w = *r.lastWrite;
+    if (w.settled) return;
+    const RootRect now = visibleOf(r);
+    const bool sizeLanded = !w.size || (now.width == w.size->first && now.height == w.size->second);
+    if (w.position && (sizeLanded || deadlinePassed)) {
+        const auto landed = originOf(now);
+        const auto learnt = conventionFromLanding(*w.position, landed, w.decorations, w.convention);
+        if (landed != originOf(w.before) || landed == *w.position) {
+            if (w.viaMoveResize) habits.moveResizeHonoured = true;
+        }
+        if (learnt) {
+            bool& known = w.viaMoveResize ? habits.netConventionKnown : habits.configureConventionKnown;
+            PositionConvention& convention = w.viaMoveResize ? habits.netConvention : habits.configureConvention;
+            known = true;
+            if (*learnt != w.convention) {
+                // It took the position for the client's: say it the way it reads it, from now on.
+                convention = *learnt;
+                w.settled = true;
+                sendFrame(window, r, w.position, w.size);
+                xcb_flush(conn);
+                return;
+            }
+            w.settled = true;
+            return;
+        }
+    }
+    if (!deadlinePassed) return;
+    w.settled = true;
+    const bool asked = (w.position && *w.position != originOf(w.before)) ||
+                       (w.size && *w.size != std::pair{w.before.width, w.before.height});
+    if (w.viaMoveResize && !habits.moveResizeHonoured && asked && now == w.before) {
+        // Nothing moved: this window manager lists the request but does not act on it.
+        habits.moveResizeIgnored = true;
+        sendFrame(window, r, w.position, w.size);
+        xcb_flush(conn);
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// What the system reads
+
+std::optional<xcb_window_t> X11Desktop::Impl::activeWindow() {
+    if (!activeKnown || !started) {
+        active = windowProperty(root, ewmh._NET_ACTIVE_WINDOW);
+        activeKnown = true;
+    }
     return active;
 }
 
-std::optional<pid_type> X11Desktop::Impl::pidOfWindow(xcb_window_t window) const {
-    if (caching)
-        if (auto known = cache.pids.find(window); known != cache.pids.end()) return known->second;
-    auto pidCookie = askProperty(window, atoms.netWmPid, XCB_ATOM_CARDINAL);
-    auto leaderCookie = askProperty(window, atoms.wmClientLeader, XCB_ATOM_WINDOW);
-    auto hintsCookie = askProperty(window, atoms.wmHints, atoms.wmHints);
-    auto geometryCookie = xcb_get_geometry(conn, window);
-    auto pid = takeCardinals(pidCookie);
-    auto leaderValue = takeCardinals(leaderCookie);
-    auto hints = takeCardinals(hintsCookie);
-    xcb_generic_error_t* error = nullptr;
-    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, geometryCookie, &error));
-    std::free(error);
-    std::optional<pid_type> result;
-    if (!geometry) {
-        result = std::nullopt;  // the window is gone
-    } else if (pid && !pid->empty() && (*pid)[0] > 0) {
-        result = pid_type((*pid)[0]);
-    } else {
-        // No process identifier: one per application all the same, from the client leader or the group.
-        xcb_window_t leader = window;
-        if (leaderValue && !leaderValue->empty() && (*leaderValue)[0] != XCB_NONE)
-            leader = (*leaderValue)[0];
-        else if (hints && hints->size() >= 9 && ((*hints)[0] & (1u << 6)) && (*hints)[8] != XCB_NONE)
-            leader = (*hints)[8];
-        result = pid_type(SyntheticPidBase | (leader & 0x3FFFFFFFu));
-    }
-    if (caching) cache.pids[window] = result;
-    return result;
+std::optional<pid_type> X11Desktop::Impl::pidOfWindow(xcb_window_t window) {
+    const WindowRecord* r = record(window);
+    if (!r) return std::nullopt;
+    return r->pid;
 }
 
-std::optional<RootRect> X11Desktop::Impl::frameOf(xcb_window_t window) const {
-    if (caching)
-        if (auto known = cache.frames.find(window); known != cache.frames.end()) return known->second;
-    xcb_generic_error_t* error = nullptr;
-    auto geometryCookie = xcb_get_geometry(conn, window);
-    auto translateCookie = xcb_translate_coordinates(conn, window, root, 0, 0);
-    auto extentsCookie = askProperty(window, atoms.netFrameExtents, XCB_ATOM_CARDINAL);
-    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, geometryCookie, &error));
-    std::free(error);
-    error = nullptr;
-    Reply<xcb_translate_coordinates_reply_t> translated(xcb_translate_coordinates_reply(conn, translateCookie, &error));
-    std::free(error);
-    auto extents = takeCardinals(extentsCookie);
-    if (!geometry || !translated) return std::nullopt;
-    if (caching) cache.alive.insert(window);
-    int left = 0, right = 0, top = 0, bottom = 0;
-    if (extents && extents->size() >= 4) {
-        left = int((*extents)[0]);
-        right = int((*extents)[1]);
-        top = int((*extents)[2]);
-        bottom = int((*extents)[3]);
-    }
-    const int border = geometry->border_width;
-    const RootRect frame{translated->dst_x - border - left, translated->dst_y - border - top,
-                         geometry->width + 2 * border + left + right, geometry->height + 2 * border + top + bottom};
-    if (caching) cache.frames[window] = frame;
-    return frame;
+std::optional<RootRect> X11Desktop::Impl::frameOf(xcb_window_t window) {
+    WindowRecord* r = record(window);
+    if (!r) return std::nullopt;
+    return visibleOf(*r);
 }
 
-std::optional<bool> X11Desktop::Impl::isMinimized(xcb_window_t window) const {
-    if (auto states = cardinals(window, atoms.netWmState, XCB_ATOM_ATOM)) {
-        for (auto s : *states)
-            if (s == atoms.netWmStateHidden) return true;
-    }
-    if (auto state = cardinals(window, atoms.wmState, atoms.wmState); state && !state->empty())
-        return (*state)[0] == IconicState;
-    xcb_generic_error_t* error = nullptr;
-    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), &error));
-    std::free(error);
-    if (!geometry) return std::nullopt;
-    return false;
+std::optional<bool> X11Desktop::Impl::isMinimized(xcb_window_t window) {
+    const WindowRecord* r = record(window);
+    if (!r) return std::nullopt;
+    if (std::find(r->netState.begin(), r->netState.end(), ewmh._NET_WM_STATE_HIDDEN) != r->netState.end()) return true;
+    return r->wmState == XCB_ICCCM_WM_STATE_ICONIC;
 }
 
-void X11Desktop::Impl::sendRootMessage(xcb_window_t window, xcb_atom_t type, std::array<std::uint32_t, 5> data) {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = type;
-    for (std::size_t i = 0; i < 5; ++i) message.data.data32[i] = data[i];
-    xcb_send_event(conn, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-}
-
-bool X11Desktop::Impl::heldMaximized(xcb_window_t window) const {
-    auto states = cardinals(window, atoms.netWmState, XCB_ATOM_ATOM);
-    if (!states) return false;
-    return std::any_of(states->begin(), states->end(), [&](xcb_atom_t s) {
-        return s == atoms.netWmStateMaximizedVert || s == atoms.netWmStateMaximizedHorz ||
-               s == atoms.netWmStateFullscreen;
+bool X11Desktop::Impl::heldMaximized(const WindowRecord& r) const {
+    return std::any_of(r.netState.begin(), r.netState.end(), [&](xcb_atom_t s) {
+        return s == ewmh._NET_WM_STATE_MAXIMIZED_VERT || s == ewmh._NET_WM_STATE_MAXIMIZED_HORZ ||
+               s == ewmh._NET_WM_STATE_FULLSCREEN;
     });
 }
 
-bool X11Desktop::Impl::releaseMaximizedState(xcb_window_t window,
-                                             const std::optional<std::vector<std::uint32_t>>& states) {
-    if (!states) return false;
-    bool vert = false, horz = false, full = false;
-    for (auto s : *states) {
-        vert = vert || s == atoms.netWmStateMaximizedVert;
-        horz = horz || s == atoms.netWmStateMaximizedHorz;
-        full = full || s == atoms.netWmStateFullscreen;
-    }
-    constexpr std::uint32_t remove = 0, sourceUser = 2;
-    if (full) sendRootMessage(window, atoms.netWmState, {remove, atoms.netWmStateFullscreen, 0, sourceUser, 0});
-    if (vert || horz)
-        sendRootMessage(window, atoms.netWmState,
-                        {remove, atoms.netWmStateMaximizedVert, atoms.netWmStateMaximizedHorz, sourceUser, 0});
-    if (!vert && !horz && !full) return false;
-    xcb_flush(conn);
-    // The frame of a maximized window differs (no side borders): wait, briefly, until the window
-    // manager has let go, so the new frame is computed from the frame the window will have.
-    const std::int64_t deadline = nowMs() + 250;
-    while (heldMaximized(window) && nowMs() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    // Its frame extents follow the state; a moment more for them to change, where they do.
-    const auto before = cardinals(window, atoms.netFrameExtents, XCB_ATOM_CARDINAL);
-    const std::int64_t extentsDeadline = nowMs() + 60;
-    while (nowMs() < extentsDeadline && cardinals(window, atoms.netFrameExtents, XCB_ATOM_CARDINAL) == before)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return true;
+std::optional<xcb_window_t> X11Desktop::Impl::focusedWindowOf(pid_type pid) {
+    if (auto window = activeWindow(); window && pidOfWindow(*window) == pid) return window;
+    auto stacking = cardinals(root, ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
+    if (!stacking) stacking = cardinals(root, ewmh._NET_CLIENT_LIST, XCB_ATOM_WINDOW);
+    if (!stacking) return std::nullopt;
+    fetchWindows(std::vector<xcb_window_t>(stacking->begin(), stacking->end()));
+    for (auto it = stacking->rbegin(); it != stacking->rend(); ++it)
+        if (pidOfWindow(*it) == pid && isMinimized(*it) == false) return *it;
+    return std::nullopt;
 }
 
-void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
-                                    std::optional<std::pair<int, int>> size) {
-    for (auto* pending : {&pendingMoves, &pendingSizes})
-        std::erase_if(*pending, [](const auto& entry) { return nowMs() - entry.second.time > PendingMoveLifetimeMs; });
-    auto stateCookie = askProperty(window, atoms.netWmState, XCB_ATOM_ATOM);
-    auto extentsCookie = askProperty(window, atoms.netFrameExtents, XCB_ATOM_CARDINAL);
-    const auto states = takeCardinals(stateCookie);
-    auto extents = takeCardinals(extentsCookie);
-    if (releaseMaximizedState(window, states)) extents = cardinals(window, atoms.netFrameExtents, XCB_ATOM_CARDINAL);
-    int left = 0, right = 0, top = 0, bottom = 0;
-    if (extents && extents->size() >= 4) {
-        left = int((*extents)[0]);
-        right = int((*extents)[1]);
-        top = int((*extents)[2]);
-        bottom = int((*extents)[3]);
-    }
-    int clientWidth = 1, clientHeight = 1;
-    if (size) {
-        clientWidth = std::max(1, size->first - left - right);
-        clientHeight = std::max(1, size->second - top - bottom);
-        pendingSizes[window] = {clientWidth, clientHeight, nowMs()};
-    } else if (auto pending = pendingSizes.find(window);
-               pending != pendingSizes.end() && nowMs() - pending->second.time <= PendingMoveLifetimeMs) {
-        clientWidth = pending->second.x;
-        clientHeight = pending->second.y;
-    } else {
-        xcb_generic_error_t* error = nullptr;
-        Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), &error));
-        std::free(error);
-        if (!geometry) return;
-        clientWidth = geometry->width;
-        clientHeight = geometry->height;
-    }
-    if (wmSupports(atoms.netMoveResizeWindow)) {
-        // North-west gravity: the position is where the frame's top-left corner goes.
-        std::uint32_t flags = 1u | (2u << 12);
-        if (position) flags |= (1u << 8) | (1u << 9);
-        // A move carries the size as well: some window managers (fluxbox) take a missing size from
-        // the frame and grow the window by its decorations.
-        flags |= (1u << 10) | (1u << 11);
-        sendRootMessage(
-            window, atoms.netMoveResizeWindow,
-            {flags, position ? std::uint32_t(position->first) : 0u, position ? std::uint32_t(position->second) : 0u,
-             std::uint32_t(clientWidth), std::uint32_t(clientHeight)});
-    } else {
-        std::uint16_t mask = 0;
-        std::vector<std::uint32_t> values;
-        if (position) {
-            mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
-            values.push_back(std::uint32_t(position->first));
-            values.push_back(std::uint32_t(position->second));
-        }
-        if (size) {
-            mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
-            values.push_back(std::uint32_t(clientWidth));
-            values.push_back(std::uint32_t(clientHeight));
-        }
-        xcb_configure_window(conn, window, mask, values.data());
-    }
-    xcb_flush(conn);
-}
+// ------------------------------------------------------------------------------------------------
+// Requests
 
 void X11Desktop::Impl::queueFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                                   std::optional<std::pair<int, int>> size) {
-    cache.frames.erase(window);
     QueuedFrame& queued = queuedFrames[window];
     if (position) queued.position = position;
     if (size) queued.size = size;
@@ -211,25 +397,151 @@ void X11Desktop::Impl::flushFrames() {
     auto queued = std::move(queuedFrames);
     queuedFrames.clear();
     for (const auto& [window, frame] : queued) requestFrame(window, frame.position, frame.size);
-}
-
-void X11Desktop::Impl::activate(xcb_window_t window) {
-    constexpr std::uint32_t sourceUser = 2;
-    sendRootMessage(window, atoms.netActiveWindow, {sourceUser, XCB_CURRENT_TIME, activeWindow().value_or(0), 0, 0});
-    cache.frames.erase(window);
-    cache.active.reset();
     xcb_flush(conn);
 }
 
-std::optional<xcb_window_t> X11Desktop::Impl::focusedWindowOf(pid_type pid) const {
-    if (auto active = activeWindow(); active && pidOfWindow(*active) == pid) return active;
-    auto stacking = cardinals(root, atoms.netClientListStacking, XCB_ATOM_WINDOW);
-    if (!stacking) stacking = cardinals(root, atoms.netClientList, XCB_ATOM_WINDOW);
-    if (!stacking) return std::nullopt;
-    for (auto it = stacking->rbegin(); it != stacking->rend(); ++it) {
-        if (pidOfWindow(*it) == pid && isMinimized(*it) == false) return *it;
+void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
+                                    std::optional<std::pair<int, int>> size) {
+    WindowRecord* r = record(window);
+    if (!r) return;
+    if (heldMaximized(*r) || r->deferred) {
+        // The window manager keeps a maximized window where it is: let go of that first, and
+        // write once it has (its events say so), or at a deadline.
+        if (!r->deferred) {
+            const bool full = std::count(r->netState.begin(), r->netState.end(), ewmh._NET_WM_STATE_FULLSCREEN);
+            if (full)
+                xcb_ewmh_request_change_wm_state(&ewmh, screenNumber, window, XCB_EWMH_WM_STATE_REMOVE,
+                                                 ewmh._NET_WM_STATE_FULLSCREEN, XCB_NONE,
+                                                 XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+            xcb_ewmh_request_change_wm_state(&ewmh, screenNumber, window, XCB_EWMH_WM_STATE_REMOVE,
+                                             ewmh._NET_WM_STATE_MAXIMIZED_VERT, ewmh._NET_WM_STATE_MAXIMIZED_HORZ,
+                                             XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+            r->deferred = QueuedFrame{};
+            r->deferredSince = nowMs();
+        }
+        if (position) r->deferred->position = position;
+        if (size) r->deferred->size = size;
+        return;
     }
-    return std::nullopt;
+    sendFrame(window, *r, position, size);
+}
+
+void X11Desktop::Impl::sendFrame(xcb_window_t window, WindowRecord& r, std::optional<std::pair<int, int>> position,
+                                 std::optional<std::pair<int, int>> size) {
+    const std::int64_t now = nowMs();
+    if (r.pendingClientSize && now - r.pendingClientSize->time > PendingMoveLifetimeMs) r.pendingClientSize.reset();
+    const Extents decorations = decorationsOf(r);
+    int clientWidth = r.clientRect.width - 2 * r.border;
+    int clientHeight = r.clientRect.height - 2 * r.border;
+    if (size) {
+        std::tie(clientWidth, clientHeight) = clientSizeFor(size->first, size->second, decorations, r.shadow, r.border);
+        r.pendingClientSize = PendingValue{clientWidth, clientHeight, now};
+    } else if (r.pendingClientSize) {
+        clientWidth = r.pendingClientSize->a;
+        clientHeight = r.pendingClientSize->b;
+    }
+    const bool viaMoveResize = wmSupports(ewmh._NET_MOVERESIZE_WINDOW) && !habits.moveResizeIgnored;
+    const PositionConvention convention = viaMoveResize ? habits.netConvention : habits.configureConvention;
+    std::pair<int, int> at{0, 0};
+    if (position) at = requestedPositionFor(position->first, position->second, decorations, r.shadow, convention);
+    if (viaMoveResize) {
+        // North-west gravity: the position is where the frame's top-left corner goes. A move carries
+        // the size as well: some window managers (fluxbox) take a missing size from the frame and
+        // grow the window by its decorations.
+        auto flags = xcb_ewmh_moveresize_window_opt_flags_t(XCB_EWMH_MOVERESIZE_WINDOW_WIDTH |
+                                                            XCB_EWMH_MOVERESIZE_WINDOW_HEIGHT);
+        if (position)
+            flags = xcb_ewmh_moveresize_window_opt_flags_t(flags | XCB_EWMH_MOVERESIZE_WINDOW_X |
+                                                           XCB_EWMH_MOVERESIZE_WINDOW_Y);
+        xcb_ewmh_request_moveresize_window(
+            &ewmh, screenNumber, window, XCB_GRAVITY_NORTH_WEST, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, flags,
+            std::uint32_t(at.first), std::uint32_t(at.second), std::uint32_t(clientWidth), std::uint32_t(clientHeight));
+    } else {
+        std::uint16_t mask = 0;
+        std::vector<std::uint32_t> values;
+        if (position) {
+            mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+            values.push_back(std::uint32_t(at.first));
+            values.push_back(std::uint32_t(at.second));
+        }
+        if (size) {
+            mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+            values.push_back(std::uint32_t(clientWidth));
+            values.push_back(std::uint32_t(clientHeight));
+        }
+        xcb_configure_window(conn, window, mask, values.data());
+    }
+    WindowRecord::Write write;
+    write.position = position;
+    write.size = size;
+    if (!size && r.lastWrite && r.lastWrite->size && now - r.lastWrite->time <= PendingMoveLifetimeMs)
+        write.size = r.lastWrite->size;
+    write.before = visibleOf(r);
+    write.decorations = decorations;
+    write.viaMoveResize = viaMoveResize;
+    write.convention = convention;
+    write.time = now;
+    // Once learnt, a habit needs no more checking, except whether the request is ignored.
+    const bool conventionKnown = viaMoveResize ? habits.netConventionKnown : habits.configureConventionKnown;
+    write.settled = conventionKnown && (!viaMoveResize || habits.moveResizeHonoured);
+    r.lastWrite = write;
+}
+
+void X11Desktop::Impl::activate(xcb_window_t window) {
+    xcb_ewmh_request_change_active_window(&ewmh, screenNumber, window, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
+                                          XCB_CURRENT_TIME, activeWindow().value_or(XCB_NONE));
+    xcb_flush(conn);
+}
+
+void X11Desktop::Impl::minimize(xcb_window_t window) {
+    // The ICCCM request to iconify: a client message of its own, which no library builds.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atoms.wmChangeState;
+    message.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
+    xcb_send_event(conn, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(conn);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Reading ahead and finishing what waits on the window manager
+
+void X11Desktop::Impl::prefetch() {
+    if (!started) return;
+    ensureFreeAreas();
+    if (const auto window = activeWindow()) fetchWindows({*window});
+    const std::int64_t now = nowMs();
+    std::vector<xcb_window_t> waiting;
+    for (auto& [window, r] : windows)
+        if (r.deferred || r.rewritePending || (r.lastWrite && !r.lastWrite->settled)) waiting.push_back(window);
+    if (waiting.empty()) return;
+    fetchWindows(waiting);
+    bool sent = false;
+    for (xcb_window_t window : waiting) {
+        auto it = windows.find(window);
+        if (it == windows.end() || !it->second.known) continue;
+        WindowRecord& r = it->second;
+        if (r.deferred && (!heldMaximized(r) || now - r.deferredSince > ReleaseDeadlineMs)) {
+            const QueuedFrame frame = *r.deferred;
+            r.deferred.reset();
+            sendFrame(window, r, frame.position, frame.size);
+            sent = true;
+        } else if (r.rewritePending && !r.deferred) {
+            // The decorations changed under the last write: the same visible frame, computed again.
+            r.rewritePending = false;
+            if (r.lastWrite) {
+                const auto write = *r.lastWrite;
+                sendFrame(window, r, write.position, write.size);
+                sent = true;
+            }
+        } else if (r.lastWrite && !r.lastWrite->settled && now - r.lastWrite->time > LandingDeadlineMs) {
+            checkWrite(window, r, true);
+        }
+    }
+    if (sent) xcb_flush(conn);
 }
 
 }  // namespace tarno

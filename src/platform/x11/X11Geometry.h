@@ -1,0 +1,89 @@
+// The X11 desktop's pure arithmetic: visible frames from client, frame and shadow extents, the
+// free part of a monitor from struts and work areas, and the counting of clicks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tarno::x11 {
+
+// A rectangle in X root coordinates (origin top-left of the whole root window, y down).
+struct RootRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const RootRect&, const RootRect&) = default;
+};
+
+// Widths around (or, for a client-side shadow, inside) a window's edges.
+struct Extents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    bool empty() const { return left == 0 && right == 0 && top == 0 && bottom == 0; }
+    friend bool operator==(const Extents&, const Extents&) = default;
+};
+
+// What the user sees of a window: its client (border included, root coordinates) grown by the
+// window manager's decorations and shrunk by the client's own invisible shadow.
+RootRect visibleFrameOf(const RootRect& client, const Extents& decorations, const Extents& shadow);
+
+// The decorations a window-manager frame (its outer rectangle) puts around a client.
+Extents extentsAround(const RootRect& frame, const RootRect& client);
+
+// The client size (border excluded) that gives a visible size.
+std::pair<int, int> clientSizeFor(int visibleWidth, int visibleHeight, const Extents& decorations,
+                                  const Extents& shadow, int border);
+
+// How a window manager reads the x, y of a move request: as where the frame's top-left corner goes
+// (as it should), or as where the client goes.
+enum class PositionConvention { FrameOrigin, ClientOrigin };
+
+// The x, y to request so that the visible frame's top-left corner lands at (x, y).
+std::pair<int, int> requestedPositionFor(int visibleX, int visibleY, const Extents& decorations, const Extents& shadow,
+                                         PositionConvention convention);
+
+// What a move that landed tells of the window manager's convention, given the decorations the
+// request was computed with; absent when it tells nothing (no decorations, or an unrelated offset).
+std::optional<PositionConvention> conventionFromLanding(std::pair<int, int> asked, std::pair<int, int> landed,
+                                                        const Extents& decorations, PositionConvention used);
+
+// Space a panel or dock reserves along the root window's edges (_NET_WM_STRUT_PARTIAL's twelve
+// values); each edge's width reaches in from that edge of the root window over its start..end range.
+struct Strut {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    int leftStartY = 0, leftEndY = 0, rightStartY = 0, rightEndY = 0;
+    int topStartX = 0, topEndX = 0, bottomStartX = 0, bottomEndX = 0;
+};
+// A plain _NET_WM_STRUT: the whole length of each edge.
+Strut fullLengthStrut(int left, int right, int top, int bottom, int rootWidth, int rootHeight);
+
+// The part of a monitor that the struts leave free; the whole monitor where they would leave nothing.
+RootRect freeAreaFromStruts(const RootRect& monitor, const std::vector<Strut>& struts, int rootWidth, int rootHeight);
+
+// The part of a monitor inside the work area (of those given, the one that overlaps it most); the
+// whole monitor when none overlaps it.
+RootRect freeAreaFromWorkAreas(const RootRect& monitor, const std::vector<RootRect>& workAreas);
+
+// Counts presses into clicks: the same button again, soon enough and close enough, counts on.
+class ClickCounter {
+public:
+    static constexpr int Distance = 4;  // pixels either way
+    // The click count of this press.
+    std::int64_t press(int button, std::int64_t timeMs, int x, int y, std::int64_t doubleClickMs);
+    // The count an event of this button carries (a release says the count of its press).
+    std::int64_t countFor(int button) const { return button == lastButton_ ? count_ : 1; }
+
+private:
+    int lastButton_ = 0;
+    std::int64_t lastTime_ = 0;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    std::int64_t count_ = 0;
+};
+
+}  // namespace tarno::x11
