@@ -45,6 +45,7 @@ void X11Desktop::Impl::open() {
     root = it.data->root;
 
     internAtoms();
+    if (const char* trace = std::getenv("TARNO_X11_TRACE")) tracing = std::string(trace) == "1";
 
     // XInput 2.2: the version this process speaks decides how raw events and grabs meet.
     if (const auto* ext = xcb_get_extension_data(conn, &xcb_input_id); ext && ext->present) {

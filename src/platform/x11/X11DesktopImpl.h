@@ -194,6 +194,8 @@ struct X11Desktop::Impl {
     void reportError(const xcb_generic_error_t* error);
     void takeError(xcb_generic_error_t* error);  // frees it
     std::set<std::pair<int, int>> reportedErrors;
+    // TARNO_X11_TRACE=1: every window request and what was learnt from it, on standard error.
+    bool tracing = false;
     // Waits (up to `timeoutMs`) for the connection to have something to read; false on timeout.
     bool waitReadable(int timeoutMs) const;
 
@@ -331,7 +333,7 @@ struct X11Desktop::Impl {
     void requestFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                       std::optional<std::pair<int, int>> size);
     void sendFrame(xcb_window_t window, WindowRecord& r, std::optional<std::pair<int, int>> position,
-                   std::optional<std::pair<int, int>> size);
+                   std::optional<std::pair<int, int>> size, std::optional<Extents> decorations = std::nullopt);
     // Writes of one event's handling are sent together, as one move-and-resize per window: the
     // system sets size, position and size again, and three requests would make the window
     // manager (and the server) do the work three times.

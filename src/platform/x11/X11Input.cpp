@@ -138,7 +138,7 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
                        atom == ewmh._NET_VIRTUAL_ROOTS) {
                 wm.known = false;
             } else if (atom == ewmh._NET_WORKAREA || atom == ewmh._NET_CURRENT_DESKTOP ||
-                       atom == ewmh._NET_CLIENT_LIST) {
+                       atom == ewmh._NET_CLIENT_LIST || atom == ewmh._NET_CLIENT_LIST_STACKING) {
                 screenState.freeKnown = false;
             } else {
                 for (const auto& [desktop, gtkAtom] : gtkWorkAreaAtoms)

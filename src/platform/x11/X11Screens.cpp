@@ -103,10 +103,17 @@ void X11Desktop::Impl::ensureFreeAreas() {
     if (screenState.freeKnown && started) return;
     auto& st = screenState;
     // The clients whose struts count: those the window manager lists, each followed from now on.
+    // Some window managers fill one list late or leave a dock out of it: both lists count.
     auto clientsCookie = askProperty(root, ewmh._NET_CLIENT_LIST, XCB_ATOM_WINDOW);
+    auto stackingCookie = askProperty(root, ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
     auto desktopCookie = askProperty(root, ewmh._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
     auto workAreaCookie = askProperty(root, ewmh._NET_WORKAREA, XCB_ATOM_CARDINAL);
-    const auto clients = takeCardinals(clientsCookie);
+    auto clients = takeCardinals(clientsCookie);
+    if (const auto stacking = takeCardinals(stackingCookie)) {
+        if (!clients) clients.emplace();
+        for (std::uint32_t window : *stacking)
+            if (std::find(clients->begin(), clients->end(), window) == clients->end()) clients->push_back(window);
+    }
     const auto desktopValue = takeCardinals(desktopCookie);
     const auto workArea = takeCardinals(workAreaCookie);
     const std::uint32_t desktop = desktopValue && !desktopValue->empty() ? (*desktopValue)[0] : 0;

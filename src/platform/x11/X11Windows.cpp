@@ -5,6 +5,7 @@
 
 #include <xcb/xcb_icccm.h>
 
+#include "platform/Log.h"
 #include "platform/x11/X11DesktopImpl.h"
 
 namespace tarno {
@@ -232,7 +233,6 @@ void X11Desktop::Impl::windowConfigured(const xcb_configure_notify_event_t* even
         r.clientRect.y += dy;
         r.clientParentOrigin.first += dx;
         r.clientParentOrigin.second += dy;
-        if (r.lastWrite) checkWrite(it->first, r, false);
         return;
     }
     auto it = windows.find(window);
@@ -245,7 +245,6 @@ void X11Desktop::Impl::windowConfigured(const xcb_configure_notify_event_t* even
         r.frameRect = r.clientRect;
         r.frameBorder = r.border;
     }
-    if (r.lastWrite) checkWrite(window, r, false);
 }
 
 void X11Desktop::Impl::windowPropertyChanged(xcb_window_t window, xcb_atom_t atom) {
@@ -312,8 +311,14 @@ void X11Desktop::Impl::checkWrite(xcb_window_t window, WindowRecord& r, bool dea
             if (*learnt != w.convention) {
                 // It took the position for the client's: say it the way it reads it, from now on.
                 convention = *learnt;
+                if (tracing)
+                    qCWarning(lcTarno, "x11: this window manager takes the x y of %s as the %s's",
+                              w.viaMoveResize ? "_NET_MOVERESIZE_WINDOW" : "ConfigureWindow",
+                              *learnt == PositionConvention::ClientOrigin ? "client" : "frame");
                 w.settled = true;
-                sendFrame(window, r, w.position, w.size);
+                // With the decorations it was computed with: the frame and the client may not
+                // both have said their new sizes yet.
+                sendFrame(window, r, w.position, w.size, w.decorations);
                 xcb_flush(conn);
                 return;
             }
@@ -328,7 +333,8 @@ void X11Desktop::Impl::checkWrite(xcb_window_t window, WindowRecord& r, bool dea
     if (w.viaMoveResize && !habits.moveResizeHonoured && asked && now == w.before) {
         // Nothing moved: this window manager lists the request but does not act on it.
         habits.moveResizeIgnored = true;
-        sendFrame(window, r, w.position, w.size);
+        if (tracing) qCWarning(lcTarno, "x11: this window manager ignores _NET_MOVERESIZE_WINDOW");
+        sendFrame(window, r, w.position, w.size, w.decorations);
         xcb_flush(conn);
     }
 }
@@ -427,10 +433,10 @@ void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair
 }
 
 void X11Desktop::Impl::sendFrame(xcb_window_t window, WindowRecord& r, std::optional<std::pair<int, int>> position,
-                                 std::optional<std::pair<int, int>> size) {
+                                 std::optional<std::pair<int, int>> size, std::optional<Extents> knownDecorations) {
     const std::int64_t now = nowMs();
     if (r.pendingClientSize && now - r.pendingClientSize->time > PendingMoveLifetimeMs) r.pendingClientSize.reset();
-    const Extents decorations = decorationsOf(r);
+    const Extents decorations = knownDecorations.value_or(decorationsOf(r));
     int clientWidth = r.clientRect.width - 2 * r.border;
     int clientHeight = r.clientRect.height - 2 * r.border;
     if (size) {
@@ -471,6 +477,13 @@ void X11Desktop::Impl::sendFrame(xcb_window_t window, WindowRecord& r, std::opti
         }
         xcb_configure_window(conn, window, mask, values.data());
     }
+    if (tracing)
+        qCWarning(lcTarno, "x11: %s 0x%x to %d %d, client %d x %d (visible %d %d %d x %d, decorations %d %d %d %d%s)",
+                  viaMoveResize ? "_NET_MOVERESIZE_WINDOW" : "ConfigureWindow", window, at.first, at.second,
+                  clientWidth, clientHeight, position ? position->first : -1, position ? position->second : -1,
+                  size ? size->first : -1, size ? size->second : -1, decorations.left, decorations.right,
+                  decorations.top, decorations.bottom,
+                  convention == PositionConvention::ClientOrigin ? ", x y taken as the client's" : "");
     WindowRecord::Write write;
     write.position = position;
     write.size = size;
@@ -537,8 +550,9 @@ void X11Desktop::Impl::prefetch() {
                 sendFrame(window, r, write.position, write.size);
                 sent = true;
             }
-        } else if (r.lastWrite && !r.lastWrite->settled && now - r.lastWrite->time > LandingDeadlineMs) {
-            checkWrite(window, r, true);
+        } else if (r.lastWrite && !r.lastWrite->settled) {
+            // Here, after a whole batch of events: a frame and its client have both said where they are.
+            checkWrite(window, r, now - r.lastWrite->time > LandingDeadlineMs);
         }
     }
     if (sent) xcb_flush(conn);
