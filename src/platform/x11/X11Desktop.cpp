@@ -326,7 +326,7 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
         const RootRect primary = d->primaryRect();
         const int x = int(std::lround(p.x)) + primary.x;
         const int y = int(std::lround(p.y)) + primary.y;
-        r->pendingPosition = Impl::PendingValue{x, y, nowMs()};
+        d->askedPosition(*r, x, y);
         d->queueFrame(window, std::pair{x, y}, std::nullopt);
         return AXError::Success;
     }

@@ -288,6 +288,9 @@ struct X11Desktop::Impl {
         // Moves and sizes asked for and not yet seen done, so that a drag goes on from where it
         // asked the window to be, and a move sent after a resize carries the new size.
         std::optional<PendingValue> pendingPosition;  // visible top-left
+        // Where the pending moves started and every place they asked for: a window seen anywhere
+        // else was moved by someone else, and the pending move is forgotten.
+        std::vector<std::pair<int, int>> ownPositions;
         std::optional<PendingValue> pendingClientSize;
         // The last write, to check how it landed and to send again when the decorations change.
         struct Write {
@@ -316,6 +319,8 @@ struct X11Desktop::Impl {
     Extents decorationsOf(const WindowRecord& r);
     RootRect visibleOf(const WindowRecord& r) { return visibleFrameOf(r.clientRect, decorationsOf(r), r.shadow); }
     void windowConfigured(const xcb_configure_notify_event_t* event);
+    void askedPosition(WindowRecord& r, int x, int y);
+    void positionSeen(WindowRecord& r);
     void windowPropertyChanged(xcb_window_t window, xcb_atom_t atom);
     void windowReparented(xcb_window_t window);
     void windowGone(xcb_window_t window);

@@ -233,6 +233,7 @@ void X11Desktop::Impl::windowConfigured(const xcb_configure_notify_event_t* even
         r.clientRect.y += dy;
         r.clientParentOrigin.first += dx;
         r.clientParentOrigin.second += dy;
+        positionSeen(r);
         return;
     }
     auto it = windows.find(window);
@@ -244,6 +245,29 @@ void X11Desktop::Impl::windowConfigured(const xcb_configure_notify_event_t* even
     if (r.frame == window) {
         r.frameRect = r.clientRect;
         r.frameBorder = r.border;
+    }
+    positionSeen(r);
+}
+
+void X11Desktop::Impl::askedPosition(WindowRecord& r, int x, int y) {
+    const std::int64_t now = nowMs();
+    if (!r.pendingPosition || now - r.pendingPosition->time > PendingMoveLifetimeMs) {
+        r.ownPositions.clear();
+        r.ownPositions.push_back(originOf(visibleOf(r)));
+    }
+    if (r.ownPositions.size() >= 256) r.ownPositions.erase(r.ownPositions.begin() + 1);
+    r.ownPositions.push_back({x, y});
+    r.pendingPosition = PendingValue{x, y, now};
+}
+
+void X11Desktop::Impl::positionSeen(WindowRecord& r) {
+    if (!r.pendingPosition) return;
+    const auto at = originOf(visibleOf(r));
+    const bool reached = at == std::pair{r.pendingPosition->a, r.pendingPosition->b};
+    const bool ours = std::find(r.ownPositions.begin(), r.ownPositions.end(), at) != r.ownPositions.end();
+    if (reached || !ours) {
+        r.pendingPosition.reset();
+        r.ownPositions.clear();
     }
 }
 
