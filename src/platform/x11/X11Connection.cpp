@@ -122,14 +122,14 @@ bool isVanishedWindow(const xcb_generic_error_t* error) {
 
 }  // namespace
 
-void X11Desktop::Impl::reportError(const xcb_generic_error_t* error) {
+void X11Desktop::Impl::reportError(const xcb_generic_error_t* error) const {
     if (!error || isVanishedWindow(error)) return;
     if (!reportedErrors.insert({error->major_code, error->error_code}).second) return;
     qCWarning(lcTarno, "the X server refused a request (request %d.%d, error %d)", error->major_code, error->minor_code,
               error->error_code);
 }
 
-void X11Desktop::Impl::takeError(xcb_generic_error_t* error) {
+void X11Desktop::Impl::takeError(xcb_generic_error_t* error) const {
     reportError(error);
     std::free(error);
 }
@@ -143,11 +143,11 @@ bool X11Desktop::Impl::waitReadable(int timeoutMs) const {
 // Properties
 
 std::optional<std::vector<std::uint32_t>> X11Desktop::Impl::cardinals(xcb_window_t window, xcb_atom_t property,
-                                                                      xcb_atom_t type) {
+                                                                      xcb_atom_t type) const {
     return takeCardinals(askProperty(window, property, type));
 }
 
-std::optional<std::vector<std::uint32_t>> X11Desktop::Impl::takeCardinals(xcb_get_property_cookie_t cookie) {
+std::optional<std::vector<std::uint32_t>> X11Desktop::Impl::takeCardinals(xcb_get_property_cookie_t cookie) const {
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(conn, cookie, &error));
     takeError(error);
@@ -157,7 +157,7 @@ std::optional<std::vector<std::uint32_t>> X11Desktop::Impl::takeCardinals(xcb_ge
     return std::vector<std::uint32_t>(data, data + count);
 }
 
-std::optional<xcb_window_t> X11Desktop::Impl::windowProperty(xcb_window_t window, xcb_atom_t property) {
+std::optional<xcb_window_t> X11Desktop::Impl::windowProperty(xcb_window_t window, xcb_atom_t property) const {
     auto values = cardinals(window, property, XCB_ATOM_WINDOW);
     if (!values || values->empty() || (*values)[0] == XCB_NONE) return std::nullopt;
     return (*values)[0];

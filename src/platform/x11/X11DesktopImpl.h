@@ -191,9 +191,9 @@ struct X11Desktop::Impl {
     bool started = false;
     // The one place X errors go: those of windows that vanished are expected and stay silent;
     // any other is said once per request and error code.
-    void reportError(const xcb_generic_error_t* error);
-    void takeError(xcb_generic_error_t* error);  // frees it
-    std::set<std::pair<int, int>> reportedErrors;
+    void reportError(const xcb_generic_error_t* error) const;
+    void takeError(xcb_generic_error_t* error) const;  // frees it
+    mutable std::set<std::pair<int, int>> reportedErrors;
     // TARNO_X11_TRACE=1: every window request and what was learnt from it, on standard error.
     bool tracing = false;
     // Waits (up to `timeoutMs`) for the connection to have something to read; false on timeout.
@@ -203,9 +203,10 @@ struct X11Desktop::Impl {
     xcb_get_property_cookie_t askProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const {
         return xcb_get_property(conn, 0, window, property, type, 0, 4096);
     }
-    std::optional<std::vector<std::uint32_t>> takeCardinals(xcb_get_property_cookie_t cookie);
-    std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
-    std::optional<xcb_window_t> windowProperty(xcb_window_t window, xcb_atom_t property);
+    std::optional<std::vector<std::uint32_t>> takeCardinals(xcb_get_property_cookie_t cookie) const;
+    std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property,
+                                                        xcb_atom_t type) const;
+    std::optional<xcb_window_t> windowProperty(xcb_window_t window, xcb_atom_t property) const;
     // What the window manager is and supports, kept until the root says it changed.
     struct WindowManager {
         bool known = false;

@@ -56,7 +56,7 @@ std::optional<pid_type> X11Desktop::Impl::processOfClient(xcb_window_t window) c
                     xcb_res_client_id_value_value_length(it.data) >= 1)
                     return pid_type(*xcb_res_client_id_value_value(it.data));
     }
-    const auto pid = cardinals(window, atoms.netWmPid, XCB_ATOM_CARDINAL);
+    const auto pid = cardinals(window, ewmh._NET_WM_PID, XCB_ATOM_CARDINAL);
     if (pid && !pid->empty()) return pid_type((*pid)[0]);
     return std::nullopt;
 }
@@ -79,7 +79,7 @@ bool X11Desktop::claimInstance(std::string& error) {
                       XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
     // Where the server cannot tell the process, the window does.
     const std::uint32_t pid = std::uint32_t(getpid());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, d->ownWindow, d->atoms.netWmPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, d->ownWindow, d->ewmh._NET_WM_PID, XCB_ATOM_CARDINAL, 32, 1, &pid);
     xcb_grab_server(c);
     const xcb_window_t holder = d->instanceOwner();
     if (holder == XCB_NONE) xcb_set_selection_owner(c, d->ownWindow, d->atoms.instanceSelection, XCB_CURRENT_TIME);
