@@ -4,10 +4,11 @@
 #
 #   tools/lint.sh [includes|graph|format|shell]...   (no argument: includes, format and shell)
 #
-# "graph" prints the folders and their includes as a Graphviz digraph. A check that is switched
+# "graph" prints the folders and their includes as a Graphviz digraph (dot -Tsvg draws it). A check that is switched
 # off below says so and exits 77, which CTest reports as skipped.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# TARNO_LINT_ROOT checks another tree (the lint's own test gives it one with a cycle).
+cd "${TARNO_LINT_ROOT:-$(dirname "$0")/..}"
 
 # Switched on once the whole tree has been formatted and cleaned (set to on, or export the variable).
 format_check=${TARNO_LINT_FORMAT:-off}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The include check fails on a tree whose folders include each other, naming the includes, and on
+# an X11 header above the seam.
+set -euo pipefail
+lint=$(cd "$(dirname "$0")/../../tools" && pwd)/lint.sh
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+
+mkdir -p "$tree/src/a" "$tree/src/b" "$tree/src/c"
+printf '#include "b/B.h"\n' >"$tree/src/a/A.h"
+printf '#include "c/C.h"\n' >"$tree/src/b/B.h"
+printf '#include "a/A.h"\n' >"$tree/src/c/C.h"
+
+if TARNO_LINT_ROOT=$tree "$lint" includes 2>"$tree/said"; then
+    echo "tarno: the include check passed a tree with a cycle" >&2
+    exit 1
+fi
+for edge in 'src/a -> src/b (src/a/A.h includes "b/B.h")' 'src/c -> src/a (src/c/C.h includes "a/A.h")'; do
+    grep -qF "$edge" "$tree/said" || {
+        echo "tarno: the include check did not name: $edge" >&2
+        cat "$tree/said" >&2
+        exit 1
+    }
+done
+
+# Without the include that closes the loop the same tree passes.
+: >"$tree/src/c/C.h"
+TARNO_LINT_ROOT=$tree "$lint" includes >/dev/null
+
+# An xcb header is for the X11 desktop alone.
+mkdir -p "$tree/src/platform/x11"
+printf '#include <xcb/xcb.h>\n' >"$tree/src/platform/x11/X.cpp"
+TARNO_LINT_ROOT=$tree "$lint" includes >/dev/null
+printf '#include <xcb/xcb.h>\n' >"$tree/src/b/B.cpp"
+if TARNO_LINT_ROOT=$tree "$lint" includes 2>"$tree/said"; then
+    echo "tarno: the include check passed an xcb header above the seam" >&2
+    exit 1
+fi
+grep -qF "src/b/B.cpp" "$tree/said"
+echo "the include check catches a cycle of three folders and an xcb header above the seam"
