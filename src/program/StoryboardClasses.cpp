@@ -3,7 +3,6 @@
 
 #include <mutex>
 
-#include "core/GlobalState.h"
 #include "ui/BackgroundImageView.h"
 #include "ui/KeyNames.h"
 #include "ui/Storyboard.h"
