@@ -1,22 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing TARNO need.
+# Installs the Debian packages TARNO needs:
+#
+#   tools/install-deps.sh run   what building and running tarno need (the run command): the build, and
+#                               the private desktop of its tour where there is no display
+#   tools/install-deps.sh       all of that and what the tests, benchmarks and checks need
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
+# Building tarno.
+build=(
+  cmake ninja-build g++ pkg-config dpkg-dev
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libxcb1-dev libxcb-xinput-dev libxcb-randr0-dev libxcb-ewmh-dev libxcb-icccm4-dev
   libxcb-xkb-dev libxcb-xinerama0-dev libxcb-xtest0-dev libxcb-res0-dev x11proto-dev
   libxkbcommon-x11-dev xkb-data
+)
+# The run command's private desktop and tour: an X server, a window manager, a panel with a tray, sample
+# windows, input, the wallpaper colour and screenshots.
+desktop=(
+  xvfb openbox tint2 xterm xdotool x11-utils x11-xserver-utils imagemagick fonts-dejavu-core
+)
+# The tests, the benchmarks and the tree's checks.
+test=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xserver-xephyr openbox fluxbox xdotool xterm x11-utils x11-xserver-utils x11-xkb-utils wmctrl trayer
-  imagemagick fonts-dejavu-core
+  xserver-xephyr fluxbox x11-xkb-utils wmctrl trayer
   # The end-to-end window-manager matrix: its window managers (mutter composites through Mesa), a
   # private session bus for them, a GTK client's headers; python3 reads JSON in the fault tests.
   pekwm xfwm4 mutter libgl1-mesa-dri dbus-daemon libgtk-3-dev python3
+  # The package's checks.
+  desktop-file-utils appstream lintian
   # The tree's own checks (tools/lint.sh).
   clang-format shellcheck
 )
+
+case "${1:-all}" in
+  run) packages=("${build[@]}" "${desktop[@]}") ;;
+  all) packages=("${build[@]}" "${desktop[@]}" "${test[@]}") ;;
+  *) echo "usage: tools/install-deps.sh [run]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,5 +47,5 @@ done
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"

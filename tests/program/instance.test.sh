@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# One TARNO per display, on a private Xvfb with openbox: a second plain launch opens the first one's
+# One TARNO per display, on a private Xvfb with openbox (the first as in a Wayland session with
+# Xwayland, which it says once): a second plain launch opens the first one's
 # Preferences and leaves with status 1, naming the first (its window and process); --preferences does
 # the same with status 0; a client that takes the instance selection is named on the first one's
 # standard error and the selection taken back; one that insists is left with it; and a start while a
@@ -30,10 +31,13 @@ write_seed_settings "$work/config"
 export XDG_CONFIG_HOME="$work/config"
 selection="_TARNO_INSTANCE_S0"
 
-"$tarno" >"$work/first.out" 2>"$work/first.err" &
+# Started as in a Wayland session with Xwayland: it says once what it can arrange there.
+WAYLAND_DISPLAY=wayland-0 "$tarno" >"$work/first.out" 2>"$work/first.err" &
 first=$!
 remember "$first"
-wait_until 20 grep -qx '\[55, 59\]' "$work/first.out" || fail "the first TARNO did not start"
+wait_until 20 grep -qsx '\[55, 59\]' "$work/first.out" || fail "the first TARNO did not start"
+[ "$(grep -c 'Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus' \
+    "$work/first.err")" = 1 ] || fail "the Wayland session was not said once"
 
 # TARNO's own windows: Preferences is the tall one.
 preferences_shown() {

@@ -27,7 +27,7 @@ write_seed_settings "$work/config"
 XDG_CONFIG_HOME="$work/config" "$tarno" >"$work/out" 2>"$work/err" &
 tarno_pid=$!
 remember "$tarno_pid"
-wait_until 20 grep -qx '\[55, 59\]' "$work/out" || fail "start-up did not finish: $(cat "$work/out")"
+wait_until 20 grep -qsx '\[55, 59\]' "$work/out" || fail "start-up did not finish: $(cat "$work/out")"
 
 # The host comes 3 s after start-up, once TARNO has said there is no tray.
 sleep 3
