@@ -35,13 +35,15 @@ arm_keys() {
     wait_until "$WAIT" is_more A grab "$before" || fail "$what: arming took no grab"
 }
 
-# check_layout WHAT LAYOUTS N A D Q T: with the Nth of LAYOUTS active, the keys at these codes are
+# check_layout WHAT LAYOUTS N A D Q T: once the Nth of LAYOUTS is active, the keys at these codes are
 # the letters A, D, Q and T: D snaps right, A left, Q reopens what a right click minimized, T quits.
 check_layout() {
     what=$1
     local a=$4 d=$5 q=$6 t=$7
-    use_layout "$2" "$3"
+    # The layouts change while TARNO runs: it follows the new key map and the active layout.
+    setxkbmap -layout us
     start_tarno "tarno-$3"
+    use_layout "$2" "$3"
     arm_keys
     "$XKB_KEYS" key "$d"
     expect_frame "$CLIENT" 640 0 640 800 "$what: D snaps right"
