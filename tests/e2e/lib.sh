@@ -138,9 +138,17 @@ skip() {
     exit 77
 }
 
-# start_tarno [NAME]: TARNO with a private home; its output goes to $WORK/NAME.out and .err.
+# start_tarno [NAME]: TARNO with a private home, started and waited for until it has read its
+# settings; its output goes to $WORK/NAME.out and .err. launch_tarno [NAME] only starts it.
 # shellcheck disable=SC2120 # the name is optional
 start_tarno() {
+    local name=${1:-tarno}
+    launch_tarno "$name"
+    wait_until "$WAIT" grep -qE '^(Opened for First Time!|\[.*\])$' "$WORK/$name.out" ||
+        fail "TARNO did not start"
+}
+# shellcheck disable=SC2120 # the name is optional
+launch_tarno() {
     local name=${1:-tarno}
     mkdir -p "$WORK/home" "$WORK/config" "$WORK/runtime"
     chmod 700 "$WORK/runtime"
@@ -148,8 +156,6 @@ start_tarno() {
         >"$WORK/$name.out" 2>"$WORK/$name.err" &
     TARNO_PID=$!
     remember "$TARNO_PID"
-    wait_until "$WAIT" grep -qE '^(Opened for First Time!|\[.*\])$' "$WORK/$name.out" ||
-        fail "TARNO did not start"
 }
 
 tarno_gone() { ! kill -0 "$TARNO_PID" 2>/dev/null; }
@@ -243,9 +249,13 @@ minimize_and_reopen() {
     expect_frame "$window" $before "the reopened window"
 }
 
-# no_complaints: TARNO said nothing on standard error but that there is no tray.
+# no_complaints [PATTERN...]: TARNO said nothing on standard error but that there is no tray (and
+# lines matching the PATTERNs).
+# shellcheck disable=SC2120 # the patterns are optional
 no_complaints() {
-    if grep -v -e "no system tray" "$WORK/tarno.err" | grep -q .; then
+    local allowed=(-e "no system tray") pattern
+    for pattern in "$@"; do allowed+=(-e "$pattern"); done
+    if grep -v "${allowed[@]}" "$WORK/tarno.err" | grep -q .; then
         fail "TARNO said on standard error: $(cat "$WORK/tarno.err")"
     fi
 }
