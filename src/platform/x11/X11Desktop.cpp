@@ -1,5 +1,6 @@
 // The X11 desktop's seam methods: what the system asks of the desktop, answered from the parts.
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include <QAbstractEventDispatcher>
@@ -125,6 +126,7 @@ void X11Desktop::enableEventTap(EventTap& tap, bool enable) {
         d->watchdogTripped = false;
         d->updateGrab();
     }
+    d->updateRawMotion();
 }
 
 bool X11Desktop::isEventTapEnabled(const EventTap& tap) const {
@@ -141,17 +143,20 @@ void X11Desktop::setInputCaptured(bool captured) {
     if (captured != d->captured) d->grabRefusalReported = false;
     d->captured = captured;
     d->updateGrab();
+    d->updateRawMotion();
 }
 
 std::optional<MonitorHandle> X11Desktop::addGlobalMonitor(EventMask mask, MonitorHandler handler) {
     if (!d->conn || !handler) return std::nullopt;
     const MonitorHandle handle = d->nextMonitorHandle++;
     d->monitors.push_back({handle, mask, std::make_shared<MonitorHandler>(std::move(handler))});
+    d->updateRawMotion();
     return handle;
 }
 
 void X11Desktop::removeMonitor(MonitorHandle handle) {
     std::erase_if(d->monitors, [&](const Impl::Monitor& m) { return m.handle == handle; });
+    d->updateRawMotion();
 }
 
 Point X11Desktop::mouseLocation() const {
@@ -205,13 +210,13 @@ bool X11Desktop::isProcessTrusted(bool prompt) {
         answers = focus != nullptr;
     }
     if (!answers) {
-        missing.push_back("tarno: the X display does not answer");
+        missing.push_back("the X display does not answer");
     } else {
         if (d->xiMajor < 2 || (d->xiMajor == 2 && d->xiMinor < 2)) {
             char line[160];
-            std::snprintf(line, sizeof line, "tarno: the X server offers no XInput 2.2 (it has %d.%d)", d->xiMajor,
+            std::snprintf(line, sizeof line, "the X server offers no XInput 2.2 (it has %d.%d)", d->xiMajor,
                           d->xiMinor);
-            missing.push_back(d->xiOpcode ? line : "tarno: the X server offers no XInput 2.2 (it has no XInput)");
+            missing.push_back(d->xiOpcode ? line : "the X server offers no XInput 2.2 (it has no XInput)");
         }
         if (!d->supportingWmWindow() && !d->waitedForWindowManager) {
             // At login TARNO may start before the window manager: give it time to come up.
@@ -223,10 +228,10 @@ bool X11Desktop::isProcessTrusted(bool prompt) {
             }
         }
         if (!d->supportingWmWindow())
-            missing.push_back("tarno: no EWMH window manager runs on this display (start one, such as openbox)");
+            missing.push_back("no EWMH window manager runs on this display (start one, such as openbox)");
     }
     if (prompt)
-        for (const auto& line : missing) std::fprintf(stderr, "%s\n", line.c_str());
+        for (const auto& line : missing) qCWarning(lcTarno, "%s", line.c_str());
     return missing.empty();
 }
 

@@ -361,6 +361,9 @@ struct X11Desktop::Impl {
     void handleButton(int button, bool press, std::int64_t time, int rootX, int rootY);
     void handleMotion(int rootX, int rootY, bool leftHeld);
     void handleRawMotion();
+    void selectRawEvents(bool motion);
+    void updateRawMotion();
+    bool rawMotionSelected = false;
     void deliver(Event event);
     void deliverToMonitors(const Event& event);
     void deliverTimeoutNotice();
@@ -370,7 +373,8 @@ struct X11Desktop::Impl {
 
     // --- The grab ---------------------------------------------------------------------------
     void updateGrab();
-    void takeGrab(int attempts);
+    void tryGrab();  // one attempt now, more from the event loop while retries are left
+    int grabRetriesLeft = 0;
     void grabOnce();     // under grabMutex
     void releaseGrab();  // takes grabMutex
     void watchdogLoop();

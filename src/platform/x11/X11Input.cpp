@@ -22,18 +22,7 @@ constexpr std::int64_t RawMotionIntervalMs = 100;
 }  // namespace
 
 void X11Desktop::Impl::setUpInput() {
-    if (xiOpcode && (xiMajor > 2 || (xiMajor == 2 && xiMinor >= 2))) {
-        struct {
-            xcb_input_event_mask_t head;
-            std::uint32_t mask;
-        } mask{};
-        mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-        mask.head.mask_len = 1;
-        mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
-                    XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
-                    XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
-        xcb_input_xi_select_events(conn, root, 1, &mask.head);
-    }
+    selectRawEvents(false);
     // Held keys repeat as presses alone while the keyboard is grabbed.
     if (const auto* ext = xcb_get_extension_data(conn, &xcb_xkb_id); ext && ext->present) {
         Reply<xcb_xkb_use_extension_reply_t> use(xcb_xkb_use_extension_reply(
@@ -82,6 +71,34 @@ bool isMotion(const xcb_generic_event_t* e, std::uint8_t xiOpcode) {
 
 }  // namespace
 
+void X11Desktop::Impl::selectRawEvents(bool motion) {
+    if (!xiOpcode || xiMajor < 2 || (xiMajor == 2 && xiMinor < 2)) return;
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t mask;
+    } mask{};
+    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    mask.head.mask_len = 1;
+    mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
+                XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
+    if (motion) mask.mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    xcb_input_xi_select_events(conn, root, 1, &mask.head);
+    rawMotionSelected = motion;
+}
+
+// Moves outside the grab are heard only while someone needs them: the monitor that keeps the tap
+// on, while the tap is off; a drag while another program held the pointer when the system armed.
+// Otherwise the server sends none, and watching costs nothing.
+void X11Desktop::Impl::updateRawMotion() {
+    if (!started) return;
+    const bool tapOff = tap && tap->inRunLoop && !tap->enabled && monitorsWant(EventType::MouseMoved);
+    const bool dragOutsideGrab = !pointerGrabbed && monitorsWant(EventType::LeftMouseDragged);
+    const bool wanted = tapOff || dragOutsideGrab;
+    if (wanted == rawMotionSelected) return;
+    selectRawEvents(wanted);
+    xcb_flush(conn);
+}
+
 void X11Desktop::Impl::processEvents() {
     if (dispatching || !conn) return;
     dispatching = true;
@@ -110,6 +127,7 @@ void X11Desktop::Impl::processEvents() {
         }
     }
     prefetch();
+    updateRawMotion();
     dispatching = false;
     if (xcb_connection_has_error(conn)) {
         qCWarning(lcTarno, "the X display \"%s\" closed the connection", displayName.c_str());
@@ -284,9 +302,10 @@ bool X11Desktop::Impl::monitorsWant(EventType type) const {
     return std::any_of(monitors.begin(), monitors.end(), [&](const Monitor& m) { return maskAdmits(m.mask, type); });
 }
 
-// Raw motion comes while nothing is grabbed. Only a drag outside the grab (another program held
-// the pointer when the system armed) needs the position, and asks for it; otherwise a move only
-// keeps the tap alive, which needs no position and no more than a few moves a second.
+// Raw motion comes while nothing is grabbed, and only while it is needed (updateRawMotion). A drag
+// outside the grab (another program held the pointer when the system armed) needs the position,
+// and asks for it; otherwise a move only keeps the tap alive, which needs no position and no more
+// than a few moves a second.
 void X11Desktop::Impl::handleRawMotion() {
     if (leftButtonHeld && monitorsWant(EventType::LeftMouseDragged)) {
         const auto at = pointerRoot();
@@ -307,7 +326,7 @@ void X11Desktop::Impl::handleRawMotion() {
 
 void X11Desktop::Impl::deliver(Event event) {
     // An armed system whose grab could not be taken yet tries again at every input.
-    if (captured && !watchdogTripped && (!keyboardGrabbed || !pointerGrabbed)) takeGrab(1);
+    if (captured && !watchdogTripped && (!keyboardGrabbed || !pointerGrabbed)) tryGrab();
     auto tapHolder = tap;  // the callback may replace the process's tap
     if (tapHolder && tapHolder->inRunLoop && tapHolder->enabled && tapHolder->callback &&
         maskAdmits(tapHolder->mask, event.type)) {
