@@ -93,7 +93,7 @@ TEST(DocumentTest, IsNeverWrittenOrRead) {
 class WindowOperationsTest : public SimSession {};
 
 TEST_F(WindowOperationsTest, EachWindowOpensWithItsPageUnderTheCloseDiscOnTop) {
-    startWith({55, 59});
+    startWith({KeyCode::Command, KeyCode::Control});
     struct Case {
         std::function<void()> open;
         std::function<FamilyWindowController*()> controller;
@@ -167,7 +167,7 @@ private:
 };
 
 TEST_F(WindowOperationsTest, CloseClearsTheFlagBeforeTheWindowGoesAndFreesTheItemsAfter) {
-    startWith({55, 59});
+    startWith({KeyCode::Command, KeyCode::Control});
     delegate->openPreferences(nullptr);
     auto controller = preferencesDocument->preferencesWindowViewController();
     std::optional<bool> flagAtHide, itemsAtHide;
@@ -183,7 +183,7 @@ TEST_F(WindowOperationsTest, CloseClearsTheFlagBeforeTheWindowGoesAndFreesTheIte
 }
 
 TEST_F(WindowOperationsTest, TheMenuItemsOpenTheirWindowsAndAreOffWhileOneIsOpen) {
-    startWith({55, 59});
+    startWith({KeyCode::Command, KeyCode::Control});
     ASSERT_TRUE(delegate->preferencesMenuItem()->perform());
     ASSERT_TRUE(preferencesDocument);
     EXPECT_TRUE(itemsDisabled());
@@ -196,7 +196,7 @@ TEST_F(WindowOperationsTest, TheMenuItemsOpenTheirWindowsAndAreOffWhileOneIsOpen
 }
 
 TEST_F(WindowOperationsTest, OpeningAgainBuildsEverythingAnewAndDropsTheEarlierDocument) {
-    startWith({55, 59});
+    startWith({KeyCode::Command, KeyCode::Control});
     delegate->openPreferences(nullptr);
     std::weak_ptr<PreferencesDocument> first = preferencesDocument;
     auto firstController = preferencesDocument->preferencesWindowViewController();
@@ -218,7 +218,7 @@ TEST_F(WindowOperationsTest, OpeningAgainBuildsEverythingAnewAndDropsTheEarlierD
 }
 
 TEST_F(WindowOperationsTest, ClosingWithNoDocumentStillRestoresTheMenu) {
-    startWith({55, 59});
+    startWith({KeyCode::Command, KeyCode::Control});
     for (auto close : {&AppDelegate::closeAbout, &AppDelegate::closeWelcome}) {
         ownWindowOpen = true;
         delegate->toggleShowMenuItems(false);

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     registerStoryboardClasses();
-    std::vector<std::uint16_t> keys = {55, 59};
+    std::vector<std::uint16_t> keys = {KeyCode::Command, KeyCode::Control};
     if (argc == 3) {
         keys.clear();
         for (const QString& code : QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','))) {
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     }
     installDesktop(&x11);
     activationKeys = keys;
-    deminimizeButton = 8;
+    deminimizeButton = KeyCode::C;
     maximizingEnabled = true;
     centeringEnabled = true;
     bool ok = true;
