@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Checks the source tree: the folders' includes form no cycle, the C++ is formatted, the shell
-# scripts pass shellcheck.
+# Checks the source tree: the folders' includes form no cycle and never climb the layers below, the
+# C++ is formatted, the shell scripts pass shellcheck.
 #
 #   tools/lint.sh [includes|graph|format|shell]...   (no argument: includes, format and shell)
 #
-# "graph" prints the folders and their includes as a Graphviz digraph (dot -Tsvg draws it). A check that is switched
-# off below says so and exits 77, which CTest reports as skipped.
+# "graph" prints the folders and their includes as a Graphviz digraph (dot -Tsvg draws it). A check
+# that is switched off below says so and exits 77, which CTest reports as skipped.
 set -euo pipefail
 # TARNO_LINT_ROOT checks another tree (the lint's own test gives it one with a cycle).
 cd "${TARNO_LINT_ROOT:-$(dirname "$0")/..}"
@@ -17,6 +17,37 @@ shell_check=${TARNO_LINT_SHELL:-off}
 readonly skipped=77
 readonly cxx_roots=(src tools tests bench fuzz)
 readonly include_roots=(src tools tests)
+
+# The layers of src/, top to bottom: a folder includes folders of its own layer and of those below,
+# never one above. A folder that is not named takes the layer of the nearest named one it lies in.
+readonly layers=(
+    src/program
+    src/app
+    src/ui/frame
+    "src/ui/about src/ui/preferences src/ui/welcome"
+    src/ui
+    src/settings
+    src/input
+    src/actions
+    src/geometry
+    src/accessibility
+    src/core
+    src/platform
+)
+
+# The layer of a folder (0 is the top); nothing for a folder outside them (tests, tools, bench).
+layer_of() {
+    local folder=$1 best=-1 best_length=0 i name
+    for i in "${!layers[@]}"; do
+        for name in ${layers[$i]}; do
+            if [[ $folder == "$name" || $folder == "$name"/* ]] && [ ${#name} -gt "$best_length" ]; then
+                best=$i
+                best_length=${#name}
+            fi
+        done
+    done
+    if [ "$best" -ge 0 ]; then echo "$best"; fi
+}
 
 # The C++ files of the project, one a line.
 cxx_files() {
@@ -54,15 +85,28 @@ folder_edges() {
 }
 
 check_includes() {
-    local edges loops status=0
+    local edges status=0
     edges=$(folder_edges | sort -u)
-    # tsort names the folders of every loop it finds on standard error.
-    if ! loops=$(tsort <<<"$edges" 2>&1 >/dev/null); then
-        loops=$(sed -n 's/^tsort: //p' <<<"$loops" | grep -v 'input contains a loop' | sort -u)
+    # tsort fails on a loop; the includes named are those on one.
+    if ! tsort <<<"$edges" >/dev/null 2>&1; then
         echo "tarno: the folders include each other in a cycle:" >&2
-        cycle_includes "$loops" >&2
+        local from to
+        while read -r from to; do
+            cycle_includes "$from"$'\n'"$to" | grep -F "  $from -> $to " >&2 || true
+        done < <(edges_on_cycles <<<"$edges")
         status=1
     fi
+    # An include that climbs to a higher layer, even where it closes no cycle yet.
+    local from to from_layer to_layer
+    while read -r from to; do
+        from_layer=$(layer_of "$from")
+        to_layer=$(layer_of "$to")
+        if [ -n "$from_layer" ] && [ -n "$to_layer" ] && [ "$to_layer" -lt "$from_layer" ]; then
+            echo "tarno: $from includes $to, which is above it:" >&2
+            cycle_includes "$from"$'\n'"$to" | grep -F "  $from -> $to " >&2 || true
+            status=1
+        fi
+    done <<<"$edges"
     # Above the seam nothing knows the X server.
     local x11
     x11=$(cxx_files | grep '^src/' | grep -v '^src/platform/x11/' |
@@ -72,8 +116,26 @@ check_includes() {
         while IFS= read -r file; do echo "  $file" >&2; done <<<"$x11"
         status=1
     fi
-    if [ "$status" -eq 0 ]; then echo "includes: $(wc -l <<<"$edges") folder dependencies, no cycle"; fi
+    if [ "$status" -eq 0 ]; then echo "includes: $(wc -l <<<"$edges") folder dependencies, no cycle, none climbs"; fi
     return "$status"
+}
+
+# Of the "FROM TO" lines on standard input, those that lie on a cycle: TO leads back to FROM.
+edges_on_cycles() {
+    awk '
+        { from[NR] = $1; to[NR] = $2; next_of[$1] = next_of[$1] " " $2 }
+        function reaches(start, goal,    queue, seen, head, node, n, i, parts) {
+            queue[1] = start; seen[start] = 1; head = 1; n = 1
+            while (head <= n) {
+                node = queue[head++]
+                if (node == goal) return 1
+                split(next_of[node], parts, " ")
+                for (i in parts) if (!(parts[i] in seen)) { seen[parts[i]] = 1; queue[++n] = parts[i] }
+            }
+            return 0
+        }
+        END { for (e = 1; e <= NR; e++) if (reaches(to[e], from[e])) print from[e], to[e] }
+    '
 }
 
 # The includes between the folders of a loop (one a line), with the files that make them.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The include check fails on a tree whose folders include each other, naming the includes, and on
-# an X11 header above the seam.
+# The include check fails on a tree whose folders include each other, naming the includes, on an
+# include that climbs a layer, and on an X11 header above the seam.
 set -euo pipefail
 lint=$(cd "$(dirname "$0")/../../tools" && pwd)/lint.sh
 tree=$(mktemp -d)
@@ -27,6 +27,20 @@ done
 : >"$tree/src/c/C.h"
 TARNO_LINT_ROOT=$tree "$lint" includes >/dev/null
 
+# The process-wide state lies below the application: no include climbs to it, cycle or not.
+mkdir -p "$tree/src/core" "$tree/src/app"
+printf '#include "core/State.h"\n' >"$tree/src/app/App.h"
+: >"$tree/src/core/State.h"
+TARNO_LINT_ROOT=$tree "$lint" includes >/dev/null
+printf '#include "app/App.h"\n' >"$tree/src/core/Stop.h"
+: >"$tree/src/app/App.h"
+if TARNO_LINT_ROOT=$tree "$lint" includes 2>"$tree/said"; then
+    echo "tarno: the include check passed an include from core up to app" >&2
+    exit 1
+fi
+grep -qF 'src/core -> src/app (src/core/Stop.h includes "app/App.h")' "$tree/said"
+rm "$tree/src/core/Stop.h"
+
 # An xcb header is for the X11 desktop alone.
 mkdir -p "$tree/src/platform/x11"
 printf '#include <xcb/xcb.h>\n' >"$tree/src/platform/x11/X.cpp"
@@ -37,4 +51,4 @@ if TARNO_LINT_ROOT=$tree "$lint" includes 2>"$tree/said"; then
     exit 1
 fi
 grep -qF "src/b/B.cpp" "$tree/said"
-echo "the include check catches a cycle of three folders and an xcb header above the seam"
+echo "the include check catches a cycle of three folders, a climbing include and an xcb header above the seam"
