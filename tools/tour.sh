@@ -3,11 +3,13 @@
 # wallpaper colour, two sample windows), played with real input; a screenshot after each step, with
 # TARNO's log, lands in OUT_DIR. The previous tour there is replaced only once the new one succeeded.
 #
-#   tools/tour.sh [BUILD_DIR] [OUT_DIR]      (defaults: build, BUILD_DIR/screenshots/tour)
+#   tools/tour.sh [BUILD_DIR] [OUT_DIR]   (from the repository root; defaults: build, BUILD_DIR/screenshots/tour)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 out=${2:-$build/screenshots/tour}
+# Absolute: TARNO takes a relative XDG_CONFIG_HOME or HOME for none at all.
+out=$(realpath -m "$out")
 tarno="$build/bin/tarno"
 [ -x "$tarno" ] || { echo "tour.sh: no $tarno; build it first (tools/run.sh does)" >&2; exit 2; }
 for tool in Xvfb openbox tint2 xterm xdotool xprop xwininfo xsetroot import convert compare; do

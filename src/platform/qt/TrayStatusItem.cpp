@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QMenu>
@@ -28,8 +29,8 @@ namespace {
 // Without a tray host this long after start, one line says so; the icon still comes with a later one.
 constexpr int noTrayNoticeMilliseconds = 2000;
 
-// Qt learns of a new XEmbed host over its own connection, a moment after the desktop's notice; the
-// icon is offered again a few times until Qt sees the host too.
+// Qt learns of a new host a moment after the notice; the icon is offered again a few times until Qt
+// sees the host too.
 constexpr int offerRetryMilliseconds = 200;
 constexpr int offerRetries = 15;
 
@@ -128,7 +129,8 @@ private:
     QIcon icon_;
 };
 
-TrayStatusItem::TrayStatusItem() {
+TrayStatusItem::TrayStatusItem(std::function<bool()> xembedHostPresent)
+    : xembedHostPresent_(std::move(xembedHostPresent)) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         complain(QStringLiteral("no system tray without a widget application; the status icon is not shown"));
         return;
@@ -155,7 +157,7 @@ TrayStatusItem::TrayStatusItem() {
                          [this] { trayHostChanged(); });
     }
 
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (hostPresent() && QSystemTrayIcon::isSystemTrayAvailable()) {
         createIcon();
         return;
     }
@@ -196,7 +198,7 @@ void TrayStatusItem::createIcon() {
 void TrayStatusItem::showImage() {
     if (!button_ || !button_->image()) return;
     if (!trayIcon_) {
-        if (!QSystemTrayIcon::isSystemTrayAvailable()) return;  // shown when a host appears
+        if (!hostPresent() || !QSystemTrayIcon::isSystemTrayAvailable()) return;  // shown when a host appears
         createIcon();
     }
     trayIcon_->setIcon(button_->icon());
@@ -212,8 +214,18 @@ void TrayStatusItem::trayHostChanged() {
     offerToHost();
 }
 
+bool TrayStatusItem::hostPresent() const {
+    if (!xembedHostPresent_) return QSystemTrayIcon::isSystemTrayAvailable();
+    if (xembedHostPresent_()) return true;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface() &&
+           bus.interface()->isServiceRegistered(QString::fromLatin1(statusNotifierWatcher)).value();
+}
+
 void TrayStatusItem::offerToHost() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    // Qt sees a new host a moment after the notice (an XEmbed host over its own connection, a watcher
+    // once it has a host of its own).
+    if (!hostPresent() || !QSystemTrayIcon::isSystemTrayAvailable()) {
         if (++offers_ <= offerRetries) offerTimer_->start();
         return;
     }

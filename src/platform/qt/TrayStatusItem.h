@@ -1,6 +1,7 @@
 // The status item on a Qt desktop: an icon in the system tray and the status menu behind it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,11 @@ class TrayStatusItem : public StatusItem {
     friend class TrayButton;
 
 public:
-    TrayStatusItem();
+    // Qt decides once per process whether it shows icons through a StatusNotifierItem watcher or the
+    // XEmbed tray, the first time it is asked; so it is asked only once a host of either kind is
+    // there. `xembedHostPresent` tells whether an XEmbed host holds the tray (the desktop follows
+    // it); without it, Qt's own answer is taken.
+    explicit TrayStatusItem(std::function<bool()> xembedHostPresent = {});
     ~TrayStatusItem() override;
     TrayStatusItem(const TrayStatusItem&) = delete;
     TrayStatusItem& operator=(const TrayStatusItem&) = delete;
@@ -47,6 +52,7 @@ public:
     QMenu* trayMenu() const { return trayMenu_.get(); }
 
 private:
+    bool hostPresent() const;
     void createIcon();
     void showImage();
     void offerToHost();
@@ -60,6 +66,7 @@ private:
     std::unique_ptr<TrayButton> button_;
     std::unique_ptr<QTimer> dockTimer_;
     int dockChecks_ = 0;
+    std::function<bool()> xembedHostPresent_;
     std::unique_ptr<QDBusServiceWatcher> hostWatcher_;
     std::unique_ptr<QTimer> noTrayNotice_;
     std::unique_ptr<QTimer> offerTimer_;

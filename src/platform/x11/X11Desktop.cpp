@@ -168,8 +168,11 @@ Point X11Desktop::mouseLocation() const {
 
 StatusItem& X11Desktop::systemStatusItem() {
     if (!d->statusItem) {
-        d->statusItem = std::make_unique<TrayStatusItem>();
-        d->watchTrayHost([item = d->statusItem.get()] { item->trayHostChanged(); });
+        // The host is followed first, so that the item knows at once whether one is there.
+        d->watchTrayHost([this] {
+            if (d->statusItem) d->statusItem->trayHostChanged();
+        });
+        d->statusItem = std::make_unique<TrayStatusItem>([this] { return d->trayOwner != XCB_NONE; });
     }
     return *d->statusItem;
 }
