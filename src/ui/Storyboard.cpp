@@ -82,7 +82,7 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const QString& name) 
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (!doc.isObject()) {
         qCWarning(lcTarno, "the storyboard \"%s\" cannot be read: %s", qPrintable(name),
-                     qPrintable(error.errorString()));
+                  qPrintable(error.errorString()));
         return storyboard;
     }
     storyboard->scenes_ = doc.object().value(QLatin1String("scenes")).toObject();
@@ -109,21 +109,22 @@ std::optional<QJsonObject> Storyboard::sceneForClass(const QString& className) c
 std::shared_ptr<QObject> Storyboard::instantiateControllerWithIdentifier(const QString& identifier) const {
     const auto found = scene(identifier);
     if (!found) {
-        qCWarning(lcTarno, "the storyboard \"%s\" has no scene \"%s\"", qPrintable(name_),
-                     qPrintable(identifier));
+        qCWarning(lcTarno, "the storyboard \"%s\" has no scene \"%s\"", qPrintable(name_), qPrintable(identifier));
         return nullptr;
     }
     const QString className = found->value(QLatin1String("class")).toString();
     auto factory = controllerClasses().find(className);
     if (factory == controllerClasses().end()) {
-        qCWarning(lcTarno, "the storyboard scene \"%s\" names the unknown class \"%s\"",
-                     qPrintable(identifier), qPrintable(className));
+        qCWarning(lcTarno, "the storyboard scene \"%s\" names the unknown class \"%s\"", qPrintable(identifier),
+                  qPrintable(className));
         return nullptr;
     }
     return factory->second(Coder(this, identifier, *found));
 }
 
-void Storyboard::registerWord(const QString& word, WordValue value) { words()[word] = std::move(value); }
+void Storyboard::registerWord(const QString& word, WordValue value) {
+    words()[word] = std::move(value);
+}
 
 QString Storyboard::expandText(const QString& text) {
     QString result = text;
@@ -212,8 +213,7 @@ View* Storyboard::buildView(const QJsonObject& element, QObject* owner) const {
     const QString outlet = element.value(QLatin1String("outlet")).toString();
     if (!outlet.isEmpty() && owner) {
         if (!owner->setProperty(outlet.toLatin1().constData(), QVariant::fromValue(static_cast<QObject*>(view))))
-            qCWarning(lcTarno, "%s has no outlet \"%s\"", owner->metaObject()->className(),
-                         qPrintable(outlet));
+            qCWarning(lcTarno, "%s has no outlet \"%s\"", owner->metaObject()->className(), qPrintable(outlet));
     }
     return view;
 }

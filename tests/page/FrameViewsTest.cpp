@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ui/Storyboard.h"
 #include "ui/BackgroundImageView.h"
+#include "ui/Storyboard.h"
 #include "ui/frame/RoundedShadowView.h"
 #include "ui/frame/WindowButton.h"
 
