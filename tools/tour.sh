@@ -216,6 +216,7 @@ waiting 10 "TARNO to arm" icon_red
 xdotool key t
 waiting 10 "TARNO to quit" not quietly kill -0 "$tarno_pid"
 tarno_pid=
+waiting 10 "its icon to leave the tray" not quietly tray_icon
 xdotool keyup ctrl keyup super
 shot quit "T: TARNO has quit, the keyboard is free"
 rm -f "$new/icon.png"
