@@ -33,6 +33,8 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/x11/X11Geometry.h"
+
 namespace {
 
 xcb_connection_t* conn = nullptr;
@@ -57,13 +59,8 @@ std::vector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property, 
     return values;
 }
 
-struct Frame {
-    int x, y, w, h;
-};
-
-struct Extents {
-    int left = 0, right = 0, top = 0, bottom = 0;
-};
+using tarno::x11::Extents;
+using Frame = tarno::x11::RootRect;
 
 std::optional<Extents> extents(xcb_window_t window, const char* property) {
     auto v = property32(window, atom(property), XCB_ATOM_CARDINAL);
@@ -95,24 +92,22 @@ std::optional<Frame> outerRect(xcb_window_t window) {
 }
 
 // What the user sees of a window: the client with the decorations the window manager says it drew
-// (_NET_FRAME_EXTENTS), else the window manager's frame, the client's ancestor just below the root;
-// less the invisible shadow a client-decorated window draws around itself (_GTK_FRAME_EXTENTS).
+// (_NET_FRAME_EXTENTS), else those of its frame, the client's ancestor just below the root; less the
+// invisible shadow a client-decorated window draws around itself (_GTK_FRAME_EXTENTS). The
+// arithmetic is the X11 desktop's own.
 std::optional<Frame> frame(xcb_window_t window) {
-    std::optional<Frame> outer;
-    if (auto e = extents(window, "_NET_FRAME_EXTENTS")) {
-        outer = outerRect(window);
-        if (outer)
-            *outer = Frame{outer->x - e->left, outer->y - e->top, outer->w + e->left + e->right,
-                           outer->h + e->top + e->bottom};
-    } else {
+    const auto client = outerRect(window);
+    if (!client) return std::nullopt;
+    auto decorations = extents(window, "_NET_FRAME_EXTENTS");
+    if (!decorations) {
         xcb_window_t top = window;
         for (xcb_window_t p = parentOf(top); p != XCB_NONE && p != root; p = parentOf(top)) top = p;
-        outer = outerRect(top);
+        const auto outer = outerRect(top);
+        if (!outer) return std::nullopt;
+        decorations = tarno::x11::extentsAround(*outer, *client);
     }
-    if (!outer) return std::nullopt;
     const Extents shadow = extents(window, "_GTK_FRAME_EXTENTS").value_or(Extents{});
-    return Frame{outer->x + shadow.left, outer->y + shadow.top, outer->w - shadow.left - shadow.right,
-                 outer->h - shadow.top - shadow.bottom};
+    return tarno::x11::visibleFrameOf(*client, *decorations, shadow);
 }
 
 bool framed(xcb_window_t window) {
@@ -322,11 +317,12 @@ void placeDock(xcb_window_t window, Edge edge, int size) {
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12,
                         strut);
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4, strut);
-    const std::uint32_t hints[18] = {1u | 2u | 4u | 8u, std::uint32_t(f.x), std::uint32_t(f.y), std::uint32_t(f.w),
-                                     std::uint32_t(f.h)};
+    const std::uint32_t hints[18] = {1u | 2u | 4u | 8u, std::uint32_t(f.x), std::uint32_t(f.y), std::uint32_t(f.width),
+                                     std::uint32_t(f.height)};
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
                         hints);
-    const std::uint32_t values[] = {std::uint32_t(f.x), std::uint32_t(f.y), std::uint32_t(f.w), std::uint32_t(f.h)};
+    const std::uint32_t values[] = {std::uint32_t(f.x), std::uint32_t(f.y), std::uint32_t(f.width),
+                                    std::uint32_t(f.height)};
     xcb_configure_window(conn, window,
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          values);
@@ -384,7 +380,7 @@ int main(int argc, char** argv) {
     if (command == "frame" && argc >= 3) {
         auto f = frame(parseWindow(argv[2]));
         if (!f) return 1;
-        std::printf("%d %d %d %d\n", f->x, f->y, f->w, f->h);
+        std::printf("%d %d %d %d\n", f->x, f->y, f->width, f->height);
         return 0;
     }
     if (command == "wait-frame" && argc >= 8) {
@@ -395,15 +391,15 @@ int main(int argc, char** argv) {
         const bool ok = waitFor(std::atof(argv[7]), [&] {
             last = frame(window);
             if (!last) return false;
-            const int got[4] = {last->x, last->y, last->w, last->h};
+            const int got[4] = {last->x, last->y, last->width, last->height};
             for (int i = 0; i < 4; ++i)
                 if (std::abs(got[i] - want[i]) > tolerance) return false;
             return true;
         });
         if (!ok) {
             if (last)
-                std::fprintf(stderr, "frame is %d %d %d %d, wanted %d %d %d %d\n", last->x, last->y, last->w, last->h,
-                             want[0], want[1], want[2], want[3]);
+                std::fprintf(stderr, "frame is %d %d %d %d, wanted %d %d %d %d\n", last->x, last->y, last->width,
+                             last->height, want[0], want[1], want[2], want[3]);
             else
                 std::fprintf(stderr, "no such window\n");
         }
