@@ -287,6 +287,18 @@ check_ask() {
     wait_until "$WAIT" more_lines "$WORK/check.out" "$before" || fail "the checker did not answer $*"
     sed -n "$((before + 1))p" "$WORK/check.out"
 }
+# check_until ANSWER COMMAND...: asks until the checker answers ANSWER. It learns of the desktop's
+# changes through events, which may reach it after another client has seen the change.
+check_until() {
+    local want=$1
+    shift
+    wait_until "$WAIT" check_answers "$want" "$@"
+}
+check_answers() {
+    local want=$1
+    shift
+    [ "$(check_ask "$@")" = "$want" ]
+}
 more_lines() { [ "$(wc -l <"$1")" -gt "$2" ]; }
 # count_in FILE LINE: how many lines of FILE are exactly LINE.
 count_in() { grep -c -x -F "$2" "$1" 2>/dev/null || true; }

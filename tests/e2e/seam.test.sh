@@ -75,10 +75,10 @@ wait_until "$WAIT" bash -c "[ \"\$(tail -n 1 $WORK/check.out)\" = '100.0 750.0' 
 [ "$(check_ask frontmost)" = "$A_PID" ] || fail "the frontmost process is not A's"
 start_client B 300 300 300 200 --no-pid
 B=$CLIENT
+check_until "<window $B>" focus || fail "the focused window is not B: $(check_ask focus)"
 first=$(check_ask frontmost)
 [ "$first" -ge $((0x40000000)) ] || fail "the made-up process identifier $first may be a real one"
 [ "$(check_ask frontmost)" = "$first" ] || fail "the made-up process identifier changed"
-[ "$(check_ask focus)" = "<window $B>" ] || fail "the focused window is not B"
 [ "$(check_ask pid)" = "$first" ] || fail "B's own process identifier differs from its application's"
 
 # A window refuses to give up being main or frontmost.
@@ -89,7 +89,7 @@ first=$(check_ask frontmost)
 # A window that vanishes: reads give nothing, writes do nothing, and no X error is printed.
 xdotool windowactivate "$A" 2>/dev/null || true
 "$E2E_TOOL" wait-active "$A" "$WAIT" || fail "A could not be activated"
-[ "$(check_ask focus)" = "<window $A>" ] || fail "the focused window is not A"
+check_until "<window $A>" focus || fail "the focused window is not A: $(check_ask focus)"
 kill "$A_PID"
 wait_until "$WAIT" bash -c "! xwininfo -id $A >/dev/null 2>&1" || fail "A did not go away"
 for request in "read AXPosition" "read AXSize" "read AXMinimized" "read AXMain" "position 10 10" "size 100 100" \
