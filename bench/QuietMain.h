@@ -27,5 +27,7 @@ inline int quietBenchmarkMain(int argc, char** argv) {
     return 0;
 }
 
-#define TARNO_BENCHMARK_MAIN() \
-    int main(int argc, char** argv) { return quietBenchmarkMain(argc, argv); }
+#define TARNO_BENCHMARK_MAIN()                 \
+    int main(int argc, char** argv) {          \
+        return quietBenchmarkMain(argc, argv); \
+    }

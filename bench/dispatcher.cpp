@@ -1,8 +1,8 @@
 // The dispatcher's decision for one event, without its log line.
 #include <cstdio>
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <QTemporaryDir>
 
 #include "QuietMain.h"
 

@@ -1,8 +1,8 @@
 // Target frames, and one snap of a window on the simulated desktop.
 #include <cstdio>
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <QTemporaryDir>
 
 #include "QuietMain.h"
 

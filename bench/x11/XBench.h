@@ -22,6 +22,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include "platform/x11/X11Geometry.h"
+
 namespace xbench {
 
 using Clock = std::chrono::steady_clock;
@@ -137,13 +139,11 @@ bool waitFor(double seconds, F condition) {
     return true;
 }
 
-struct Frame {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const Frame&) const = default;
-};
+// A rectangle in root coordinates.
+using Frame = tarno::x11::RootRect;
 
-// The visible frame of a client window in root coordinates: the client plus the window manager's
-// _NET_FRAME_EXTENTS.
+// The visible frame of a client window in root coordinates, as TARNO reads it: the client grown by
+// the window manager's _NET_FRAME_EXTENTS.
 inline std::optional<Frame> frameOf(xcb_window_t window) {
     static const xcb_atom_t extentsAtom = atom("_NET_FRAME_EXTENTS");
     xcb_connection_t* c = x().conn;
@@ -155,13 +155,15 @@ inline std::optional<Frame> frameOf(xcb_window_t window) {
     auto* extents = xcb_get_property_reply(c, extentsCookie, nullptr);
     std::optional<Frame> result;
     if (geometry && translated) {
-        int e[4] = {0, 0, 0, 0};
+        tarno::x11::Extents decorations;
         if (extents && extents->format == 32 && xcb_get_property_value_length(extents) == 16) {
             auto* v = static_cast<std::uint32_t*>(xcb_get_property_value(extents));
-            for (int i = 0; i < 4; ++i) e[i] = int(v[i]);
+            decorations = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
         }
-        result = Frame{translated->dst_x - e[0], translated->dst_y - e[2], geometry->width + e[0] + e[1],
-                       geometry->height + e[2] + e[3]};
+        const int border = geometry->border_width;
+        const Frame client{translated->dst_x - border, translated->dst_y - border, geometry->width + 2 * border,
+                           geometry->height + 2 * border};
+        result = tarno::x11::visibleFrameOf(client, decorations, {});
     }
     std::free(geometry);
     std::free(translated);

@@ -96,7 +96,7 @@ void drag(const Options& o, xcb_window_t client, xcb_window_t top, bool burst) {
         placeFrame(client, 100, 100);
         activate(client);
         const Frame before = settle(client);
-        const Point from{before.x + before.w / 2, before.y + before.h / 2};
+        const Point from{before.x + before.width / 2, before.y + before.height / 2};
         fakeMotion(from.x, from.y);
         roundTrip();
         for (auto key : chord) fakeKey(key, true);
