@@ -32,12 +32,13 @@ bool waylandSession() {
     return (wayland && *wayland) || (type && std::string(type) == "wayland");
 }
 
-// What a later launch asks for: Preferences, as their menu line opens them; while one of TARNO's
-// windows is open that line is off, and the open window comes to the front instead.
-void openPreferencesAsAsked(tarno::Desktop& desktop) {
+// What a later launch asks for: Preferences or About, as their menu lines open them; while one of
+// TARNO's windows is open those lines are off, and the open window comes to the front instead.
+void openAsAsked(tarno::Desktop& desktop, tarno::X11Desktop::InstanceRequest request) {
     auto* delegate = qobject_cast<tarno::AppDelegate*>(desktop.applicationDelegate());
     if (!delegate) return;
-    tarno::MenuItem* item = delegate->preferencesMenuItem();
+    tarno::MenuItem* item = request == tarno::X11Desktop::InstanceRequest::OpenAbout ? delegate->aboutMenuItem()
+                                                                                     : delegate->preferencesMenuItem();
     if (item && item->isEnabled())
         item->perform();
     else
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
         QStringLiteral("preferences"),
         QStringLiteral("Open Preferences: in the TARNO that runs on this display, or in a new one."));
     parser.addOption(preferencesOption);
+    const QCommandLineOption aboutOption(
+        QStringLiteral("about"),
+        QStringLiteral("Open About: in the TARNO that runs on this display, or in a new one."));
+    parser.addOption(aboutOption);
     if (!parser.parse(arguments)) {
         qCWarning(lcTarno, "%s (tarno --help lists the options)", qPrintable(parser.errorText()));
         return 2;
@@ -90,7 +95,12 @@ int main(int argc, char** argv) {
                   qPrintable(parser.positionalArguments().constFirst()));
         return 2;
     }
-    const bool openPreferences = parser.isSet(preferencesOption);
+    // What to open: asked for, or, for a plain later launch, Preferences of the one that runs.
+    using Request = tarno::X11Desktop::InstanceRequest;
+    const bool asked = parser.isSet(preferencesOption) || parser.isSet(aboutOption);
+    const Request request =
+        parser.isSet(aboutOption) && !parser.isSet(preferencesOption) ? Request::OpenAbout : Request::OpenPreferences;
+    const char* opened = request == Request::OpenAbout ? "About window opens" : "Preferences open";
 
     // The display next: without one nothing else can run.
     static tarno::X11Desktop desktop;
@@ -103,9 +113,9 @@ int main(int argc, char** argv) {
     std::string refusal;
     if (!desktop.claimInstance(refusal)) {
         std::string why;
-        if (desktop.askRunningInstance(tarno::X11Desktop::InstanceRequest::OpenPreferences, why)) {
-            say(refusal + "; its Preferences open there");
-            return openPreferences ? 0 : 1;
+        if (desktop.askRunningInstance(request, why)) {
+            say(refusal + "; its " + opened + " there");
+            return asked ? 0 : 1;
         }
         say(refusal + "; " + why);
         return 1;
@@ -123,9 +133,9 @@ int main(int argc, char** argv) {
 
     desktop.start();
     tarno::installDesktop(&desktop);
-    desktop.setInstanceRequestHandler([](tarno::X11Desktop::InstanceRequest) { openPreferencesAsAsked(desktop); });
+    desktop.setInstanceRequestHandler([](Request asked) { openAsAsked(desktop, asked); });
     // Once start-up has run, from the event loop.
-    if (openPreferences) QTimer::singleShot(0, [] { openPreferencesAsAsked(desktop); });
+    if (asked) QTimer::singleShot(0, [request] { openAsAsked(desktop, request); });
     tarno::launchApplication(desktop);
     return 0;
 }

@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # standard error holds ("" for no line).
 cases=(
     "--help|0|--preferences|"
-    "-h|0|--version|"
+    "-h|0|--about|"
     "--version|0|tarno $version|"
     "-v|0|tarno $version|"
     "--version --preferences|0|tarno $version|"

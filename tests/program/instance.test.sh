@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One TARNO per display, on a private Xvfb with openbox (the first as in a Wayland session with
-# Xwayland, which it says once): a second plain launch opens the first one's
-# Preferences and leaves with status 1, naming the first (its window and process); --preferences does
-# the same with status 0; a client that takes the instance selection is named on the first one's
+# Xwayland, which it says once): a second plain launch opens the first one's Preferences and leaves
+# with status 1, naming the first (its window and process); --preferences does the same with status
+# 0, and --about opens About; a client that takes the instance selection is named on the first one's
 # standard error and the selection taken back; one that insists is left with it; and a start while a
 # client that is not TARNO holds the selection is refused, naming that client.
 #
@@ -39,40 +39,49 @@ wait_until 20 grep -qsx '\[55, 59\]' "$work/first.out" || fail "the first TARNO 
 [ "$(grep -c 'Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus' \
     "$work/first.err")" = 1 ] || fail "the Wayland session was not said once"
 
-# TARNO's own windows: Preferences is the tall one.
-preferences_shown() {
-    local id
+# TARNO's own windows: Preferences is the tall one, About the small one.
+window_of_height() {
+    local id height
     for id in $(xdotool search --onlyvisible --class tarno 2>/dev/null); do
-        [ "$(xwininfo -id "$id" | awk '/Height:/{print $2}')" -ge 400 ] && return 0
+        height=$(xwininfo -id "$id" | awk '/Height:/{print $2}')
+        [ "$height" -ge "$1" ] && [ "$height" -le "$2" ] && { echo "$id"; return 0; }
     done
     return 1
 }
+shown() {
+    case "$1" in
+        Preferences) window_of_height 400 2000 >/dev/null ;;
+        About) window_of_height 150 399 >/dev/null ;;
+    esac
+}
 # Closed with its own close disc at the top left, as a user closes it.
-close_preferences() {
+close_windows() {
     local id x y
     for id in $(xdotool search --onlyvisible --class tarno 2>/dev/null); do
-        [ "$(xwininfo -id "$id" | awk '/Height:/{print $2}')" -ge 400 ] || continue
+        [ "$(xwininfo -id "$id" | awk '/Height:/{print $2}')" -ge 150 ] || continue
         read -r x y < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
         xdotool mousemove $((x + 19)) $((y + 20)) click 1
     done
 }
 not() { ! "$@"; }
-preferences_shown && fail "Preferences are open before anything asked for them"
+shown Preferences && fail "Preferences are open before anything asked for them"
 
-# Each case: arguments | status of the later launch.
-for case in "|1" "--preferences|0"; do
-    launch=${case%|*} want=${case#*|}
-    close_preferences
-    wait_until 10 not preferences_shown || fail "Preferences did not close"
+# Each case: arguments | status of the later launch | the window it opens | what it says it opened.
+for case in "|1|Preferences|Preferences open" "--preferences|0|Preferences|Preferences open" \
+    "--about|0|About|About window opens"; do
+    IFS='|' read -r launch want window said <<<"$case"
+    close_windows
+    wait_until 10 not shown Preferences || fail "Preferences did not close"
+    wait_until 10 not shown About || fail "About did not close"
     status=0
     # shellcheck disable=SC2086 # no argument or one
     timeout 20 "$tarno" $launch >"$work/later.out" 2>"$work/later.err" || status=$?
     [ "$status" = "$want" ] || fail "tarno $launch ended with $status"
     [ ! -s "$work/later.out" ] || fail "tarno $launch printed $(cat "$work/later.out")"
     [ "$(wc -l <"$work/later.err")" = 1 ] || fail "tarno $launch said not one line"
-    grep -q "already runs.*(window 0x[0-9a-f]*, process $first); its Preferences open there" "$work/later.err" ||
+    grep -q "already runs.*(window 0x[0-9a-f]*, process $first); its $said there" "$work/later.err" ||
         fail "tarno $launch said: $(cat "$work/later.err")"
-    wait_until 10 preferences_shown || fail "tarno $launch did not open Preferences in the first TARNO"
+    wait_until 10 shown "$window" || fail "tarno $launch did not open $window in the first TARNO"
 done
 kill -0 "$first" || fail "the first TARNO stopped"
 

@@ -30,7 +30,7 @@ public:
     bool connected() const;
     const std::string& connectionError() const;
     // What a later launch asks of the TARNO that runs on the display.
-    enum class InstanceRequest : std::uint32_t { OpenPreferences = 1 };
+    enum class InstanceRequest : std::uint32_t { OpenPreferences = 1, OpenAbout = 2 };
     // Claims this display for one TARNO; false, with the reason naming the holder (its window and,
     // where known, its process), when another client holds it.
     bool claimInstance(std::string& error);

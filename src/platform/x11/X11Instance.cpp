@@ -158,14 +158,15 @@ bool X11Desktop::Impl::handleInstanceEvent(xcb_generic_event_t* event) {
         const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
         if (message->window != ownWindow || message->type != requestAtom || message->format != 32) return false;
         const std::uint32_t code = message->data.data32[0];
-        if (code != std::uint32_t(InstanceRequest::OpenPreferences)) {
+        if (code != std::uint32_t(InstanceRequest::OpenPreferences) &&
+            code != std::uint32_t(InstanceRequest::OpenAbout)) {
             qCWarning(lcTarno, "a request TARNO does not know (%u) came over the X display; it is ignored", code);
             return true;
         }
         // Done after this event's handling, from the event loop, as a menu choice would be.
         if (auto handler = instanceRequestHandler)
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [handler] { handler(InstanceRequest::OpenPreferences); },
+                QCoreApplication::instance(), [handler, code] { handler(InstanceRequest(code)); },
                 Qt::QueuedConnection);
         xcb_client_message_event_t answer{};
         answer.response_type = XCB_CLIENT_MESSAGE;
