@@ -168,7 +168,7 @@ TrayStatusItem::TrayStatusItem(std::function<bool()> xembedHostPresent)
         if (trayIcon_ && trayIcon_->isVisible()) return;
         complain(
             QStringLiteral("no system tray is available; the status icon and its menu show when a tray "
-                           "starts (until then `tarno --preferences` opens Preferences)"));
+                           "starts (until then `tarno --preferences` and `tarno --about` open those windows)"));
     });
     noTrayNotice_->start(noTrayNoticeMilliseconds);
 }
