@@ -61,6 +61,7 @@ start_wm() {
         command=(fluxbox)
         ;;
     pekwm) command=(pekwm) ;;
+    icewm) command=(icewm) ;;
     xfwm4) command=(dbus-run-session -- xfwm4 --compositor=off --sm-client-disable) ;;
     xfwm4-composited) command=(dbus-run-session -- xfwm4 --compositor=on --sm-client-disable) ;;
     mutter) command=(dbus-run-session -- mutter --x11 --replace --sm-disable) ;;
@@ -191,11 +192,17 @@ expect_frame() {
 
 frame_of() { "$E2E_TOOL" frame "$1"; }
 
+# half N, quarter N: the share of N pixels, to the nearest pixel (a half pixel rounds up), as the
+# X11 desktop writes frames.
+half() { echo $((($1 + 1) / 2)); }
+quarter() { echo $((($1 + 2) / 4)); }
+
 # check_positions NAME WINDOW X Y W H (armed): the eight positions, by arrows and by letters, as
 # halves and quarters of the free area X Y W H.
 check_positions() {
     local name=$1 window=$2 x=$3 y=$4 w=$5 h=$6
-    local hw=$((w / 2)) hh=$((h / 2))
+    local hw hh
+    hw=$(half "$w") hh=$(half "$h")
     local r=$((x + hw)) b=$((y + hh))
     local cases=(
         "Left|$x $y $hw $h" "Right|$r $y $hw $h" "Up|$x $y $w $hh" "Down|$x $b $w $hh"

@@ -5,7 +5,8 @@
 #
 #   wm-matrix.sh WM PANEL CLIENT
 #     WM      a window manager start_wm knows
-#     PANEL   none, or EDGE:SIZE (a dock reserving SIZE pixels along EDGE)
+#     PANEL   none, EDGE:SIZE (a dock of the test's own reserving SIZE pixels along EDGE), or wm
+#             (the window manager's own panel: the free area is the work area it publishes)
 #     CLIENT  x11 (the test's own window) or csd (a GTK window with a header bar)
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -18,7 +19,13 @@ start_wm "$wm"
 
 # The free area: the screen less what the panel reserves.
 ax=0 ay=0 aw=$sw ah=$sh
-if [ "$panel" != none ]; then
+work_area() { xprop -root -notype _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA = //p' | tr -d ' '; }
+if [ "$panel" = wm ]; then
+    # Its panel has taken its place once the work area is less than the screen.
+    wait_until "$WAIT" bash -c "[ -n \"\$(xprop -root -notype _NET_WORKAREA | grep -v '= 0, 0, $sw, $sh')\" ]" ||
+        fail "the window manager published no work area less than the screen"
+    IFS=, read -r ax ay aw ah _ <<<"$(work_area)"
+elif [ "$panel" != none ]; then
     edge=${panel%:*} size=${panel#*:}
     start_panel "$edge" "$size"
     case "$edge" in
@@ -45,7 +52,8 @@ check_positions A "$A" "$ax" "$ay" "$aw" "$ah"
 double_click 500 400
 expect_frame "$A" "$ax" "$ay" "$aw" "$ah" "double-click maximizes"
 double_click 500 400
-expect_frame "$A" $((ax + aw / 4)) $((ay + ah / 4)) $((aw / 2)) $((ah / 2)) "the next double-click centres"
+expect_frame "$A" $((ax + $(quarter "$aw"))) $((ay + $(quarter "$ah"))) "$(half "$aw")" "$(half "$ah")" \
+    "the next double-click centres"
 
 # A drag of ten steps from inside the centred window.
 drag_follows "$A" $((ax + aw / 2)) $((ay + ah / 2)) 10 12 -7
