@@ -23,6 +23,8 @@ desktop=(
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xserver-xephyr fluxbox x11-xkb-utils wmctrl trayer
+  # The fuzz targets (tools/fuzz.sh): clang with libFuzzer and its sanitizer runtimes.
+  clang libclang-rt-14-dev
   # The end-to-end window-manager matrix: its window managers (mutter composites through Mesa), a
   # private session bus for them, a GTK client's headers; python3 reads JSON in the fault tests.
   pekwm icewm xfwm4 mutter libgl1-mesa-dri dbus-daemon libgtk-3-dev python3

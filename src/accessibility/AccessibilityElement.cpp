@@ -1,6 +1,8 @@
 // A window or application as the accessibility calls see it: its attributes, read and written.
 #include "accessibility/AccessibilityElement.h"
 
+#include <cmath>
+
 #include "platform/Desktop.h"
 
 namespace tarno {
@@ -32,8 +34,9 @@ std::optional<Point> AccessibilityElement::position() const {
     return readPair<Point>(elementRef_, AXAttribute::Position, AXValueType::CGPoint);
 }
 
+// Arithmetic on extreme frames can overflow; a window is never given an infinite or NaN frame.
 void AccessibilityElement::setPosition(std::optional<Point> position) {
-    if (!position) return;
+    if (!position || !std::isfinite(position->x) || !std::isfinite(position->y)) return;
     desktop().setAttributeValue(elementRef_, AXAttribute::Position, Value::point(*position));
 }
 
@@ -42,7 +45,7 @@ std::optional<Size> AccessibilityElement::size() const {
 }
 
 void AccessibilityElement::setSize(std::optional<Size> size) {
-    if (!size) return;
+    if (!size || !std::isfinite(size->width) || !std::isfinite(size->height)) return;
     desktop().setAttributeValue(elementRef_, AXAttribute::Size, Value::size(*size));
 }
 

@@ -89,8 +89,7 @@ void SwipeManager::dragWindow() {
     }
     if (const auto position = window->position()) {
         const Point difference = mouseDifference();
-        const Point moved{position->x - difference.x, position->y + difference.y};
-        if (isFinite(moved)) window->setPosition(moved);
+        window->setPosition(Point{position->x - difference.x, position->y + difference.y});
     }
     previousMousePosition = Point{currentMouseX(), currentMouseY()};
 }

@@ -1,4 +1,6 @@
 // The scenario lines and state keys of the spine, the window actions and the screens.
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -9,10 +11,10 @@
 
 #include "actions/SwipeManager.h"
 #include "app/AppDelegate.h"
-#include "program/ApplicationMain.h"
 #include "core/GlobalState.h"
 #include "input/KeyInputController.h"
 #include "platform/sim/SimDesktop.h"
+#include "program/ApplicationMain.h"
 #include "scenario/ScenarioExtensions.h"
 
 namespace tarno::scenario {
@@ -23,21 +25,21 @@ namespace {
 
 using Error = std::optional<std::string>;
 
+// A finite number written in full ("12", "-0.5", "1e-320"); "nan", "inf" and numbers beyond a double
+// are none, as no line can use them.
 std::optional<double> number(const std::string& word) {
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(word, &used);
-        if (used != word.size()) return std::nullopt;
-        return value;
-    } catch (...) {
-        return std::nullopt;
-    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
+// A whole number in the 64-bit range, read as an integer (never through a double).
 std::optional<std::int64_t> integer(const std::string& word) {
-    const auto value = number(word);
-    if (!value || *value != static_cast<double>(static_cast<std::int64_t>(*value))) return std::nullopt;
-    return static_cast<std::int64_t>(*value);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return value;
 }
 
 Error needCount(const std::vector<std::string>& args, std::size_t least, std::size_t most, const char* usage) {
@@ -49,7 +51,7 @@ Error needCount(const std::vector<std::string>& args, std::size_t least, std::si
 Error numbers(const std::vector<std::string>& args, std::size_t from, std::vector<double>& out) {
     for (std::size_t i = from; i < args.size(); ++i) {
         const auto value = number(args[i]);
-        if (!value) return "\"" + args[i] + "\" is not a number";
+        if (!value) return "\"" + args[i] + "\" is not a finite number";
         out.push_back(*value);
     }
     return std::nullopt;
@@ -150,6 +152,7 @@ void registerLines() {
                          std::vector<double> v;
                          if (auto e = numbers(args, 0, v)) return e;
                          if (v[2] <= 0 || v[3] <= 0) return std::string("a screen needs a positive width and height");
+                         if (v.size() > 4 && v[4] <= 0) return std::string("a screen needs a positive scale");
                          const Screen screen{{v[0], v[1], v[2], v[3]}, v.size() > 4 ? v[4] : 1.0};
                          action = [screen](Session& s) { s.desktop.addScreen(screen); };
                          return std::nullopt;
@@ -299,7 +302,8 @@ void registerLines() {
                          return std::nullopt;
                      }});
     windowAttributeCommand("refuse", [](SimDesktop::Window& w, const std::string& a) { w.refusedWrites.insert(a); });
-    windowAttributeCommand("wrongtype", [](SimDesktop::Window& w, const std::string& a) { w.wrongTypeReads.insert(a); });
+    windowAttributeCommand("wrongtype",
+                           [](SimDesktop::Window& w, const std::string& a) { w.wrongTypeReads.insert(a); });
     windowCommand("nopid", [](Session&, SimDesktop::Window& w) { w.pidUnreadable = true; });
     windowCommand("restore", [](Session&, SimDesktop::Window& w) { w.minimized = false; });
     windowCommand("close", [](Session& s, SimDesktop::Window& w) { s.desktop.closeWindow(w); });
@@ -324,7 +328,8 @@ void registerState() {
     });
     registerStateKey("dragMonitors", [](Session& s) { return QJsonValue(static_cast<qint64>(s.desktop.monitorCount(EventMasks::Drag))); });
     registerStateKey("previousMousePosition", [](Session&) { return point(previousMousePosition); });
-    registerStateKey("settings", [](Session& s) { return QJsonValue(s.desktop.standardUserDefaults().dictionaryRepresentation()); });
+    registerStateKey(
+        "settings", [](Session& s) { return QJsonValue(s.desktop.standardUserDefaults().dictionaryRepresentation()); });
     registerStateKey("menu", [](Session& s) -> QJsonValue {
         QJsonObject menu;
         if (!s.delegate) return menu;
@@ -340,24 +345,30 @@ void registerState() {
     registerStateKey("windows", [](Session& s) {
         QJsonObject windows;
         for (const auto& w : s.desktop.windows()) {
-            windows.insert(QString::fromStdString(w->id),
-                           QJsonObject{{"x", w->position.x}, {"y", w->position.y}, {"w", w->size.width},
-                                       {"h", w->size.height}, {"minimized", w->minimized}, {"main", w->main}});
+            windows.insert(QString::fromStdString(w->id), QJsonObject{{"x", w->position.x},
+                                                                      {"y", w->position.y},
+                                                                      {"w", w->size.width},
+                                                                      {"h", w->size.height},
+                                                                      {"minimized", w->minimized},
+                                                                      {"main", w->main}});
         }
         return QJsonValue(windows);
     });
     registerStateKey("windowsMaximized", [](Session&) -> QJsonValue {
-        return sharedSwipeManager ? QJsonValue(toArray(sharedSwipeManager->windowsMaximized())) : QJsonValue(QJsonArray{});
+        return sharedSwipeManager ? QJsonValue(toArray(sharedSwipeManager->windowsMaximized()))
+                                  : QJsonValue(QJsonArray{});
     });
     registerStateKey("windowsCentered", [](Session&) -> QJsonValue {
-        return sharedSwipeManager ? QJsonValue(toArray(sharedSwipeManager->windowsCentered())) : QJsonValue(QJsonArray{});
+        return sharedSwipeManager ? QJsonValue(toArray(sharedSwipeManager->windowsCentered()))
+                                  : QJsonValue(QJsonArray{});
     });
     registerStateKey("previouslyMinimizedWindow", [](Session& s) -> QJsonValue {
         if (!sharedSwipeManager || !sharedSwipeManager->previouslyMinimizedWindow()) return QJsonValue::Null;
         auto* w = s.desktop.windowForElement(sharedSwipeManager->previouslyMinimizedWindow()->elementRef());
         return w ? QJsonValue(QString::fromStdString(w->id)) : QJsonValue::Null;
     });
-    registerStateKey("axCalls", [](Session& s) { return QJsonValue(static_cast<qint64>(s.desktop.accessibilityCalls().size())); });
+    registerStateKey("axCalls",
+                     [](Session& s) { return QJsonValue(static_cast<qint64>(s.desktop.accessibilityCalls().size())); });
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
+// Playing a scripted session on the simulated desktop: parse every line, then play them.
 #include "scenario/ScenarioRunner.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -13,9 +15,11 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "app/AppDelegate.h"
 #include "core/GlobalState.h"
 #include "platform/sim/SimDesktop.h"
 #include "scenario/ScenarioExtensions.h"
+#include "ui/Layer.h"
 
 namespace tarno::scenario {
 
@@ -68,14 +72,18 @@ QJsonObject stateObject(Session& session) {
     return state;
 }
 
-int runScenario(std::istream& input, const std::string& name) {
-    static bool registered = false;
-    if (!registered) {
-        registerExtensions();
-        registered = true;
-    }
+namespace {
 
-    // Parse everything first: a line that does not parse stops the run before anything plays.
+void registerOnce() {
+    static bool registered = false;
+    if (registered) return;
+    registerExtensions();
+    registered = true;
+}
+
+// Parses everything first: a line that does not parse stops the run before anything plays.
+std::optional<std::vector<Line>> parseLines(std::istream& input, const std::string& name) {
+    registerOnce();
     std::vector<Line> lines;
     std::string text;
     for (int number = 1; std::getline(input, text); ++number) {
@@ -87,22 +95,36 @@ int runScenario(std::istream& input, const std::string& name) {
         const auto it = registry().commands.find(word);
         if (it == registry().commands.end()) {
             std::fprintf(stderr, "%s:%d: unknown line \"%s\"\n", name.c_str(), number, word.c_str());
-            return 2;
+            return std::nullopt;
         }
         Line line{number, word, {}};
         if (const auto error = it->second.parse(parts, line.action)) {
             std::fprintf(stderr, "%s:%d: %s: %s\n", name.c_str(), number, word.c_str(), error->c_str());
-            return 2;
+            return std::nullopt;
         }
         lines.push_back(std::move(line));
     }
+    return lines;
+}
+
+}  // namespace
+
+bool parseScenario(std::istream& input, const std::string& name) {
+    return parseLines(input, name).has_value();
+}
+
+int runScenario(std::istream& input, const std::string& name) {
+    auto parsed = parseLines(input, name);
+    if (!parsed) return 2;
+    std::vector<Line> lines = std::move(*parsed);
 
     sessionHome = new QTemporaryDir();
     if (!sessionHome->isValid()) {
         std::fprintf(stderr, "tarno-scenario: cannot make a temporary folder\n");
         return 1;
     }
-    std::atexit(removeSessionHome);
+    static const bool removedAtExit = std::atexit(removeSessionHome) == 0;
+    (void)removedAtExit;
     const QString home = sessionHome->path();
     QDir().mkpath(home + QStringLiteral("/config"));
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit());
@@ -126,6 +148,11 @@ int runScenario(std::istream& input, const std::string& name) {
     desktop->setRunLoop(playRemaining);
     playRemaining();
 
+    // What start-up made goes before the desktop it was made on: the windows, the delegate and,
+    // with it, the menu and the settings store.
+    settleAnimations();
+    resetProcessState();
+    delete session.delegate;
     installDesktop(nullptr);
     desktop.reset();
     removeSessionHome();

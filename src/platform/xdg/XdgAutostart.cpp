@@ -268,8 +268,9 @@ bool XdgAutostart::insertApplication(QString* problem) {
     }
     const QString where = folder();
     if (where.isEmpty()) {
-        *problem = QStringLiteral("there is no home folder (HOME is unset or not absolute and the user has no "
-                                  "passwd entry)");
+        *problem = QStringLiteral(
+            "there is no home folder (HOME is unset or not absolute and the user has no "
+            "passwd entry)");
         return false;
     }
     if (!QDir().mkpath(where)) {
