@@ -90,6 +90,8 @@ std::optional<std::vector<Line>> parseLines(std::istream& input, const std::stri
         const auto first = text.find_first_not_of(" \t\r");
         if (first == std::string::npos || text[first] == '#') continue;
         std::vector<std::string> parts = words(text);
+        // Blank in the stream's sense (a vertical tab, a form feed) though not in ours.
+        if (parts.empty()) continue;
         const std::string word = parts.front();
         parts.erase(parts.begin());
         const auto it = registry().commands.find(word);
