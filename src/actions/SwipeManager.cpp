@@ -47,11 +47,6 @@ std::optional<double> wholeHalf(double length) {
     return static_cast<double>(static_cast<long long>(length) / 2);
 }
 
-// A drag step whose sum overflows would give the window an infinite frame; such a step is refused.
-bool isFinite(Point p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 }  // namespace
 
 SwipeManager::SwipeManager() {
