@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "SimSession.h"
+#include "support/SimSession.h"
 #include "actions/SwipeManager.h"
 
 namespace tarno::test {
