@@ -62,7 +62,9 @@ void AccessibilityElement::makeMain() {
     writeBoolean(elementRef_, AXAttribute::Main, true);
 }
 
-void AccessibilityElement::minimize() { writeBoolean(elementRef_, AXAttribute::Minimized, true); }
+void AccessibilityElement::minimize() {
+    writeBoolean(elementRef_, AXAttribute::Minimized, true);
+}
 
 void AccessibilityElement::resignAndMinimize() {
     writeBoolean(elementRef_, AXAttribute::Frontmost, false);
@@ -70,7 +72,9 @@ void AccessibilityElement::resignAndMinimize() {
     writeBoolean(elementRef_, AXAttribute::Minimized, true);
 }
 
-void AccessibilityElement::deminimize() { writeBoolean(elementRef_, AXAttribute::Minimized, false); }
+void AccessibilityElement::deminimize() {
+    writeBoolean(elementRef_, AXAttribute::Minimized, false);
+}
 
 std::optional<ElementRef> AccessibilityElement::frontmostFocusedWindow() {
     const std::optional<pid_type> pid = desktop().frontmostApplicationPid();

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "support/SimSession.h"
 #include "settings/LoginController.h"
+#include "support/SimSession.h"
 
 namespace tarno::test {
 namespace {

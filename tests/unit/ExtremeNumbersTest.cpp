@@ -4,8 +4,8 @@
 
 #include <gmock/gmock.h>
 
-#include "support/SimSession.h"
 #include "actions/SwipeManager.h"
+#include "support/SimSession.h"
 
 namespace tarno::test {
 namespace {

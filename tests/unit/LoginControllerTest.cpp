@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "DiskFaults.h"
-#include "support/SimSession.h"
 #include "settings/LoginController.h"
+#include "support/SimSession.h"
 
 namespace tarno::test {
 namespace {

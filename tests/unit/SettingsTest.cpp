@@ -15,8 +15,8 @@
 #include <QJsonDocument>
 
 #include "DiskFaults.h"
-#include "support/SimSession.h"
 #include "settings/DataStorageManager.h"
+#include "support/SimSession.h"
 
 namespace tarno::test {
 namespace {

@@ -326,7 +326,9 @@ void registerState() {
         if (!button || !button->image()) return QJsonValue::Null;
         return button->image()->name;
     });
-    registerStateKey("dragMonitors", [](Session& s) { return QJsonValue(static_cast<qint64>(s.desktop.monitorCount(EventMasks::Drag))); });
+    registerStateKey("dragMonitors", [](Session& s) {
+        return QJsonValue(static_cast<qint64>(s.desktop.monitorCount(EventMasks::Drag)));
+    });
     registerStateKey("previousMousePosition", [](Session&) { return point(previousMousePosition); });
     registerStateKey(
         "settings", [](Session& s) { return QJsonValue(s.desktop.standardUserDefaults().dictionaryRepresentation()); });

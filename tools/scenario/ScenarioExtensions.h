@@ -10,7 +10,7 @@
 namespace tarno {
 class SimDesktop;
 class AppDelegate;
-}
+}  // namespace tarno
 
 namespace tarno::scenario {
 
