@@ -82,28 +82,28 @@ TEST_F(KeyNamesTest, TheMenuNamesTheKeysAsTheDesktopDoes) {
     };
     const Case cases[] = {
         {Names::Glyphs,
-         {55, 59},
+         {KeyCode::Command, KeyCode::Control},
          KeyCode::C,
          "Activation Keys: \u2318Ctrl",
          "Quit TARNO: \u2318Ctrl + T",
          "Reopen minimized Window: \u2318Ctrl + C",
          "Top Left: \u2318Ctrl + \u2190\u2191"},
         {Names::Glyphs,
-         {58, 55},
+         {KeyCode::Option, KeyCode::Command},
          KeyCode::E,
          "Activation Keys: \u2325\u2318",
          "Quit TARNO: \u2325\u2318 + T",
          "Reopen minimized Window: \u2325\u2318 + E",
          "Top Left: \u2325\u2318 + \u2190\u2191"},
         {Names::X11,
-         {55, 59},
+         {KeyCode::Command, KeyCode::Control},
          KeyCode::C,
          "Activation Keys: Super+Ctrl",
          "Quit TARNO: Super+Ctrl + T",
          "Reopen minimized Window: Super+Ctrl + C",
          "Top Left: Super+Ctrl + \u2190\u2191"},
         {Names::X11,
-         {58, 59},
+         {KeyCode::Option, KeyCode::Control},
          KeyCode::Q,
          "Activation Keys: Alt+Ctrl",
          "Quit TARNO: Alt+Ctrl + T",
@@ -111,14 +111,14 @@ TEST_F(KeyNamesTest, TheMenuNamesTheKeysAsTheDesktopDoes) {
          "Top Left: Alt+Ctrl + \u2190\u2191"},
         // In list order; a key without a name adds nothing, not even a joiner.
         {Names::X11,
-         {59, 57, 55},
+         {KeyCode::Control, KeyCode::CapsLock, KeyCode::Command},
          KeyCode::E,
          "Activation Keys: Ctrl+Super",
          "Quit TARNO: Ctrl+Super + T",
          "Reopen minimized Window: Ctrl+Super + E",
          "Top Left: Ctrl+Super + \u2190\u2191"},
         {Names::X11,
-         {56, 63},
+         {KeyCode::Shift, KeyCode::Function},
          KeyCode::C,
          "Activation Keys: Shift+Fn",
          "Quit TARNO: Shift+Fn + T",
@@ -153,7 +153,7 @@ TEST_F(KeyNamesTest, ThePreferencesKeyButtonsAndTheirChangesUseTheNames) {
         TearDown();
         SetUp();
         useNames(c.names);
-        startWith({55, 59});
+        startWith({KeyCode::Command, KeyCode::Control});
         PreferencesVC* page = openPreferences();
         EXPECT_EQ(page->cmdButton()->title(), QString::fromUtf8(c.command));
         EXPECT_EQ(page->altButton()->title(), QString::fromUtf8(c.option));
@@ -165,7 +165,7 @@ TEST_F(KeyNamesTest, ThePreferencesKeyButtonsAndTheirChangesUseTheNames) {
 
 TEST_F(KeyNamesTest, TheWelcomeCapsAndWordsFollowTheChosenKeys) {
     useNames(Names::X11);
-    startWith({58, 59}, KeyCode::E);
+    startWith({KeyCode::Option, KeyCode::Control}, KeyCode::E);
     const Page one = page("welcomeOneVc");
     const Page three = page("WelcomeThreeVc");
     const Page four = page("WelcomeFourVc");
@@ -196,7 +196,7 @@ TEST_F(KeyNamesTest, TheWelcomeCapsAndWordsFollowTheChosenKeys) {
 }
 
 TEST_F(KeyNamesTest, TheSimulatedDesktopDrawsTheGlyphsOnTheCaps) {
-    startWith({55, 59});
+    startWith({KeyCode::Command, KeyCode::Control});
     const Page one = page("welcomeOneVc");
     ASSERT_TRUE(one.caps);
     EXPECT_EQ(titles(*one.caps), (QStringList{"\u2318", "Ctrl"}));

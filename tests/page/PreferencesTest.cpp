@@ -18,7 +18,9 @@ protected:
     double labelOpacity() { return page->onlyOneButtonLabel()->layer()->opacity(); }
     QString labelText() { return page->onlyOneButtonLabel()->stringValue(); }
     Button* keyButton(std::uint16_t code) {
-        return code == 55 ? page->cmdButton() : code == 58 ? page->altButton() : page->ctrlButton();
+        return code == KeyCode::Command  ? page->cmdButton()
+               : code == KeyCode::Option ? page->altButton()
+                                         : page->ctrlButton();
     }
     PreferencesVC* page = nullptr;
 };
@@ -26,7 +28,9 @@ protected:
 QString glyphs(const std::vector<std::uint16_t>& keys) {
     QString out;
     for (auto k : keys)
-        out += k == 55 ? QStringLiteral("\u2318") : k == 58 ? QStringLiteral("\u2325") : QStringLiteral("Ctrl");
+        out += k == KeyCode::Command  ? QStringLiteral("\u2318")
+               : k == KeyCode::Option ? QStringLiteral("\u2325")
+                                      : QStringLiteral("Ctrl");
     return out;
 }
 
@@ -34,7 +38,7 @@ const QString normalText = QStringLiteral("Select at least one Activation-Key.")
 const QString noteText = QStringLiteral("Note: Selecting only 1 Key suppresses certain Key Commands.");
 
 TEST_F(PreferencesTest, ShowsTheSettingsAndTheTitles) {
-    startWith({58, 59}, 14, true, false);
+    startWith({KeyCode::Option, KeyCode::Control}, KeyCode::E, true, false);
     page = openPreferences();
     EXPECT_EQ(page->view()->frame(), (Rect{0, 0, 310, 459}));
     const std::pair<Button*, const char*> titles[] = {
@@ -76,12 +80,22 @@ TEST_F(PreferencesTest, ActivationKeyClicksFollowTheNoteRules) {
     };
     const Case cases[] = {
         // The last key cannot go: it is switched back on and nothing is saved.
-        {{55}, 55, {55}, normalText, 1.0, false},
-        {{55, 59}, 59, {55}, noteText, 1.0, true},
-        {{55, 58, 59}, 58, {55, 59}, normalText, 0.0, true},
+        {{KeyCode::Command}, KeyCode::Command, {KeyCode::Command}, normalText, 1.0, false},
+        {{KeyCode::Command, KeyCode::Control}, KeyCode::Control, {KeyCode::Command}, noteText, 1.0, true},
+        {{KeyCode::Command, KeyCode::Option, KeyCode::Control},
+         KeyCode::Option,
+         {KeyCode::Command, KeyCode::Control},
+         normalText,
+         0.0,
+         true},
         // Keys stay in the order they were chosen.
-        {{59}, 55, {59, 55}, QString(), 0.0, true},
-        {{58, 55}, 59, {58, 55, 59}, QString(), 0.0, true},
+        {{KeyCode::Control}, KeyCode::Command, {KeyCode::Control, KeyCode::Command}, QString(), 0.0, true},
+        {{KeyCode::Option, KeyCode::Command},
+         KeyCode::Control,
+         {KeyCode::Option, KeyCode::Command, KeyCode::Control},
+         QString(),
+         0.0,
+         true},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -102,12 +116,12 @@ TEST_F(PreferencesTest, ActivationKeyClicksFollowTheNoteRules) {
 }
 
 TEST_F(PreferencesTest, SelectingASecondKeyHidesTheNoteAgain) {
-    startWith({55});
+    startWith({KeyCode::Command});
     page = openPreferences();
     page->cmdButton()->performClick();
     ASSERT_EQ(labelOpacity(), 1.0);
     page->ctrlButton()->performClick();
-    EXPECT_EQ(keys(), (std::vector<std::uint16_t>{55, 59}));
+    EXPECT_EQ(keys(), (std::vector<std::uint16_t>{KeyCode::Command, KeyCode::Control}));
     EXPECT_EQ(labelOpacity(), 0.0);
     EXPECT_EQ(labelText(), normalText) << "fading out leaves the text";
     // With two keys the label stays as it is when a third comes.
@@ -116,7 +130,7 @@ TEST_F(PreferencesTest, SelectingASecondKeyHidesTheNoteAgain) {
 }
 
 TEST_F(PreferencesTest, TheNoteModesHaveTheirFontsAndHighlights) {
-    startWith({55, 59});
+    startWith({KeyCode::Command, KeyCode::Control});
     page = openPreferences();
     struct Case {
         const char* mode;
@@ -143,7 +157,7 @@ TEST_F(PreferencesTest, TheNoteModesHaveTheirFontsAndHighlights) {
 }
 
 TEST_F(PreferencesTest, TheNoteFadesInAndOutWithAnOpacityAnimation) {
-    startWith({55});
+    startWith({KeyCode::Command});
     page = openPreferences();
     Layer* layer = page->onlyOneButtonLabel()->layer();
     page->cmdButton()->performClick();
@@ -168,31 +182,31 @@ TEST_F(PreferencesTest, TheReopenLetterShowsAndSavesAsOneGroup) {
         std::int64_t stored;
         int q, e, c;
     };
-    for (const Shown& s : {Shown{14, 0, 1, 0}, Shown{12, 1, 0, 0}, Shown{8, 0, 0, 1}}) {
+    for (const Shown& s : {Shown{KeyCode::E, 0, 1, 0}, Shown{KeyCode::Q, 1, 0, 0}, Shown{KeyCode::C, 0, 0, 1}}) {
         TearDown();
         SetUp();
-        startWith({55, 59}, s.stored);
+        startWith({KeyCode::Command, KeyCode::Control}, s.stored);
         page = openPreferences();
         EXPECT_EQ(page->reopenButton()->state(), s.q) << s.stored;
         EXPECT_EQ(page->reopenButtonTwo()->state(), s.e) << s.stored;
         EXPECT_EQ(page->reopenButtonThree()->state(), s.c) << s.stored;
     }
-    // Choosing Q turns C off, saves 12 and relabels the menu.
+    // Choosing Q turns C off, saves it and relabels the menu.
     page->reopenButton()->performClick();
-    EXPECT_EQ(deminimizeButton, 12);
-    EXPECT_EQ(defaults().integerForKey(QStringLiteral("deminimizeButton")), 12);
+    EXPECT_EQ(deminimizeButton, KeyCode::Q);
+    EXPECT_EQ(defaults().integerForKey(QStringLiteral("deminimizeButton")), KeyCode::Q);
     EXPECT_EQ(page->reopenButtonThree()->state(), 0);
     EXPECT_EQ(delegate->reopenMenuItem()->displayedTitle(), QStringLiteral("Reopen minimized Window: \u2318Ctrl + Q"));
     // Clicking the chosen letter off keeps the key, still saves it, and no letter shows chosen.
     defaults().setInteger(0, QStringLiteral("deminimizeButton"));
     page->reopenButton()->performClick();
-    EXPECT_EQ(deminimizeButton, 12);
-    EXPECT_EQ(defaults().integerForKey(QStringLiteral("deminimizeButton")), 12);
+    EXPECT_EQ(deminimizeButton, KeyCode::Q);
+    EXPECT_EQ(defaults().integerForKey(QStringLiteral("deminimizeButton")), KeyCode::Q);
     EXPECT_EQ(page->reopenButton()->state() + page->reopenButtonTwo()->state() + page->reopenButtonThree()->state(), 0);
 }
 
 TEST_F(PreferencesTest, MaximizeAndCenterAreIndependentAndMayBothBeOff) {
-    startWith({55, 59});
+    startWith({KeyCode::Command, KeyCode::Control});
     page = openPreferences();
     page->maximizeButton()->performClick();
     EXPECT_FALSE(maximizingEnabled);
@@ -210,7 +224,7 @@ TEST_F(PreferencesTest, MaximizeAndCenterAreIndependentAndMayBothBeOff) {
 }
 
 TEST_F(PreferencesTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
-    startWith({55, 59});
+    startWith({KeyCode::Command, KeyCode::Control});
     page = openPreferences();
     page->launchButton()->performClick();
     EXPECT_EQ(sim->loginItems().calls(), std::vector<QString>{QStringLiteral("insert")});
@@ -231,7 +245,7 @@ TEST_F(PreferencesTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
 }
 
 TEST_F(PreferencesTest, ALoginItemThatCannotBeWrittenLeavesTheButtonAndTheSetting) {
-    startWith({55, 59});
+    startWith({KeyCode::Command, KeyCode::Control});
     defaults().setBool(false, QStringLiteral("LoadsOnStartup"));
     page = openPreferences();
     sim->loginItems().setWriteFailure(QStringLiteral("login items/tarno.desktop cannot be written"));

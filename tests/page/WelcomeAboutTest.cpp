@@ -90,7 +90,7 @@ TEST_F(WelcomeTest, PressesBeyondTheLastPageChangeOnlyTheNumber) {
 }
 
 TEST_F(WelcomeTest, ThePagesSpeakOfTheCurrentKeys) {
-    startWith({58, 55}, 14);
+    startWith({KeyCode::Option, KeyCode::Command}, KeyCode::E);
     delegate->openWelcomeWindowAndDoc();
     QString words;
     for (const char* id : {"welcomeOneVc", "welcomeTwoVc", "WelcomeThreeVc", "WelcomeFourVc"}) {
@@ -105,7 +105,7 @@ TEST_F(WelcomeTest, ThePagesSpeakOfTheCurrentKeys) {
 }
 
 TEST_F(WelcomeTest, AboutShowsItsPictureAndReopensTheWelcomePages) {
-    startWith({55, 59});
+    startWith({KeyCode::Command, KeyCode::Control});
     delegate->openAbout(nullptr);
     EXPECT_TRUE(itemsDisabled());
     AboutVC* about = aboutDocument->aboutWindowViewController()->aboutVc();
