@@ -54,16 +54,20 @@ TEST_P(LoadKeysTest, LoadsTheStoredListOrTheFallback) {
     EXPECT_THAT(activationKeys, ElementsAreArray(GetParam().loaded));
 }
 
+// What a list that cannot be read as key codes gives: Control, then Command.
+const std::vector<std::uint16_t> kFallback{KeyCode::Control, KeyCode::Command};
+
 INSTANTIATE_TEST_SUITE_P(
     Stored, LoadKeysTest,
-    ::testing::Values(KeysCase{"missing", nullptr, {59, 55}}, KeysCase{"empty", "[]", {}},
+    ::testing::Values(KeysCase{"missing", nullptr, kFallback}, KeysCase{"empty", "[]", {}},
                       KeysCase{"inOrder", "[58, 55]", {58, 55}}, KeysCase{"duplicates", "[55, 55, 59]", {55, 55, 59}},
-                      KeysCase{"aStringAmongNumbers", "[55, \"59\"]", {59, 55}}, KeysCase{"notAnArray", "55", {59, 55}},
-                      KeysCase{"tooLarge", "[55, 65536]", {59, 55}}, KeysCase{"negative", "[-1, 55]", {59, 55}},
-                      KeysCase{"fraction", "[55.5]", {59, 55}}, KeysCase{"largestCode", "[65535]", {65535}},
-                      KeysCase{"huge", "[1e300]", {59, 55}}, KeysCase{"hugeNegative", "[55, -1e300]", {59, 55}},
-                      KeysCase{"beyondAnInteger", "[1e19]", {59, 55}}, KeysCase{"negativeZero", "[-0]", {0}},
-                      KeysCase{"tiny", "[1e-320]", {59, 55}}, KeysCase{"justAboveTheLargest", "[65535.5]", {59, 55}}),
+                      KeysCase{"aStringAmongNumbers", "[55, \"59\"]", kFallback},
+                      KeysCase{"notAnArray", "55", kFallback}, KeysCase{"tooLarge", "[55, 65536]", kFallback},
+                      KeysCase{"negative", "[-1, 55]", kFallback}, KeysCase{"fraction", "[55.5]", kFallback},
+                      KeysCase{"largestCode", "[65535]", {65535}}, KeysCase{"huge", "[1e300]", kFallback},
+                      KeysCase{"hugeNegative", "[55, -1e300]", kFallback},
+                      KeysCase{"beyondAnInteger", "[1e19]", kFallback}, KeysCase{"negativeZero", "[-0]", {0}},
+                      KeysCase{"tiny", "[1e-320]", kFallback}, KeysCase{"justAboveTheLargest", "[65535.5]", kFallback}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, NonFiniteKeyCodesGiveTheFallback) {
@@ -71,7 +75,7 @@ TEST_F(SettingsTest, NonFiniteKeyCodesGiveTheFallback) {
                           -std::numeric_limits<double>::infinity()}) {
         sim->standardUserDefaults().setObject(QJsonArray{55, number}, QStringLiteral("activationKeys"));
         DataStorageManager storeManager;
-        EXPECT_THAT(storeManager.loadKeys(), ElementsAreArray({59, 55})) << number;
+        EXPECT_THAT(storeManager.loadKeys(), ElementsAreArray(kFallback)) << number;
     }
 }
 
@@ -90,9 +94,11 @@ TEST_P(LoadReopenKeyTest, OnlyTheThreeReopenLettersAreTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, LoadReopenKeyTest,
-                         ::testing::Values(ReopenCase{nullptr, 8}, ReopenCase{"8", 8}, ReopenCase{"12", 12},
-                                           ReopenCase{"14", 14}, ReopenCase{"0", 8}, ReopenCase{"13", 8},
-                                           ReopenCase{"\"14\"", 8}));
+                         // Anything but C, Q and E reads as C.
+                         ::testing::Values(ReopenCase{nullptr, KeyCode::C}, ReopenCase{"8", KeyCode::C},
+                                           ReopenCase{"12", KeyCode::Q}, ReopenCase{"14", KeyCode::E},
+                                           ReopenCase{"0", KeyCode::C}, ReopenCase{"13", KeyCode::C},
+                                           ReopenCase{"\"14\"", KeyCode::C}));
 
 TEST_F(SettingsTest, MissingDoubleClickChoicesReadFalse) {
     DataStorageManager storeManager;
