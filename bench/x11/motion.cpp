@@ -129,6 +129,10 @@ void drag(const Options& o, xcb_window_t client, xcb_window_t top, bool burst) {
         const double off = std::hypot(double((end.x - from.x) - (after.x - before.x)),
                                       double((end.y - from.y) - (after.y - before.y)));
         sample((burst ? "burst.off." : "drag.off.") + o.who, off);
+        if (off > 1)
+            std::fprintf(stderr, "bench: %s %s %d: the pointer went %+d,%+d, the window %+d,%+d\n", o.mode.c_str(),
+                         o.who.c_str(), run + 1, end.x - from.x, end.y - from.y, after.x - before.x,
+                         after.y - before.y);
         if (burst) continue;
         double total = 0;
         for (std::size_t i = 0; i < o.processes.size(); ++i) {
