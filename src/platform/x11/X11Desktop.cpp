@@ -38,6 +38,7 @@ int windowManagerWaitSeconds() {
 
 X11Desktop::X11Desktop() : d(std::make_unique<Impl>()) {
     d->open();
+    if (d->conn) d->startKeeper();
 }
 
 X11Desktop::~X11Desktop() = default;

@@ -107,6 +107,14 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans_;
 };
 
+// What TARNO and its keeper process share: whether TARNO holds the grab, when its watchdog last
+// ran, and a resource of its connection.
+struct KeeperPage {
+    std::atomic<std::int64_t> alive{0};
+    std::atomic<std::uint32_t> grabbed{0};
+    std::atomic<std::uint32_t> resource{0};
+};
+
 }  // namespace x11
 
 using namespace x11;
@@ -177,6 +185,8 @@ struct X11Desktop::Impl {
     GrabSpans pointerSpans;   // under grabMutex
     bool grabRefusalReported = false;
     std::thread watchdog;
+    KeeperPage* keeper = nullptr;  // shared with the keeper process
+    void startKeeper();            // before any thread starts
     std::mutex watchdogMutex;
     std::condition_variable watchdogWake;
     bool watchdogStop = false;

@@ -1,5 +1,14 @@
 // The grab of the keyboard and the pointer while the system is armed, and the watchdog that
 // releases it when the main loop stops answering.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include "platform/Log.h"
 #include "platform/x11/X11DesktopImpl.h"
 
@@ -10,6 +19,47 @@ namespace {
 constexpr std::int64_t WatchdogLimitMs = 1000;
 constexpr int GrabRetries = 10;
 constexpr int GrabRetryMs = 5;
+// How long the keeper lets a stopped TARNO hold the devices.
+constexpr std::int64_t KeeperLimitMs = 1500;
+
+// Whether the process is stopped (by a signal or a debugger), from its /proc entry.
+bool processStopped(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const auto close = line.rfind(')');  // the command name may hold spaces and parentheses
+    if (close == std::string::npos || close + 2 >= line.size()) return false;
+    const char state = line[close + 2];
+    return state == 'T' || state == 't';
+}
+
+// The keeper: a small process of its own that outlives a stopped TARNO. Stopped, TARNO's threads
+// all stand still, its watchdog too, and its grab would keep the keyboard and the mouse from
+// everyone. The keeper then closes TARNO's connection to the display, which ends the grab.
+[[noreturn]] void keeperLoop(KeeperPage* page, pid_t parent, const std::string& display) {
+    // It goes with TARNO, and a stop meant for TARNO's terminal group (Ctrl+Z) does not stop it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    prctl(PR_SET_NAME, "tarno-keeper");
+    if (getppid() != parent) _exit(0);
+    setpgid(0, 0);
+    for (;;) {
+        usleep(100 * 1000);
+        if (getppid() != parent) _exit(0);
+        const bool held = page->grabbed.load() != 0;
+        if (!held || nowMs() - page->alive.load() < KeeperLimitMs || !processStopped(parent)) continue;
+        int screen = 0;
+        xcb_connection_t* c = xcb_connect(display.c_str(), &screen);
+        if (c && !xcb_connection_has_error(c)) {
+            xcb_kill_client(c, page->resource.load());
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+            qCWarning(lcTarno,
+                      "stopped while holding the keyboard and the mouse: its connection to the X display "
+                      "is closed so that they are free again");
+        }
+        if (c) xcb_disconnect(c);
+        _exit(0);
+    }
+}
 
 }  // namespace
 
@@ -75,6 +125,7 @@ void X11Desktop::Impl::grabOnce() {
             pointerSpans.open(pointerCookie->sequence);
         }
     }
+    if (keeper) keeper->grabbed = keyboardGrabbed || pointerGrabbed;
 }
 
 void X11Desktop::Impl::releaseGrab() {
@@ -89,6 +140,7 @@ void X11Desktop::Impl::releaseGrab() {
         pointerSpans.close(cookie.sequence);
         pointerGrabbed = false;
     }
+    if (keeper) keeper->grabbed = 0;
     xcb_flush(conn);
 }
 
@@ -97,6 +149,7 @@ void X11Desktop::Impl::watchdogLoop() {
     while (!watchdogStop) {
         watchdogWake.wait_for(lock, std::chrono::milliseconds(100));
         if (watchdogStop) break;
+        if (keeper) keeper->alive = nowMs();  // the process runs (its main loop may not)
         if ((keyboardGrabbed || pointerGrabbed) && nowMs() - heartbeat > WatchdogLimitMs) {
             // The main loop does not answer: nobody may keep the user's keyboard and mouse.
             watchdogTripped = true;
@@ -105,6 +158,28 @@ void X11Desktop::Impl::watchdogLoop() {
             qCWarning(lcTarno, "not answering for a second; the keyboard and the mouse are released");
         }
     }
+}
+
+void X11Desktop::Impl::startKeeper() {
+    // A resource of this connection for the keeper to name it by.
+    const xcb_pixmap_t resource = xcb_generate_id(conn);
+    xcb_create_pixmap(conn, 1, resource, root, 1, 1);
+    xcb_flush(conn);
+    void* shared = mmap(nullptr, sizeof(KeeperPage), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return;
+    keeper = new (shared) KeeperPage;
+    keeper->alive = nowMs();
+    keeper->resource = resource;
+    const pid_t parent = getpid();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        // The child leaves the display's connection to its parent.
+        close(xcb_get_file_descriptor(conn));
+        keeperLoop(keeper, parent, displayName);
+    }
+    if (child < 0)
+        qCWarning(lcTarno, "no keeper process (%s): a stopped TARNO would keep the keyboard", std::strerror(errno));
 }
 
 }  // namespace tarno
