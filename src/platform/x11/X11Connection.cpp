@@ -181,6 +181,12 @@ const X11Desktop::Impl::WindowManager& X11Desktop::Impl::windowManager() {
         if (self && *self == (*checkValue)[0]) wm.check = *self;
     }
     if (supported) wm.supported.assign(supported->begin(), supported->end());
+    // Asked at every window read and write: answered once here.
+    const auto lists = [&](xcb_atom_t atom) {
+        return std::find(wm.supported.begin(), wm.supported.end(), atom) != wm.supported.end();
+    };
+    wm.listsFrameExtents = lists(ewmh._NET_FRAME_EXTENTS);
+    wm.listsMoveResize = lists(ewmh._NET_MOVERESIZE_WINDOW);
     if (roots) wm.virtualRoots.assign(roots->begin(), roots->end());
     // Another window manager may take requests in other ways: learn them again.
     if (before.known && before.check != wm.check) habits = {};

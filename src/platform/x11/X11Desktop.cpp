@@ -60,7 +60,7 @@ void X11Desktop::start() {
     // Replies waited for elsewhere leave events in the queue without waking the socket.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, d->notifier.get(),
-                         [this] { d->processEvents(); });
+                         [this] { d->processEvents(Impl::Reading::QueuedOnly); });
     d->heartbeatTimer = std::make_unique<QTimer>();
     d->heartbeatTimer->setInterval(100);
     QObject::connect(d->heartbeatTimer.get(), &QTimer::timeout, [this] { d->processEvents(); });

@@ -223,6 +223,8 @@ struct X11Desktop::Impl {
         std::optional<xcb_window_t> check;  // its _NET_SUPPORTING_WM_CHECK window
         std::vector<xcb_atom_t> supported;
         std::vector<xcb_window_t> virtualRoots;
+        bool listsFrameExtents = false;
+        bool listsMoveResize = false;
     } wm;
     const WindowManager& windowManager();
     bool wmSupports(xcb_atom_t atom) {
@@ -365,7 +367,10 @@ struct X11Desktop::Impl {
     void prefetch();
 
     // --- Input ------------------------------------------------------------------------------
-    void processEvents();
+    // From the socket, or only what waits in the queue already (replies read elsewhere leave
+    // events there without waking the socket).
+    enum class Reading { Socket, QueuedOnly };
+    void processEvents(Reading reading = Reading::Socket);
     void handle(xcb_generic_event_t* event);
     void handleKey(xcb_keycode_t keycode, bool press, bool repeatFlag);
     void handleButton(int button, bool press, std::int64_t time, int rootX, int rootY);

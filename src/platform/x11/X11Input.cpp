@@ -99,14 +99,21 @@ void X11Desktop::Impl::updateRawMotion() {
     xcb_flush(conn);
 }
 
-void X11Desktop::Impl::processEvents() {
+void X11Desktop::Impl::processEvents(Reading reading) {
     if (dispatching || !conn) return;
+    xcb_generic_event_t* first = nullptr;
+    if (reading == Reading::QueuedOnly) {
+        // Called before every sleep of the event loop: nothing waiting, nothing to do.
+        first = xcb_poll_for_queued_event(conn);
+        if (!first) return;
+    }
     dispatching = true;
     heartbeat = nowMs();
     if (timeoutNoticePending.exchange(false)) deliverTimeoutNotice();
     std::vector<xcb_generic_event_t*> batch;
     for (;;) {
         batch.clear();
+        if (first) batch.push_back(std::exchange(first, nullptr));
         while (auto* event = xcb_poll_for_event(conn)) batch.push_back(event);
         if (batch.empty()) break;
         for (std::size_t i = 0; i < batch.size(); ++i) {

@@ -203,7 +203,7 @@ X11Desktop::Impl::WindowRecord* X11Desktop::Impl::record(xcb_window_t window) {
 }
 
 Extents X11Desktop::Impl::decorationsOf(const WindowRecord& r) {
-    if (r.netExtents && wmSupports(ewmh._NET_FRAME_EXTENTS)) return *r.netExtents;
+    if (r.netExtents && windowManager().listsFrameExtents) return *r.netExtents;
     // No extents to trust: the window manager's frame in the window tree says them.
     if (r.frame != XCB_NONE && frameOwners.count(r.frame)) return extentsAround(r.frameRect, r.clientRect);
     return {};
@@ -255,7 +255,7 @@ void X11Desktop::Impl::askedPosition(WindowRecord& r, int x, int y) {
         r.ownPositions.clear();
         r.ownPositions.push_back(originOf(visibleOf(r)));
     }
-    if (r.ownPositions.size() >= 256) r.ownPositions.erase(r.ownPositions.begin() + 1);
+    if (r.ownPositions.size() >= 8192) r.ownPositions.erase(r.ownPositions.begin() + 1);
     r.ownPositions.push_back({x, y});
     r.pendingPosition = PendingValue{x, y, now};
 }
@@ -264,10 +264,13 @@ void X11Desktop::Impl::positionSeen(WindowRecord& r) {
     if (!r.pendingPosition) return;
     const auto at = originOf(visibleOf(r));
     const bool reached = at == std::pair{r.pendingPosition->a, r.pendingPosition->b};
-    const bool ours = std::find(r.ownPositions.begin(), r.ownPositions.end(), at) != r.ownPositions.end();
-    if (reached || !ours) {
+    // The window manager carries the moves out in order: those before the one seen are done.
+    const auto seen = std::find(r.ownPositions.begin(), r.ownPositions.end(), at);
+    if (reached || seen == r.ownPositions.end()) {
         r.pendingPosition.reset();
         r.ownPositions.clear();
+    } else {
+        r.ownPositions.erase(r.ownPositions.begin(), seen);
     }
 }
 
@@ -370,6 +373,7 @@ std::optional<xcb_window_t> X11Desktop::Impl::activeWindow() {
     if (!activeKnown || !started) {
         active = windowProperty(root, ewmh._NET_ACTIVE_WINDOW);
         activeKnown = true;
+        if (tracing) qCWarning(lcTarno, "x11: the active window is 0x%x", active.value_or(XCB_NONE));
     }
     return active;
 }
@@ -470,7 +474,7 @@ void X11Desktop::Impl::sendFrame(xcb_window_t window, WindowRecord& r, std::opti
         clientWidth = r.pendingClientSize->a;
         clientHeight = r.pendingClientSize->b;
     }
-    const bool viaMoveResize = wmSupports(ewmh._NET_MOVERESIZE_WINDOW) && !habits.moveResizeIgnored;
+    const bool viaMoveResize = windowManager().listsMoveResize && !habits.moveResizeIgnored;
     const PositionConvention convention = viaMoveResize ? habits.netConvention : habits.configureConvention;
     std::pair<int, int> at{0, 0};
     if (position) at = requestedPositionFor(position->first, position->second, decorations, r.shadow, convention);
