@@ -31,6 +31,24 @@ xdotool click 1
 wait_until "$WAIT" is_more A "button 1" "$before" || fail "disarmed clicks do not reach the window"
 [ "$(frame_of "$A")" = "$ax $ay $aw $ah" ] || fail "a disarmed drag moved the window to $(frame_of "$A")"
 
+# A drag let go of mid-way (one key released) and taken up again starts afresh: the travel made
+# while disarmed is not made up for, and the first step after re-arming only records.
+arm A
+read -r ax ay aw ah < <(frame_of "$A")
+xdotool mousemove 400 300 mousedown 1 mousemove 410 305 mousemove 420 310
+expect_frame "$A" $((ax + 10)) $((ay + 5)) "$aw" "$ah" "the drag before it was let go of"
+before=$(count_lines A ungrab)
+xdotool keyup ctrl
+wait_until "$WAIT" is_more A ungrab "$before" || fail "releasing Control released no grab"
+xdotool mousemove 520 410
+before=$(count_lines A grab)
+xdotool keydown ctrl
+wait_until "$WAIT" is_more A grab "$before" || fail "pressing Control again took no grab"
+xdotool mousemove 530 415 mousemove 540 420
+expect_frame "$A" $((ax + 20)) $((ay + 10)) "$aw" "$ah" "the drag taken up again"
+xdotool mouseup 1
+disarm A
+
 # Right click minimizes; the reopen letter (C) restores and activates it.
 arm A
 minimize_and_reopen "$A"
