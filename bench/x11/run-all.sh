@@ -29,6 +29,12 @@ for tool in Xvfb openbox wmctrl trayer xdotool; do
         exit 2
     }
 done
+for count in "$presses" "$runs"; do
+    [[ $count =~ ^[1-9][0-9]{0,5}$ ]] || {
+        echo "$(basename "$0"): counts are whole numbers from 1 to 999999, not \"$count\"" >&2
+        exit 2
+    }
+done
 # shellcheck source=bench/x11/desktop.sh
 . bench/x11/desktop.sh
 

@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
 presses=${2:-200}
+[[ $presses =~ ^[1-9][0-9]{0,5}$ ]] || {
+    echo "run-latency.sh: PRESSES is a whole number from 1 to 999999, not \"$presses\"" >&2
+    exit 2
+}
 # shellcheck source=bench/x11/desktop.sh
 . bench/x11/desktop.sh
 
