@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -30,14 +29,10 @@ namespace {
 
 using namespace xbench;
 
-struct Geometry {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const Geometry&) const = default;
-};
-
-Geometry geometryOf(xcb_window_t window) {
+// A window's own rectangle, in its parent's coordinates (the root's, for a window manager's frame).
+Frame geometryOf(xcb_window_t window) {
     auto* g = xcb_get_geometry_reply(x().conn, xcb_get_geometry(x().conn, window), nullptr);
-    Geometry result;
+    Frame result;
     if (g) result = {g->x, g->y, g->width, g->height};
     std::free(g);
     return result;
@@ -46,7 +41,7 @@ Geometry geometryOf(xcb_window_t window) {
 // Where a move ends: the visible frame, the window manager's frame window, the client's size.
 struct Target {
     Frame visible;
-    Geometry top;
+    Frame top;
     int width = 0, height = 0;
 };
 
@@ -59,8 +54,8 @@ xcb_window_t client;
 xcb_window_t top;
 
 Target current() {
-    const Geometry own = geometryOf(client);
-    return {frameOf(client).value_or(Frame{}), geometryOf(top), own.w, own.h};
+    const Frame own = geometryOf(client);
+    return {frameOf(client).value_or(Frame{}), geometryOf(top), own.width, own.height};
 }
 
 // Times `presses` moves made by `move` and prints their samples under `who`.
@@ -80,7 +75,7 @@ int measure(const std::string& who, int presses, const Move& move) {
     for (int i = 0; i < presses; ++i) {
         const Target& want = targets[i % 2];
         Target now = targets[(i + 1) % 2];
-        const Geometry from = now.top;
+        const Frame from = now.top;
         drainEvents();
         std::optional<Clock::time_point> lastWindow, firstFrame, reached;
         Clock::time_point quietFrom{};
