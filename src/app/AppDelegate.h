@@ -40,11 +40,20 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
+    // The references in their declared order, by name; the menu first.
+    static const std::vector<const char*>& referenceNames();
+
+    // The key-input controller that start-up created, for the desktop's own diagnostics.
+    KeyInputController* keyInputController() const { return keyInputController_.get(); }
+
+    virtual Menu* menu() const { return menu_; }
+    virtual void setMenu(Menu* menu) { menu_ = menu; }
+    // The sixteen items, a getter and a setter each. The formatter loses the class at a macro, so
+    // everything with a body comes before it.
+    // clang-format off
 #define TARNO_MENU_ITEM_REF(name, setter)                \
     virtual MenuItem* name() const { return name##_; }   \
     virtual void setter(MenuItem* item) { name##_ = item; }
-    virtual Menu* menu() const { return menu_; }
-    virtual void setMenu(Menu* menu) { menu_ = menu; }
     TARNO_MENU_ITEM_REF(preferencesMenuItem, setPreferencesMenuItem)
     TARNO_MENU_ITEM_REF(aboutMenuItem, setAboutMenuItem)
     TARNO_MENU_ITEM_REF(activationKeysMenuItem, setActivationKeysMenuItem)
@@ -62,12 +71,7 @@ public:
     TARNO_MENU_ITEM_REF(bottomRightMenuItem, setBottomRightMenuItem)
     TARNO_MENU_ITEM_REF(quitMenuItem, setQuitMenuItem)
 #undef TARNO_MENU_ITEM_REF
-
-    // The references in their declared order, by name; the menu first.
-    static const std::vector<const char*>& referenceNames();
-
-    // The key-input controller that start-up created, for the desktop's own diagnostics.
-    KeyInputController* keyInputController() const { return keyInputController_.get(); }
+    // clang-format on
 
 public slots:
     // Window operations (they open and close TARNO's own windows).

@@ -45,11 +45,17 @@ static void openWindow(AppDelegate& delegate, std::shared_ptr<Document>& documen
     document->makeWindowControllers();
 }
 
-void AppDelegate::openPreferences(QObject*) { openWindow(*this, preferencesDocument); }
+void AppDelegate::openPreferences(QObject*) {
+    openWindow(*this, preferencesDocument);
+}
 
-void AppDelegate::openAbout(QObject*) { openWindow(*this, aboutDocument); }
+void AppDelegate::openAbout(QObject*) {
+    openWindow(*this, aboutDocument);
+}
 
-void AppDelegate::openWelcomeWindowAndDoc() { openWindow(*this, welcomeDocument); }
+void AppDelegate::openWelcomeWindowAndDoc() {
+    openWindow(*this, welcomeDocument);
+}
 
 void AppDelegate::closeWelcome() {
     if (welcomeDocument) welcomeDocument->close();

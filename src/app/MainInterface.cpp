@@ -49,8 +49,8 @@ bool loadMainInterface(AppDelegate& delegate) {
                               ? static_cast<QObject*>(menu)
                               : static_cast<QObject*>(menu->itemWithReference(QString::fromLatin1(name)));
         if (!object) return fail(QStringLiteral("the reference %1 is not connected").arg(QString::fromLatin1(name)));
-        const QVariant value = object == menu ? QVariant::fromValue(menu)
-                                              : QVariant::fromValue(static_cast<MenuItem*>(object));
+        const QVariant value =
+            object == menu ? QVariant::fromValue(menu) : QVariant::fromValue(static_cast<MenuItem*>(object));
         if (!delegate.setProperty(name, value))
             return fail(QStringLiteral("the reference %1 cannot be set").arg(QString::fromLatin1(name)));
     }
