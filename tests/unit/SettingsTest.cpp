@@ -314,7 +314,10 @@ TEST_P(NotARegularFileTest, IsLeftAloneWithOneLineAndValuesLiveInMemory) {
     ASSERT_EQ(::lstat(path().toLocal8Bit().constData(), &before), 0);
 
     StderrPipe err;
-    JsonFileUserDefaults defaults(path());  // a FIFO would block here if it were opened for reading
+    // A FIFO opened for reading would block here for ever: the alarm ends the test instead.
+    ::alarm(20);
+    JsonFileUserDefaults defaults(path());
+    ::alarm(0);
     defaults.setBool(true, "isNotFirstTime");
     const std::string error = err.take();
 
