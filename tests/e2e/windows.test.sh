@@ -35,7 +35,8 @@ wait_until "$WAIT" is_more A "button 1" "$before" || fail "disarmed clicks do no
 # while disarmed is not made up for, and the first step after re-arming only records.
 arm A
 read -r ax ay aw ah < <(frame_of "$A")
-xdotool mousemove 400 300 mousedown 1 mousemove 410 305 mousemove 420 310
+xdotool mousemove 400 300 mousedown 1 mousemove 410 305
+xdotool mousemove 420 310
 expect_frame "$A" $((ax + 10)) $((ay + 5)) "$aw" "$ah" "the drag before it was let go of"
 before=$(count_lines A ungrab)
 xdotool keyup ctrl
@@ -44,7 +45,10 @@ xdotool mousemove 520 410
 before=$(count_lines A grab)
 xdotool keydown ctrl
 wait_until "$WAIT" is_more A grab "$before" || fail "pressing Control again took no grab"
-xdotool mousemove 530 415 mousemove 540 420
+# Steps apart, as a hand makes them: motions that come together are merged into the newest.
+xdotool mousemove 530 415
+expect_frame "$A" $((ax + 10)) $((ay + 5)) "$aw" "$ah" "the first step of the drag taken up again"
+xdotool mousemove 540 420
 expect_frame "$A" $((ax + 20)) $((ay + 10)) "$aw" "$ah" "the drag taken up again"
 xdotool mouseup 1
 disarm A
