@@ -63,6 +63,11 @@ void WindowController::setWindow(Window* window) {
     if (window_ == window) return;
     delete window_.data();
     window_ = window;
+    if (!window) return;
+    QPointer<WindowController> self(this);
+    window->setDesktopCloseHandler([self] {
+        if (self) self->close();
+    });
 }
 
 void WindowController::showWindow(QObject*) {

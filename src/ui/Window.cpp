@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -134,6 +135,13 @@ void Window::makeKeyAndOrderFront() {
 
 void Window::orderOut() {
     hide();
+}
+
+void Window::closeEvent(QCloseEvent* event) {
+    // TARNO itself only ever hides its windows; a close comes from the desktop. The window goes
+    // as the desktop asked, and its controller then sets the menu and the open flag right.
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && desktopCloseHandler_) desktopCloseHandler_();
 }
 
 void Window::invalidateShadow() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <QPointer>
@@ -81,8 +82,12 @@ public:
     // How often the shadow was asked to be redrawn.
     int shadowInvalidations() const { return shadowInvalidations_; }
     virtual void invalidateShadow();
+    // Runs after the desktop closed the window by itself (its close button, a key of the window
+    // manager), so that its controller can do what its own close does.
+    void setDesktopCloseHandler(std::function<void()> handler) { desktopCloseHandler_ = std::move(handler); }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -107,6 +112,7 @@ private:
     QPointer<QObject> contentViewController_;
     int shadowInvalidations_ = 0;
     std::optional<QPoint> dragOffset_;
+    std::function<void()> desktopCloseHandler_;
 };
 
 // A programming error that stops the process: the message on standard error, then abort.

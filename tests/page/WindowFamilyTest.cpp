@@ -1,6 +1,8 @@
 // The frame the three windows share, their controllers and documents, and the delegate's operations.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -150,6 +152,43 @@ TEST_F(WindowOperationsTest, EachWindowOpensWithItsPageUnderTheCloseDiscOnTop) {
         EXPECT_FALSE(window->isVisible());
         EXPECT_FALSE(ownWindowOpen);
         EXPECT_TRUE(itemsEnabled());
+    }
+}
+
+// A window closed by the desktop (its close button, Alt+F4) leaves TARNO as the close disc does:
+// the flag cleared, the menu items free, and the window can be opened again.
+TEST_F(WindowOperationsTest, AWindowTheDesktopClosesFreesTheMenuAsTheCloseDiscDoes) {
+    startWith({KeyCode::Command, KeyCode::Control});
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<FamilyWindowController*()> controller;
+    };
+    const Case cases[] = {
+        {"Preferences", [&] { delegate->openPreferences(nullptr); },
+         [] { return preferencesDocument->preferencesWindowViewController().get(); }},
+        {"About", [&] { delegate->openAbout(nullptr); },
+         [] { return aboutDocument->aboutWindowViewController().get(); }},
+        {"Welcome", [&] { delegate->openWelcomeWindowAndDoc(); },
+         [] { return welcomeDocument->welcomeWindowViewController().get(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 2; ++round) {
+            c.open();
+            FamilyWindowController* controller = c.controller();
+            ASSERT_NE(controller, nullptr);
+            Window* window = controller->window();
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(window->isVisible());
+            ASSERT_TRUE(itemsDisabled());
+
+            QCloseEvent close;
+            QCoreApplication::sendEvent(window, &close);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_FALSE(ownWindowOpen);
+            EXPECT_TRUE(itemsEnabled());
+        }
     }
 }
 
