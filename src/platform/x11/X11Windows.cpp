@@ -136,6 +136,9 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
                        : Extents{};
         r.known = true;
         r.propertiesStale = false;
+        if (tracing)
+            qCWarning(lcTarno, "x11: read 0x%x: client %d %d %d x %d", a.window, r.clientRect.x, r.clientRect.y,
+                      r.clientRect.width, r.clientRect.height);
     }
 
     // The frame is the ancestor just below the root (or a virtual root): one level per round, all
@@ -158,16 +161,21 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
         climbing = std::move(next);
     }
     if (framed.empty()) return;
+    // The frame and its client read again together, after the frame's events are selected: one
+    // moment for both, so that the frame's later moves carry the client along from the right place.
     struct FrameAsked {
         xcb_window_t window, frame;
         xcb_get_geometry_cookie_t geometry;
         xcb_translate_coordinates_cookie_t translate;
+        xcb_get_geometry_cookie_t clientGeometry;
+        xcb_translate_coordinates_cookie_t clientTranslate;
     };
     std::vector<FrameAsked> frames;
     for (const auto& [window, frame] : framed) {
         selectEvents(frame, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-        frames.push_back(
-            {window, frame, xcb_get_geometry(conn, frame), xcb_translate_coordinates(conn, frame, root, 0, 0)});
+        frames.push_back({window, frame, xcb_get_geometry(conn, frame),
+                          xcb_translate_coordinates(conn, frame, root, 0, 0), xcb_get_geometry(conn, window),
+                          xcb_translate_coordinates(conn, window, root, 0, 0)});
     }
     for (const FrameAsked& f : frames) {
         xcb_generic_error_t* error = nullptr;
@@ -176,8 +184,19 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
         error = nullptr;
         Reply<xcb_translate_coordinates_reply_t> translated(xcb_translate_coordinates_reply(conn, f.translate, &error));
         takeError(error);
-        if (!geometry || !translated) continue;
+        error = nullptr;
+        Reply<xcb_get_geometry_reply_t> clientGeometry(xcb_get_geometry_reply(conn, f.clientGeometry, &error));
+        takeError(error);
+        error = nullptr;
+        Reply<xcb_translate_coordinates_reply_t> clientTranslated(
+            xcb_translate_coordinates_reply(conn, f.clientTranslate, &error));
+        takeError(error);
+        if (!geometry || !translated || !clientGeometry || !clientTranslated) continue;
         WindowRecord& r = windows[f.window];
+        r.border = clientGeometry->border_width;
+        r.clientRect = {clientTranslated->dst_x - r.border, clientTranslated->dst_y - r.border,
+                        clientGeometry->width + 2 * r.border, clientGeometry->height + 2 * r.border};
+        r.clientParentOrigin = {r.clientRect.x - clientGeometry->x, r.clientRect.y - clientGeometry->y};
         r.frame = f.frame;
         r.frameBorder = geometry->border_width;
         r.frameRect = {translated->dst_x - r.frameBorder, translated->dst_y - r.frameBorder,
@@ -313,6 +332,7 @@ void X11Desktop::Impl::windowGone(xcb_window_t window) {
     if (auto it = windows.find(window); it != windows.end()) {
         if (it->second.frame != window) frameOwners.erase(it->second.frame);
         windows.erase(it);
+        if (tracing) qCWarning(lcTarno, "x11: 0x%x is gone", window);
     }
     queuedFrames.erase(window);
     selectedMasks.erase(window);
