@@ -282,7 +282,6 @@ struct X11Desktop::Impl {
     };
     struct WindowRecord {
         bool known = false;  // geometry and properties read; false: read them before use
-        bool gone = false;
         xcb_window_t parent = XCB_NONE;
         xcb_window_t frame = XCB_NONE;  // the ancestor just below the root (the window itself when not framed)
         RootRect frameRect;             // the frame's outer rectangle

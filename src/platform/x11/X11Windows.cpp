@@ -48,7 +48,7 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
     std::vector<Asked> asked;
     for (xcb_window_t window : list) {
         WindowRecord& r = windows[window];
-        if (r.gone || (r.known && !r.propertiesStale)) continue;
+        if (r.known && !r.propertiesStale) continue;
         Asked a{};
         a.window = window;
         a.geometry = !r.known;
@@ -217,7 +217,7 @@ X11Desktop::Impl::WindowRecord* X11Desktop::Impl::record(xcb_window_t window) {
     if (auto it = windows.find(window); it == windows.end() || !it->second.known || it->second.propertiesStale)
         fetchWindows({window});
     auto it = windows.find(window);
-    if (it == windows.end() || it->second.gone || !it->second.known) return nullptr;
+    if (it == windows.end() || !it->second.known) return nullptr;
     return &it->second;
 }
 
