@@ -324,7 +324,8 @@ struct X11Desktop::Impl {
     std::map<xcb_window_t, WindowRecord> windows;
     std::map<xcb_window_t, xcb_window_t> frameOwners;  // frame -> its client
     std::map<xcb_window_t, std::uint32_t> selectedMasks;
-    void selectEvents(xcb_window_t window, std::uint32_t mask);
+    void selectEvents(xcb_window_t window, std::uint32_t mask);  // adds to what is selected
+    void setEvents(xcb_window_t window, std::uint32_t mask);     // exactly these
     // Reads what is not known yet of these windows, all requests first; drops the ones gone.
     void fetchWindows(const std::vector<xcb_window_t>& list);
     WindowRecord* record(xcb_window_t window);  // known, or nullptr when the window is gone

@@ -32,6 +32,13 @@ void X11Desktop::Impl::selectEvents(xcb_window_t window, std::uint32_t mask) {
     xcb_change_window_attributes(conn, window, XCB_CW_EVENT_MASK, &entry->second);
 }
 
+void X11Desktop::Impl::setEvents(xcb_window_t window, std::uint32_t mask) {
+    auto [entry, added] = selectedMasks.try_emplace(window, mask);
+    if (!added && entry->second == mask) return;
+    entry->second = mask;
+    xcb_change_window_attributes(conn, window, XCB_CW_EVENT_MASK, &entry->second);
+}
+
 // ------------------------------------------------------------------------------------------------
 // Reading windows
 
@@ -173,6 +180,10 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
     std::vector<FrameAsked> frames;
     for (const auto& [window, frame] : framed) {
         selectEvents(frame, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        // A framed window's own changes come through its parent: not the notices the window
+        // manager sends the window itself at each move (TARNO reads none of them).
+        selectEvents(windows[window].parent, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+        setEvents(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
         frames.push_back({window, frame, xcb_get_geometry(conn, frame),
                           xcb_translate_coordinates(conn, frame, root, 0, 0), xcb_get_geometry(conn, window),
                           xcb_translate_coordinates(conn, window, root, 0, 0)});
@@ -191,7 +202,11 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
         Reply<xcb_translate_coordinates_reply_t> clientTranslated(
             xcb_translate_coordinates_reply(conn, f.clientTranslate, &error));
         takeError(error);
-        if (!geometry || !translated || !clientGeometry || !clientTranslated) continue;
+        if (!clientGeometry || !clientTranslated) {
+            windowGone(f.window);
+            continue;
+        }
+        if (!geometry || !translated) continue;  // the frame went: the window is read again at its reparenting
         WindowRecord& r = windows[f.window];
         r.border = clientGeometry->border_width;
         r.clientRect = {clientTranslated->dst_x - r.border, clientTranslated->dst_y - r.border,
