@@ -10,12 +10,28 @@
 #   start_bench_tarno    TARNO in the background, once it is ready; sets TARNO_PID (status 1
 #                        and its last words on stderr when it does not start)
 #   stop_bench_tarno     stops it again
+#   bench_spawned PID    a child of the script's own to stop on exit, unless bench_stop PID came first
 # shellcheck disable=SC2154 # build is the caller's
 
 # shellcheck source=tools/lib/xsession.sh
 . tools/lib/xsession.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarno-bench.XXXXXX")
+# Children that stop before the end (TARNO, the tray) are kept apart from what tools/lib/xsession.sh
+# remembers: once reaped, their process ids may belong to anyone, so they are never signalled again.
+bench_children=()
+bench_spawned() { bench_children+=("$1"); }
+bench_stop() {
+    local pid=$1 i
+    for i in "${!bench_children[@]}"; do
+        [ "${bench_children[i]}" = "$1" ] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        unset 'bench_children[i]'
+    done
+}
 bench_cleanup() {
+    local pid
+    for pid in "${bench_children[@]}"; do bench_stop "$pid"; done
     stop_remembered
     rm -rf "$work"
 }
@@ -49,13 +65,10 @@ bench_desktop() {
 start_bench_tarno() {
     "$build/bin/tarno" >"$work/tarno.out" 2>>"$work/tarno.err" &
     TARNO_PID=$!
-    remember "$TARNO_PID"
+    bench_spawned "$TARNO_PID"
     wait_until 30 grep -sqx '\[55, 59\]' "$work/tarno.out" && return
     echo "$(basename "$0"): TARNO did not start: $(tail -n 3 "$work/tarno.err")" >&2
     return 1
 }
 
-stop_bench_tarno() {
-    kill "$TARNO_PID" 2>/dev/null || true
-    wait "$TARNO_PID" 2>/dev/null || true
-}
+stop_bench_tarno() { bench_stop "$TARNO_PID"; }

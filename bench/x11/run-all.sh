@@ -9,9 +9,9 @@
 #   PRESSES  snaps of each kind (200); RUNS  drags, bursts and passive runs of each kind (5);
 #   start-ups: twice RUNS of each kind.
 #
-# The references (openbox's binding and Alt+drag, wmctrl, passive without TARNO) are measured
-# first, with no TARNO running; then TARNO starts and makes the same moves. The load of the machine
-# is said on standard error before and after: timings on a busy machine spread.
+# The references (openbox's binding and Alt+drag, wmctrl) are measured first, with no TARNO
+# running; then TARNO starts and makes the same moves. Watching is measured last, in pairs. The
+# load of the machine is said on standard error before and after: timings on a busy machine spread.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -55,7 +55,6 @@ phase "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 bench_desktop
 
 phase "references, no TARNO running"
-measure "$bin/bench-x11-motion" passive none --motions 10000 --runs "$runs" xvfb="$XVFB_PID" openbox="$OPENBOX_PID"
 measure "$bin/bench-x11-motion" drag openbox --motions 5000 --runs "$runs" openbox="$OPENBOX_PID" xvfb="$XVFB_PID"
 measure "$bin/bench-x11-motion" burst openbox --motions 5000 --runs "$runs"
 
@@ -64,12 +63,11 @@ measure "$bin/bench-x11-startup" "$bin/tarno" notray --runs $((2 * runs)) --log 
 phase "start-up with a tray"
 trayer --edge top --align right --widthtype request --height 28 >"$work/trayer.log" 2>&1 &
 trayer_pid=$!
-remember "$trayer_pid"
+bench_spawned "$trayer_pid"
 tray_shown() { xdotool search --onlyvisible --name '^panel$' | grep -q .; }
 wait_until 10 tray_shown || bench_fail "trayer did not start: $(tail -n 3 "$work/trayer.log")"
 measure "$bin/bench-x11-startup" "$bin/tarno" tray --runs $((2 * runs)) --log "$work/startup.err"
-kill "$trayer_pid"
-wait "$trayer_pid" 2>/dev/null || true
+bench_stop "$trayer_pid"
 
 # The snaps last and first on either side of TARNO's start, so that both see the machine alike.
 phase "snaps, no TARNO running"
@@ -81,12 +79,24 @@ if start_bench_tarno; then
     measure "$bin/bench-x11-motion" drag tarno --motions 5000 --runs "$runs" tarno="$TARNO_PID" \
         openbox="$OPENBOX_PID" xvfb="$XVFB_PID"
     measure "$bin/bench-x11-motion" burst tarno --motions 5000 --runs "$runs"
-    measure "$bin/bench-x11-motion" passive tarno --motions 10000 --runs "$runs" tarno="$TARNO_PID" \
-        xvfb="$XVFB_PID" openbox="$OPENBOX_PID"
     stop_bench_tarno
 else
     failed=1
 fi
+
+# Watching, in pairs: one run with no TARNO at all, then one with TARNO started afresh, so that a
+# change in the machine's load falls on both alike.
+phase "passive, no TARNO and TARNO in turn"
+for ((run = 1; run <= runs; run++)); do
+    measure "$bin/bench-x11-motion" passive none --motions 10000 --runs 1 xvfb="$XVFB_PID" openbox="$OPENBOX_PID"
+    start_bench_tarno || {
+        failed=1
+        break
+    }
+    measure "$bin/bench-x11-motion" passive tarno --motions 10000 --runs 1 tarno="$TARNO_PID" xvfb="$XVFB_PID" \
+        openbox="$OPENBOX_PID"
+    stop_bench_tarno
+done
 
 phase "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$bin/bench-x11-report" "$samples"
