@@ -1,5 +1,7 @@
 // The X11 desktop's pure parts, case by case: frames, free areas, click counts, XSETTINGS.
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,25 @@ Strut topStrut(int height, int startX, int endX) {
     s.topStartX = startX;
     s.topEndX = endX;
     return s;
+}
+
+TEST(FrameArithmetic, PositionsAndSizesBecomeWhatXCanCarry) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        std::optional<int> coordinate;
+        std::optional<int> length;
+    };
+    const Case cases[] = {
+        {12.4, 12, 12},        {-12.6, -13, 1},     {0, 0, 1},         {1e308, 32767, 32767},
+        {-1e308, -32768, 1},   {inf, 32767, 32767}, {-inf, -32768, 1}, {nan, std::nullopt, std::nullopt},
+        {40000, 32767, 32767}, {-40000, -32768, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rootCoordinateOf(c.value), c.coordinate) << c.value;
+        EXPECT_EQ(rootLengthOf(c.value), c.length) << c.value;
+    }
 }
 
 TEST(FreeAreas, StrutsCutTheMonitorsTheyReachInto) {

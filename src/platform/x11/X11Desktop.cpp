@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Menu.h"
 #include "platform/x11/X11DesktopImpl.h"
+#include "platform/x11/XlibFatal.h"
 #include "platform/xdg/XdgAutostart.h"
 
 namespace tarno {
@@ -52,6 +53,9 @@ const std::string& X11Desktop::connectionError() const {
 
 void X11Desktop::start() {
     if (!d->conn) return;
+    // Qt's connection to the same display is opened by now; whichever notices a lost display first,
+    // the user reads one line.
+    x11::sayLostDisplayInTarnosWords();
     d->setUpInput();
     d->started = true;
     d->heartbeat = nowMs();
@@ -333,8 +337,11 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
         Impl::WindowRecord* r = d->record(window);
         if (!r) return AXError::InvalidUIElement;
         const RootRect primary = d->primaryRect();
-        const int x = int(std::lround(p.x)) + primary.x;
-        const int y = int(std::lround(p.y)) + primary.y;
+        const std::optional<int> px = x11::rootCoordinateOf(p.x + primary.x);
+        const std::optional<int> py = x11::rootCoordinateOf(p.y + primary.y);
+        if (!px || !py) return AXError::IllegalArgument;
+        const int x = *px;
+        const int y = *py;
         d->askedPosition(*r, x, y);
         d->queueFrame(window, std::pair{x, y}, std::nullopt);
         return AXError::Success;
@@ -343,7 +350,10 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
         Size s;
         if (!value.getValue(AXValueType::CGSize, &s)) return AXError::IllegalArgument;
         if (!d->exists(window)) return AXError::InvalidUIElement;
-        d->queueFrame(window, std::nullopt, std::pair{int(std::lround(s.width)), int(std::lround(s.height))});
+        const std::optional<int> width = x11::rootLengthOf(s.width);
+        const std::optional<int> height = x11::rootLengthOf(s.height);
+        if (!width || !height) return AXError::IllegalArgument;
+        d->queueFrame(window, std::nullopt, std::pair{*width, *height});
         return AXError::Success;
     }
     if (attribute != AXAttribute::Position && attribute != AXAttribute::Size) d->flushFrames();  // in order

@@ -2,9 +2,25 @@
 #include "platform/x11/X11Geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace tarno::x11 {
+
+namespace {
+std::optional<int> roundedWithin(double value, double low, double high) {
+    if (std::isnan(value)) return std::nullopt;
+    return static_cast<int>(std::lround(std::clamp(value, low, high)));
+}
+}  // namespace
+
+std::optional<int> rootCoordinateOf(double value) {
+    return roundedWithin(value, -32768, 32767);
+}
+
+std::optional<int> rootLengthOf(double value) {
+    return roundedWithin(value, 1, 32767);
+}
 
 RootRect visibleFrameOf(const RootRect& client, const Extents& d, const Extents& s) {
     return {client.x - d.left + s.left, client.y - d.top + s.top, client.width + d.left + d.right - s.left - s.right,

@@ -9,6 +9,12 @@
 
 namespace tarno::x11 {
 
+// X carries positions as 16-bit signed and sizes as 16-bit unsigned numbers: a finite value of the
+// system's, however far off, becomes the nearest one X can carry (a size at least 1); a value that is
+// not a number becomes nothing.
+std::optional<int> rootCoordinateOf(double value);
+std::optional<int> rootLengthOf(double value);
+
 // A rectangle in X root coordinates (origin top-left of the whole root window, y down).
 struct RootRect {
     int x = 0;
