@@ -1,3 +1,5 @@
+// The benchmarks' main: the debug lines silenced, the report on the terminal.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The system prints its debug lines on standard output; the benchmarks' report goes to the

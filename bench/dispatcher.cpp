@@ -1,4 +1,5 @@
 // The dispatcher's decision for one event, without its log line.
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 // Target frames, and one snap of a window on the simulated desktop.
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,6 @@
 // Fuzz target: the bytes of an autostart entry, read; and, taken as a program path, written and read
 // back, which must give the same path.
+// SPDX-License-Identifier: MIT
 #include <cstdlib>
 
 #include <QByteArray>

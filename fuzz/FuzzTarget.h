@@ -1,4 +1,5 @@
 // What every fuzz target defines: one input in, any fault is a finding.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
 // Plays saved inputs through a fuzz target without libFuzzer: the regression tests of every build.
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <fstream>
 #include <iterator>

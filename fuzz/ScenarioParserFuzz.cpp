@@ -1,4 +1,5 @@
 // Fuzz target: a scripted session's text, parsed only.
+// SPDX-License-Identifier: MIT
 #include <sstream>
 #include <string>
 

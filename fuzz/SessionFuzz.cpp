@@ -1,4 +1,5 @@
 // Fuzz target: a whole scripted session, played on the simulated desktop with the system's windows.
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <sstream>
 #include <string>

@@ -1,4 +1,5 @@
 // Fuzz target: the bytes of settings.json, loaded and read by the settings store, then saved.
+// SPDX-License-Identifier: MIT
 #include <QByteArray>
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 // Draws the scalable application icon as a square PNG of one size, for the hicolor theme's fixed sizes.
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 
 #include <QGuiApplication>

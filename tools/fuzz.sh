@@ -3,6 +3,7 @@
 # at once: tools/fuzz.sh [SECONDS] [TARGET...]. Targets: settings, scenario-parser, session, autostart.
 # Corpora grow in build-fuzz/corpus/TARGET; a finding is saved in build-fuzz/findings/TARGET, and
 # belongs, minimised (fuzz-TARGET -minimize_crash=1 FILE), in fuzz/regressions/TARGET.
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}

@@ -4,6 +4,7 @@
 #   tools/install-deps.sh run   what building and running tarno need (the run command): the build, and
 #                               the private desktop of its tour where there is no display
 #   tools/install-deps.sh       all of that and what the tests, benchmarks and checks need
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 
 # Building tarno.

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Checks the source tree: the folders' includes form no cycle and never climb the layers below, the
-# C++ is formatted, the shell scripts pass shellcheck.
+# Checks the source tree: the folders' includes form no cycle and never climb the layers below, every
+# source file opens with what it holds and its licence, the C++ is formatted, and the shell scripts
+# have no findings.
 #
-#   tools/lint.sh [includes|graph|format|shell]...   (no argument: includes, format and shell)
+#   tools/lint.sh [includes|graph|headers|format|shell]...   (no argument: all but graph)
 #
 # "graph" prints the folders and their includes as a Graphviz digraph (dot -Tsvg draws it). A check
 # that is switched off below says so and exits 77, which CTest reports as skipped.
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 # TARNO_LINT_ROOT checks another tree (the lint's own test gives it one with a cycle).
 cd "${TARNO_LINT_ROOT:-$(dirname "$0")/..}"
 
-# Switched on once the whole tree has been formatted and cleaned (set to on, or export the variable).
-format_check=${TARNO_LINT_FORMAT:-off}
-shell_check=${TARNO_LINT_SHELL:-off}
+# TARNO_LINT_FORMAT=off or TARNO_LINT_SHELL=off skips a check, e.g. where its tool is missing.
+format_check=${TARNO_LINT_FORMAT:-on}
+shell_check=${TARNO_LINT_SHELL:-on}
 
 readonly skipped=77
 readonly cxx_roots=(src tools tests bench fuzz)
@@ -165,7 +167,7 @@ check_format() {
         echo "format: switched off (TARNO_LINT_FORMAT=on switches it on)"
         return "$skipped"
     fi
-    cxx_files | xargs clang-format --dry-run -Werror
+    cxx_files | xargs clang-format --dry-run -Werror || return 1
     echo "format: every C++ file is formatted"
 }
 
@@ -176,18 +178,46 @@ check_shell() {
     fi
     local scripts=()
     mapfile -t scripts < <(find tools tests bench packaging .ci -type f \( -name '*.sh' -o -name run \) 2>/dev/null | sort)
-    shellcheck -x "${scripts[@]}"
+    shellcheck -x "${scripts[@]}" || return 1
     echo "shell: ${#scripts[@]} scripts, no findings"
+}
+
+# Every source file opens with a line saying what it holds and, in its opening comment, its licence.
+check_headers() {
+    local file first bad=0
+    while read -r file; do
+        case $file in
+            *.cpp | *.h | *.c) first='//' ;;
+            *) first='#' ;;
+        esac
+        if ! awk -v c="$first" '
+            NR == 1 && /^#!/ { next }
+            /^# shellcheck / && !seen { next }
+            !seen { seen = 1; if (index($0, c " ") != 1 || $0 ~ /^#(include|pragma|define)/) exit 1 }
+            index($0, c) != 1 { exit 1 }
+            /SPDX-License-Identifier: MIT/ { found = 1; exit 0 }
+            END { exit found ? 0 : 1 }' "$file"; then
+            echo "tarno: $file does not open with a line saying what it holds and its SPDX licence line" >&2
+            bad=1
+        fi
+    done < <({
+        cxx_files
+        find tools tests bench fuzz packaging .ci -type f \( -name '*.sh' -o -name run -o -name '*.cmake' \) 2>/dev/null
+        find . -name CMakeLists.txt -not -path './build*' -not -path './.git/*' 2>/dev/null | sed 's|^\./||'
+    } | sort -u)
+    [ "$bad" -eq 0 ] || return 1
+    echo "headers: every source file says what it holds and its licence"
 }
 
 run() {
     case $1 in
+        headers) check_headers ;;
         includes) check_includes ;;
         graph) print_graph ;;
         format) check_format ;;
         shell) check_shell ;;
         *)
-            echo "tarno: unknown check \"$1\" (includes, graph, format or shell)" >&2
+            echo "tarno: unknown check \"$1\" (includes, graph, headers, format or shell)" >&2
             return 2
             ;;
     esac
@@ -197,7 +227,7 @@ if [ $# -eq 1 ]; then
     run "$1"
     exit
 fi
-[ $# -eq 0 ] && set -- includes format shell
+[ $# -eq 0 ] && set -- includes headers format shell
 failed=0
 for check in "$@"; do
     status=0

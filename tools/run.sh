@@ -3,6 +3,7 @@
 # foreground (quit with Super+Control+T or the menu). Where there is no display, it plays a short
 # tour of TARNO on a private virtual desktop instead (tools/tour.sh) and saves its screenshots, with
 # TARNO's log, in build/screenshots/tour/.
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -8,6 +8,7 @@
 #   tray-waiting.png, tray-armed.png   the icon in the panel, enlarged four times
 #   menu.png                           the open menu under the icon
 #   screen-with-menu.png               the whole screen at that moment
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

@@ -3,6 +3,7 @@
 # display with a window manager (Xvfb, openbox, a wallpaper colour). Saves PNG files into
 # build/screenshots/windows/ (or the folder given as the first argument). BUILD_DIR picks another
 # build tree (default build/).
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"

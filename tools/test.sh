@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds from scratch and runs every test: unit, page and end-to-end; then
 # the unit and page tests again under the sanitizers (TARNO_SANITIZE_TESTS=0 leaves that out).
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh

@@ -4,6 +4,7 @@
 # TARNO's log, lands in OUT_DIR. The previous tour there is replaced only once the new one succeeded.
 #
 #   tools/tour.sh [BUILD_DIR] [OUT_DIR]   (from the repository root; defaults: build, BUILD_DIR/screenshots/tour)
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

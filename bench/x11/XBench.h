@@ -1,4 +1,5 @@
 // What the X11 benchmarks share: the display, injected input, window frames, CPU times, samples.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <algorithm>

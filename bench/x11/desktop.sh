@@ -12,6 +12,7 @@
 #   stop_bench_tarno     stops it again
 #   bench_spawned PID    a child of the script's own to stop on exit, unless bench_stop PID came first
 # shellcheck disable=SC2154 # build is the caller's
+# SPDX-License-Identifier: MIT
 
 # shellcheck source=tools/lib/xsession.sh
 . tools/lib/xsession.sh

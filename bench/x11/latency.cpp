@@ -13,6 +13,7 @@
 // the first ConfigureNotify that changes the window manager's frame (it visibly moves). A move counts
 // once the frame has reached the place the first, untimed, move of the same kind settled at.
 // Prints "snap.window.WHO MS" and "snap.frame.WHO MS" lines for the report.
+// SPDX-License-Identifier: MIT
 #include <functional>
 #include <memory>
 #include <string>

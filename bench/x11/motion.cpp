@@ -17,6 +17,7 @@
 // so a drag that loses the travel of its first motions ends visibly short. CPU times are read from
 // /proc/PID/stat (user + system) just before the button goes down and once everything is quiet
 // after it went up.
+// SPDX-License-Identifier: MIT
 #include <cmath>
 #include <string>
 #include <vector>

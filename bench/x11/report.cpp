@@ -2,6 +2,7 @@
 // series as a markdown table, each beside its reference and its goal.
 //
 // Usage: bench-x11-report [FILE...]   (standard input when no file is given)
+// SPDX-License-Identifier: MIT
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -12,6 +12,7 @@
 # The references (openbox's binding and Alt+drag, wmctrl) are measured first, with no TARNO
 # running; then TARNO starts and makes the same moves. Watching is measured last, in pairs. The
 # load of the machine is said on standard error before and after: timings on a busy machine spread.
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}

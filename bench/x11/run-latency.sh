@@ -2,6 +2,7 @@
 # The snap latency benchmark alone: TARNO's snap beside openbox's own key binding and wmctrl, on a
 # private Xvfb with openbox; prints the table rows of bench/x11/run-all.sh that belong to it.
 # Usage: bench/x11/run-latency.sh [BUILD_FOLDER] [PRESSES]
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}

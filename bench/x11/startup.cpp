@@ -8,6 +8,7 @@
 // before the event tap goes on and the main loop starts. Also timed: the moment TARNO owns its
 // instance selection (the first thing it does on the display). Prints "startup.ready.LABEL MS"
 // and "startup.selection.LABEL MS". TARNO's standard error goes to FILE (else nowhere).
+// SPDX-License-Identifier: MIT
 #include <csignal>
 #include <string>
 

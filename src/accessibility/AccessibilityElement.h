@@ -1,4 +1,5 @@
 // A window or application as the accessibility calls see it: its attributes, read and written.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>

@@ -1,4 +1,5 @@
 // Asks for accessibility access, with the alert that explains how to give it.
+// SPDX-License-Identifier: MIT
 #include "accessibility/PrivilegeManager.h"
 
 #include "platform/Desktop.h"

@@ -1,4 +1,5 @@
 // The window actions on the focused window: drag, snap, maximize and center, minimize and reopen.
+// SPDX-License-Identifier: MIT
 #include "actions/SwipeManager.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // The window actions: drag, snap, maximize and center, minimize and reopen.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <memory>

@@ -1,4 +1,5 @@
 // The application delegate's start-up and quitting.
+// SPDX-License-Identifier: MIT
 #include "app/AppDelegate.h"
 
 #include <cstdio>

@@ -1,4 +1,5 @@
 // The application delegate: start-up, the menu and its labels, the window operations, quitting.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <memory>

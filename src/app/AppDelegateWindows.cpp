@@ -1,4 +1,5 @@
 // The application delegate's window operations: they open and close TARNO's own windows.
+// SPDX-License-Identifier: MIT
 #include <cstdlib>
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 // Builds the status menu from the main interface file and connects it to the delegate.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 namespace tarno {

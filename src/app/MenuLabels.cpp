@@ -1,4 +1,5 @@
 // The status menu's shortcut lines, with the keys named as the desktop names them.
+// SPDX-License-Identifier: MIT
 #include "app/AppDelegate.h"
 #include "core/GlobalState.h"
 #include "platform/Text.h"

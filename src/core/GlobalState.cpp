@@ -1,4 +1,5 @@
 // The process-wide state through which the subsystems talk, and its reset.
+// SPDX-License-Identifier: MIT
 #include "core/GlobalState.h"
 
 #include "platform/Desktop.h"
@@ -21,7 +22,9 @@ std::shared_ptr<PreferencesDocument> preferencesDocument;
 std::shared_ptr<AboutDocument> aboutDocument;
 std::shared_ptr<WelcomeDocument> welcomeDocument;
 
-StatusItem& statusItem() { return desktop().systemStatusItem(); }
+StatusItem& statusItem() {
+    return desktop().systemStatusItem();
+}
 
 void resetProcessState() {
     activated = false;

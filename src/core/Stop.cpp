@@ -1,4 +1,5 @@
 // The way out when TARNO cannot go on.
+// SPDX-License-Identifier: MIT
 #include "core/Stop.h"
 
 #include <cstdio>

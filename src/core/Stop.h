@@ -1,4 +1,5 @@
 // The way out when TARNO cannot go on.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 namespace tarno {

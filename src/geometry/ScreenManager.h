@@ -1,4 +1,5 @@
 // The screens as one snapshot: which holds a window, and the frames a window is sent to.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>

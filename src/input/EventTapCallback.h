@@ -1,4 +1,5 @@
 // The event tap's dispatcher: what each key and click does while armed.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>

@@ -1,4 +1,5 @@
 // Arming by the activation keys, and the global monitors that watch the modifiers and drags.
+// SPDX-License-Identifier: MIT
 #include "input/KeyInputController.h"
 
 #include <algorithm>

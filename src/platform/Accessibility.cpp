@@ -1,3 +1,5 @@
+// Accessibility values: how each kind is made and unpacked.
+// SPDX-License-Identifier: MIT
 #include "platform/Accessibility.h"
 
 namespace tarno {
@@ -47,7 +49,9 @@ Value Value::string(std::string s) {
     return v;
 }
 
-Value Value::other() { return Value{}; }
+Value Value::other() {
+    return Value{};
+}
 
 bool Value::getValue(AXValueType type, Point* out) const {
     if (kind_ != ValueKind::AXValue || type != AXValueType::CGPoint || axType_ != type || !out) return false;

@@ -1,3 +1,5 @@
+// The accessibility side of the seam: elements, attribute values and their kinds, result codes.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The one desktop the process runs on, installed at start.
+// SPDX-License-Identifier: MIT
 #include "platform/Desktop.h"
 #include "platform/Log.h"
 
@@ -18,8 +20,12 @@ Desktop& desktop() {
     return *installed;
 }
 
-void installDesktop(Desktop* d) { installed = d; }
+void installDesktop(Desktop* d) {
+    installed = d;
+}
 
-bool hasDesktop() { return installed != nullptr; }
+bool hasDesktop() {
+    return installed != nullptr;
+}
 
 }  // namespace tarno

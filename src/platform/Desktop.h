@@ -1,3 +1,5 @@
+// The seam: everything the system asks of the desktop it runs on.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <memory>

@@ -1,3 +1,5 @@
+// Reading an event's integer fields.
+// SPDX-License-Identifier: MIT
 #include "platform/Events.h"
 
 namespace tarno {
@@ -5,10 +7,10 @@ namespace tarno {
 std::int64_t eventGetIntegerValueField(const Event* event, EventField field) {
     if (!event) return 0;
     switch (field) {
-    case EventField::MouseEventClickState:
-        return event->clickState;
-    case EventField::KeyboardEventKeycode:
-        return event->keyCode;
+        case EventField::MouseEventClickState:
+            return event->clickState;
+        case EventField::KeyboardEventKeycode:
+            return event->keyCode;
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 // Input events as the system sees them: types, masks, fields, key codes, modifier flags.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,9 @@ enum class EventType : std::uint32_t {
 
 using EventMask = std::uint64_t;
 
-constexpr EventMask maskBit(EventType type) { return EventMask{1} << static_cast<std::uint32_t>(type); }
+constexpr EventMask maskBit(EventType type) {
+    return EventMask{1} << static_cast<std::uint32_t>(type);
+}
 constexpr bool maskAdmits(EventMask mask, EventType type) {
     return static_cast<std::uint32_t>(type) < 64 && (mask & maskBit(type)) != 0;
 }
@@ -39,8 +42,7 @@ namespace EventMasks {
 // The tap: every mouse-button event of the left and right buttons, and keys.
 constexpr EventMask Tap = maskBit(EventType::Null) | maskBit(EventType::LeftMouseDown) |
                           maskBit(EventType::LeftMouseUp) | maskBit(EventType::RightMouseDown) |
-                          maskBit(EventType::RightMouseUp) | maskBit(EventType::KeyDown) |
-                          maskBit(EventType::KeyUp);
+                          maskBit(EventType::RightMouseUp) | maskBit(EventType::KeyDown) | maskBit(EventType::KeyUp);
 constexpr EventMask ModifierChange = maskBit(EventType::FlagsChanged);
 // What keeps the tap alive: presses, moves, keys and modifier changes.
 constexpr EventMask TapKeeper = maskBit(EventType::LeftMouseDown) | maskBit(EventType::RightMouseDown) |
@@ -94,11 +96,11 @@ constexpr std::uint64_t Function = 1u << 23;
 // One input event, as the tap and the monitors see it.
 struct Event {
     EventType type = EventType::Null;
-    std::int64_t clickState = 0;       // field 1
-    std::int64_t keyCode = 0;          // field 9 (and the key code of a modifier change)
+    std::int64_t clickState = 0;  // field 1
+    std::int64_t keyCode = 0;     // field 9 (and the key code of a modifier change)
     std::uint64_t modifierFlags = ModifierFlag::NonCoalesced;
-    bool isRepeat = false;             // an automatic key repeat
-    Point location;                    // pointer, screen coordinates, when the event happened
+    bool isRepeat = false;  // an automatic key repeat
+    Point location;         // pointer, screen coordinates, when the event happened
 };
 
 std::int64_t eventGetIntegerValueField(const Event* event, EventField field);

@@ -1,3 +1,5 @@
+// How points, sizes and rectangles print in the debug lines.
+// SPDX-License-Identifier: MIT
 #include "platform/Geometry.h"
 
 #include <cmath>
@@ -16,9 +18,13 @@ std::string describe(double value) {
     return buffer;
 }
 
-std::string describe(Point p) { return "(" + describe(p.x) + ", " + describe(p.y) + ")"; }
+std::string describe(Point p) {
+    return "(" + describe(p.x) + ", " + describe(p.y) + ")";
+}
 
-std::string describe(Size s) { return "(" + describe(s.width) + ", " + describe(s.height) + ")"; }
+std::string describe(Size s) {
+    return "(" + describe(s.width) + ", " + describe(s.height) + ")";
+}
 
 std::string describe(const Rect& r) {
     return "(" + describe(r.x) + ", " + describe(r.y) + ", " + describe(r.width) + ", " + describe(r.height) + ")";

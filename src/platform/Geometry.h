@@ -1,3 +1,5 @@
+// Points, sizes and rectangles, and the screens they lie on.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>

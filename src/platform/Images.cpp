@@ -1,3 +1,5 @@
+// Images by name, drawn from the compiled-in resources.
+// SPDX-License-Identifier: MIT
 #include <QFile>
 
 #include "platform/StatusItem.h"

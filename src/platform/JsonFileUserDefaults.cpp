@@ -1,4 +1,5 @@
 // The user defaults as one JSON file in the user's configuration folder.
+// SPDX-License-Identifier: MIT
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

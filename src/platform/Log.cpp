@@ -1,4 +1,5 @@
 // The diagnostics category and the message handler that writes its lines to standard error.
+// SPDX-License-Identifier: MIT
 #include "platform/Log.h"
 
 #include <cstdio>

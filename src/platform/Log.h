@@ -1,4 +1,5 @@
 // The one diagnostics path: "tarno: " lines on standard error.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QLoggingCategory>

@@ -1,4 +1,5 @@
 // The programs the desktop starts when the user logs in, as the system asks for them.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The status menu's items: titles, attributed titles, actions called by name.
+// SPDX-License-Identifier: MIT
 #include "platform/Menu.h"
 
 #include <QMetaObject>
@@ -24,8 +26,7 @@ void MenuItem::setEnabled(bool enabled) {
 
 bool MenuItem::perform() {
     if (!enabled_ || action_.isEmpty() || !target_) return false;
-    return QMetaObject::invokeMethod(target_, action_.constData(), Qt::DirectConnection,
-                                     Q_ARG(QObject*, this));
+    return QMetaObject::invokeMethod(target_, action_.constData(), Qt::DirectConnection, Q_ARG(QObject*, this));
 }
 
 Menu::Menu(QObject* parent) : QObject(parent) {}

@@ -1,3 +1,5 @@
+// The status menu and its items: titles, attributed titles, enabled state, actions by name.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>

@@ -1,4 +1,5 @@
 // Reading a small regular file without ever blocking on a FIFO, a device or a socket.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The status item in the tray, its button and the images it shows.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>

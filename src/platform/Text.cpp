@@ -1,3 +1,5 @@
+// Colours and attributed text: their names and plain strings.
+// SPDX-License-Identifier: MIT
 #include "platform/Text.h"
 
 namespace tarno {

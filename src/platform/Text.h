@@ -1,3 +1,5 @@
+// Colours and attributed text as the menu and the windows use them.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>

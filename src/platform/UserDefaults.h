@@ -1,4 +1,5 @@
 // The user defaults: typed values kept between runs, and their JSON file.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>

@@ -1,4 +1,5 @@
 // Puts the program together: the application delegate, its menu and the storyboard's classes.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 namespace tarno {

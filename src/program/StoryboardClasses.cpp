@@ -1,4 +1,5 @@
 // The classes a storyboard scene may name and the words its texts may hold.
+// SPDX-License-Identifier: MIT
 #include "program/StoryboardClasses.h"
 
 #include <mutex>

@@ -1,4 +1,5 @@
 // What the storyboard needs from the program: the classes its scenes name and the words its texts hold.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 namespace tarno {

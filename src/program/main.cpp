@@ -1,5 +1,6 @@
 // The entry point of `tarno`: its command line, one instance per X display, and the system on the
 // X display of `DISPLAY`.
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -1,4 +1,5 @@
 // The user's choices kept across restarts, and their copies in the process-wide state.
+// SPDX-License-Identifier: MIT
 #include "settings/DataStorageManager.h"
 
 #include <cmath>

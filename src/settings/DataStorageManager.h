@@ -1,3 +1,5 @@
+// The settings store: the user's choices under their keys in the user defaults.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // Adding the application to the programs started at login, or taking it out.
+// SPDX-License-Identifier: MIT
 #include "settings/LoginController.h"
 
 #include "platform/Desktop.h"

@@ -1,4 +1,5 @@
 // Adding the application to the programs started at login, or taking it out.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <vector>

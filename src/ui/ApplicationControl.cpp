@@ -1,4 +1,5 @@
 // Finds the application behind the desktop's delegate.
+// SPDX-License-Identifier: MIT
 #include "ui/ApplicationControl.h"
 
 #include "platform/Desktop.h"

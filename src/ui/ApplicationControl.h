@@ -1,4 +1,5 @@
 // What the pages and the window family ask of the application: its windows and its menu items.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 namespace tarno {

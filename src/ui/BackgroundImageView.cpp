@@ -1,4 +1,5 @@
 // The picture that fills a page.
+// SPDX-License-Identifier: MIT
 #include "ui/BackgroundImageView.h"
 
 namespace tarno {

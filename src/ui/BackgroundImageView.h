@@ -1,4 +1,5 @@
 // The picture that fills a page.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "ui/View.h"

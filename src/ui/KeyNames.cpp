@@ -1,4 +1,5 @@
 // The keys of the shortcuts as the desktop names them: the activation keys and the reopen letter.
+// SPDX-License-Identifier: MIT
 #include "ui/KeyNames.h"
 
 #include "core/GlobalState.h"

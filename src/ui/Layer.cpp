@@ -1,4 +1,5 @@
 // Layers and their animations: what a view draws beneath its content and how it fades.
+// SPDX-License-Identifier: MIT
 #include "ui/Layer.h"
 
 #include <algorithm>

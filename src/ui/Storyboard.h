@@ -1,4 +1,5 @@
 // Reads the storyboard's scenes and builds controllers and view trees from them.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

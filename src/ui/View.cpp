@@ -1,4 +1,5 @@
 // Views on a window: the plain view, images, labels and buttons.
+// SPDX-License-Identifier: MIT
 #include "ui/View.h"
 #include "platform/Log.h"
 

@@ -1,4 +1,5 @@
 // View controllers, window controllers and documents: who holds a page, a window, a window's controllers.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <memory>

@@ -1,4 +1,5 @@
 // TARNO's own top-level windows, drawn as frameless Qt windows.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

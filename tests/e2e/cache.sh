@@ -11,6 +11,7 @@
 #     drag     the window moved by the window manager (another client's request) between two drag
 #              steps: the drag goes on from where the window now is
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 case=${1:?usage: cache.sh CASE}

@@ -4,6 +4,7 @@
 //
 // Writes "window 0x.." (its X window) to LOG once mapped. (GTK takes its focus events through
 // XInput 2; the tests watch this window's focus with e2e_tool watch-focus.)
+// SPDX-License-Identifier: MIT
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <cstdio>

@@ -20,6 +20,7 @@
 //   panel LOG top|bottom|left|right SIZE     a dock along that edge reserving SIZE pixels; writes
 //                                            "window 0x.." to LOG
 //   strut WINDOW top|bottom|left|right SIZE  moves the dock WINDOW to that edge and reserves SIZE
+// SPDX-License-Identifier: MIT
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

@@ -10,6 +10,7 @@
 #     settings-kill  TARNO killed (SIGKILL) at moments spread over its settings writes: the settings
 #                    file is always one whole version, the old one or one TARNO wrote
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 case=${1:?usage: faults.sh CASE}

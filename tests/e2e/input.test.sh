@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # While armed, keys and clicks reach no other client; disarmed, they all do.
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800

@@ -3,6 +3,7 @@
 # as the third layout, the keys the layout puts the letters on snap, reopen and quit, and the
 # Russian keys stand for the letters at their places.
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 # Presses physical keys without switching the layout (xdotool sends each key in the first one).

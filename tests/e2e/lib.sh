@@ -4,6 +4,7 @@
 # Every wait is a bounded poll; nothing sleeps in the hope that something happened.
 #
 # Needs: TARNO (the program), E2E_TOOL (tests/e2e/e2e_tool). Set KEEP=1 to keep the work folder.
+# SPDX-License-Identifier: MIT
 
 set -euo pipefail
 

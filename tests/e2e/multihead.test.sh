@@ -2,6 +2,7 @@
 # Two monitors side by side, of different sizes: snaps and maximize on the screen holding the window.
 # Xvfb shows one monitor; Xephyr inside it with Xinerama gives two heads.
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1600x800

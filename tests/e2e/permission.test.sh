@@ -2,6 +2,7 @@
 # Without an EWMH window manager TARNO is not trusted: it says what is missing, shows its alert,
 # and quits once the alert is dismissed, before any settings are read or written.
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800

@@ -2,6 +2,7 @@
 # What the X11 desktop gives the system on a real display: the permission check, key codes and
 # modifier flags, click counts, the pointer, process identifiers, refused writes, vanished windows.
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800

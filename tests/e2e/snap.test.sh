@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Snapping, maximizing and centring on one screen, read back from the X server.
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800

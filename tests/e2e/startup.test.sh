@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # First start, a second start, one instance per display, and no display at all.
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 # No display: one line on standard error, status 1, before anything else.

@@ -2,6 +2,7 @@
 # A TARNO stopped while armed (SIGSTOP, a debugger) does not keep the keyboard and the mouse: its
 # keeper process ends its connection to the display, and the keys reach the window again.
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800

@@ -2,6 +2,7 @@
 # The grab is held exactly while armed, and never by a process that does not answer: a main loop
 # stuck for a second loses the grab, and the tap is off until it is switched on again.
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Dragging (step by step, long, disarmed), minimizing and reopening, on openbox.
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800

@@ -9,6 +9,7 @@
 #             (the window manager's own panel: the free area is the work area it publishes)
 #     CLIENT  x11 (the test's own window) or csd (a GTK window with a header bar)
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 wm=${1:?usage: wm-matrix.sh WM PANEL CLIENT} panel=${2:-none} client=${3:-x11}

@@ -2,6 +2,7 @@
 # Started at login before the window manager, TARNO says once that it waits for one, and goes on
 # as soon as one comes up; with none coming up in time, it says what is missing and shows its alert.
 # shellcheck source=tests/e2e/lib.sh
+# SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800

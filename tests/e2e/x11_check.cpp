@@ -20,6 +20,7 @@
 //   quit                    ends
 //
 // Lines are read from the event loop, so the desktop serves input between them.
+// SPDX-License-Identifier: MIT
 #include <chrono>
 #include <cstdio>
 #include <iostream>

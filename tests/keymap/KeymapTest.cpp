@@ -1,5 +1,6 @@
 // What each physical key gives the system under the layouts of a key map: letters of the active
 // layout, Latin letters of another layout where the active one has none, arrows and modifiers.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <memory>

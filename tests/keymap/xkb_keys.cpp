@@ -5,6 +5,7 @@
 //                             server reports it
 //   xkb_keys down|up|key CODE...
 //                             presses, releases, or presses and releases each X key code in turn
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

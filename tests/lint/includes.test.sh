@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The include check fails on a tree whose folders include each other, naming the includes, on an
 # include that climbs a layer, and on an X11 header above the seam.
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 lint=$(cd "$(dirname "$0")/../../tools" && pwd)/lint.sh
 tree=$(mktemp -d)

@@ -5,6 +5,7 @@
 # program unpacked from it tells its version.
 #
 #   packaging.test.sh BUILD_DIR VERSION
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 build=${1:?usage: packaging.test.sh BUILD_DIR VERSION}
 version=${2:?usage: packaging.test.sh BUILD_DIR VERSION}

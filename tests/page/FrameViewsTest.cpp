@@ -1,4 +1,5 @@
 // The close disc, the page picture and the shadow panel.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QImage>

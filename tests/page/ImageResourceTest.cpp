@@ -1,5 +1,6 @@
 // Every picture TARNO names is compiled in, has the size its place needs, and draws a real picture
 // at 1x and at 2x. Names given in the JSON resources (the storyboard's image values) are held to the same.
+// SPDX-License-Identifier: MIT
 
 #include <ostream>
 #include <set>

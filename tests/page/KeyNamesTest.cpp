@@ -1,5 +1,6 @@
 // The keys named as the desktop names them, in the status menu, on the Preferences key buttons and on
 // the Welcome pages (their words and their key caps): glyphs on the simulated desktop, words on X11.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "support/SimSession.h"

@@ -1,4 +1,5 @@
 // Page tests run Qt off screen, with a settings folder of their own.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 // The Preferences page on a started system: every click changes the setting, saves it and
 // relabels the menu.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -1,5 +1,6 @@
 // The view layer under the pages: flipped frames, subview order, buttons that call by name, and
 // animations whose completions run after the call that ended them.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QPointer>

@@ -1,4 +1,5 @@
 // The Welcome pager and the About page on a started system.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "support/SimSession.h"

@@ -1,4 +1,5 @@
 // The frame the three windows share, their controllers and documents, and the delegate's operations.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>

@@ -1,6 +1,7 @@
 // tarno-window-shots FOLDER [KEYS]: opens each of TARNO's windows in turn on the current display
 // and saves a picture of it as FOLDER/NAME.png, with the activation keys KEYS (codes joined by commas,
 // 55,59 when not given) named as the X11 desktop names them. Used by tools/screenshot-windows.sh.
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <functional>
 

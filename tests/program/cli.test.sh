@@ -4,6 +4,7 @@
 # display or touches the settings.
 #
 #   cli.test.sh PATH/TO/tarno VERSION
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 tarno=${1:?usage: cli.test.sh PATH/TO/tarno VERSION}
 version=${2:?usage: cli.test.sh PATH/TO/tarno VERSION}

@@ -7,6 +7,7 @@
 # client that is not TARNO holds the selection is refused, naming that client.
 #
 #   instance.test.sh PATH/TO/tarno PATH/TO/selection_thief
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 tarno=${1:?usage: instance.test.sh PATH/TO/tarno PATH/TO/selection_thief}
 thief=${2:?usage: instance.test.sh PATH/TO/tarno PATH/TO/selection_thief}

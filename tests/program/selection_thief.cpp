@@ -3,6 +3,7 @@
 // back up to TIMES times when it loses it.
 //
 //   selection_thief SELECTION [TIMES]
+// SPDX-License-Identifier: MIT
 #include <unistd.h>
 
 #include <cstdint>

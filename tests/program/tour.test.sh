@@ -3,6 +3,7 @@
 # there and each differs from the one before; and a tour that fails leaves the previous one in place.
 #
 #   tour.test.sh BUILD_DIR
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 build=${1:?usage: tour.test.sh BUILD_DIR}
 root=$(cd "$(dirname "$0")/../.." && pwd)

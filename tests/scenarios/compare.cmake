@@ -1,4 +1,5 @@
 # Plays one scenario and compares what it prints with the expected file beside it.
+# SPDX-License-Identifier: MIT
 string(REGEX REPLACE "\\.scenario$" ".expected" expected_file "${SCENARIO}")
 string(REGEX REPLACE "\\.scenario$" ".stderr" expected_err_file "${SCENARIO}")
 get_filename_component(scenario_dir ${SCENARIO} DIRECTORY)

@@ -1,5 +1,6 @@
 # Plays one line at a time and checks how its numbers parse: integers as integers, and no
 # non-finite number where a line needs one. Each case: the line, then "ok" or what stderr says.
+# SPDX-License-Identifier: MIT
 set(cases
   "leftdown 9223372036854775807|ok"
   "leftdown 1e19|\"1e19\" is not a click count"

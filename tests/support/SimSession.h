@@ -1,4 +1,5 @@
 // The fixture of the unit and page tests: a fresh simulated desktop with a settings file of its own.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The status menu of the main interface file, labelled as start-up labels it, shown in the tray: every
 // shortcut line with the current keys, grey and not choosable; Preferences, About and Quit choosable.
+// SPDX-License-Identifier: MIT
 
 #include <QTemporaryDir>
 

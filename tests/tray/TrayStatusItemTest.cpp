@@ -1,6 +1,7 @@
 // The tray status item on a real X display (tray-session.sh gives Xvfb and openbox): the icon shows in a
 // trayer panel and changes its picture, the menu shows the model's lines and follows its changes, a
 // real click opens it and chooses an item; a host that comes late or restarts gets the icon.
+// SPDX-License-Identifier: MIT
 
 #include <algorithm>
 #include <iterator>

@@ -1,3 +1,5 @@
+// The tray tests' main: a widget application on a real display.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// What the tray tests share.
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the tray tests share: polling the event loop, real input through xdotool, screen grabs, and a
 // trayer panel of its own for each test.

@@ -1,5 +1,6 @@
 // A StatusNotifierItem watcher on the session bus, as a panel with such a tray registers one: it prints
 // one line "registered SERVICE" for each item that registers, so that a test sees the icon arrive.
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 
 #include <QCoreApplication>

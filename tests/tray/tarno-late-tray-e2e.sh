@@ -4,6 +4,7 @@
 # stopped and started again, and the icon comes back in the new one.
 #
 #   tarno-late-tray-e2e.sh PATH/TO/tarno
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 
 tarno=${1:?usage: tarno-late-tray-e2e.sh PATH/TO/tarno}

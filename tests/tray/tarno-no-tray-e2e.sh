@@ -3,6 +3,7 @@
 # error says there is no tray, and TARNO runs on without its icon.
 #
 #   tarno-no-tray-e2e.sh PATH/TO/tarno
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 
 tarno=${1:?usage: tarno-no-tray-e2e.sh PATH/TO/tarno}

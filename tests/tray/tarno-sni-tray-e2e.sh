@@ -4,6 +4,7 @@
 # session bus 3 s later; the watcher is stopped and started again, and the icon registers anew.
 #
 #   tarno-sni-tray-e2e.sh PATH/TO/tarno PATH/TO/fake_sni_watcher
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 
 tarno=${1:?usage: tarno-sni-tray-e2e.sh PATH/TO/tarno PATH/TO/fake_sni_watcher}

@@ -7,6 +7,7 @@
 #
 # By default TARNO starts for the first time (its Welcome window opens); --later-start gives it the
 # settings of an earlier run. With SHOT_FOLDER the pictures it looked at are kept there.
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 
 later=0

@@ -9,6 +9,7 @@
 #   count_colour NAME REGION COLOUR   pixels of REGION ("WxH+X+Y") of a shot that have about COLOUR
 #   icon_in_panel        the panel holds an icon with TARNO's white glyph; sets region to the panel's
 #   quietly COMMAND...   COMMAND with its output dropped (for conditions waited on)
+# SPDX-License-Identifier: MIT
 
 quietly() { "$@" >/dev/null 2>&1; }
 

@@ -4,6 +4,7 @@
 # stopped afterwards, and the command's exit status is the script's.
 #
 #   tray-session.sh [--no-tray] [--size WxH] COMMAND [ARGS...]
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 
 tray=1

@@ -1,5 +1,6 @@
 // Faults of the disk for the settings and login-item tests: a full disk, and reading standard error
 // through a pipe (which no file size limit touches).
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <algorithm>

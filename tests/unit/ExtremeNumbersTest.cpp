@@ -1,4 +1,5 @@
 // Screen sizes no integer holds: the window actions never cast them, and never write an infinite frame.
+// SPDX-License-Identifier: MIT
 #include <cmath>
 #include <limits>
 

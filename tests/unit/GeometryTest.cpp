@@ -1,4 +1,5 @@
 // The screen snapshot: the holding screen of a window and the frames it is sent to, on every layout.
+// SPDX-License-Identifier: MIT
 #include <gmock/gmock.h>
 
 #include "geometry/ScreenManager.h"

@@ -1,4 +1,5 @@
 // Arming by the activation keys, the dispatcher's answer to each key and click, and the monitors.
+// SPDX-License-Identifier: MIT
 #include <gmock/gmock.h>
 
 #include "actions/SwipeManager.h"

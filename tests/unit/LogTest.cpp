@@ -1,4 +1,5 @@
 // The diagnostics path: every line prefixed, Qt's own lost-display notice in our words, no repeats.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QLoggingCategory>

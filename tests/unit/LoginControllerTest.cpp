@@ -1,4 +1,5 @@
 // The login item on the simulated desktop: what is added, what is removed, what is said.
+// SPDX-License-Identifier: MIT
 #include <gmock/gmock.h>
 
 #include "DiskFaults.h"

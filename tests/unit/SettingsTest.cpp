@@ -1,4 +1,5 @@
 // The settings: the six keys of the store, and the JSON file under every fault of the disk.
+// SPDX-License-Identifier: MIT
 #include <cmath>
 #include <limits>
 

@@ -1,4 +1,5 @@
 // Start-up, accessibility trust, quitting and the menu labels.
+// SPDX-License-Identifier: MIT
 #include <gmock/gmock.h>
 
 #include "input/KeyInputController.h"

@@ -1,4 +1,5 @@
 // The window actions on the simulated desktop: what each one reads and writes, in order.
+// SPDX-License-Identifier: MIT
 #include <gmock/gmock.h>
 
 #include "accessibility/AccessibilityElement.h"

@@ -1,4 +1,5 @@
 // The XDG autostart entries on a real folder: quoting, reading, writing, and the faults of the disk.
+// SPDX-License-Identifier: MIT
 #include <gmock/gmock.h>
 
 #include <sys/stat.h>

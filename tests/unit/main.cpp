@@ -1,4 +1,5 @@
 // The unit tests run Qt off screen.
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <QApplication>
 

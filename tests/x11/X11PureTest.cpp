@@ -1,4 +1,5 @@
 // The X11 desktop's pure parts, case by case: frames, free areas, click counts, XSETTINGS.
+// SPDX-License-Identifier: MIT
 #include <cstdint>
 #include <limits>
 #include <optional>

@@ -26,6 +26,7 @@
 # Set XS_LOGS to a folder to keep each server's output there as SERVER.log (else it is dropped).
 # Servers run with -noreset (a server that resets when its last client leaves refuses clients for a
 # moment) and -nolisten tcp. Callers set their own EXIT trap and call stop_remembered from it.
+# SPDX-License-Identifier: MIT
 
 XS_PIDS=()
 XS_GROUPS=()

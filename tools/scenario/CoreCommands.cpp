@@ -1,4 +1,5 @@
 // The scenario lines and state keys of the spine, the window actions and the screens.
+// SPDX-License-Identifier: MIT
 #include <charconv>
 #include <cmath>
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The scenario runner's commands and state keys, registered in one place.
+// SPDX-License-Identifier: MIT
 #include "scenario/ScenarioExtensions.h"
 
 namespace tarno::scenario {

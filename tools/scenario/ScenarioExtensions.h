@@ -1,3 +1,5 @@
+// How the scenario runner's commands and state keys are registered.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

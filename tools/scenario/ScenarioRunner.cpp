@@ -1,4 +1,5 @@
 // Playing a scripted session on the simulated desktop: parse every line, then play them.
+// SPDX-License-Identifier: MIT
 #include "scenario/ScenarioRunner.h"
 
 #include <cstdio>

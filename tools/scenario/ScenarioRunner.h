@@ -1,4 +1,5 @@
 // Playing a scripted session on the simulated desktop.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <istream>

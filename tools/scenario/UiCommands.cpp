@@ -1,4 +1,5 @@
 // The scenario lines and state keys of the system's own windows and the login item.
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <optional>
 #include <string>

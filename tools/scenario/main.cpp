@@ -1,4 +1,5 @@
 // tarno-scenario FILE: plays a scripted session on the simulated desktop ("-" reads standard input).
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <fstream>
 #include <iostream>

@@ -1,4 +1,5 @@
 // The status item on a Qt desktop: the tray icon, its menu drawn from the status menu.
+// SPDX-License-Identifier: MIT
 #include "platform/qt/TrayStatusItem.h"
 
 #include <algorithm>

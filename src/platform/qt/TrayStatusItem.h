@@ -1,4 +1,5 @@
 // The status item on a Qt desktop: an icon in the system tray and the status menu behind it.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

@@ -1,3 +1,5 @@
+// The simulated desktop: input delivered by the desktop's rules, windows and screens in memory, every call recorded.
+// SPDX-License-Identifier: MIT
 #include "platform/sim/SimDesktop.h"
 
 #include <algorithm>
@@ -11,24 +13,24 @@ namespace {
 // The modifier flag bit that a modifier key's code stands for.
 std::uint64_t modifierBit(std::uint16_t code) {
     switch (code) {
-    case KeyCode::RightCommand:
-    case KeyCode::Command:
-        return ModifierFlag::Command;
-    case KeyCode::Shift:
-    case KeyCode::RightShift:
-        return ModifierFlag::Shift;
-    case KeyCode::Option:
-    case KeyCode::RightOption:
-        return ModifierFlag::Option;
-    case KeyCode::Control:
-    case KeyCode::RightControl:
-        return ModifierFlag::Control;
-    case KeyCode::CapsLock:
-        return ModifierFlag::CapsLock;
-    case KeyCode::Function:
-        return ModifierFlag::Function;
-    default:
-        return 0;
+        case KeyCode::RightCommand:
+        case KeyCode::Command:
+            return ModifierFlag::Command;
+        case KeyCode::Shift:
+        case KeyCode::RightShift:
+            return ModifierFlag::Shift;
+        case KeyCode::Option:
+        case KeyCode::RightOption:
+            return ModifierFlag::Option;
+        case KeyCode::Control:
+        case KeyCode::RightControl:
+            return ModifierFlag::Control;
+        case KeyCode::CapsLock:
+            return ModifierFlag::CapsLock;
+        case KeyCode::Function:
+            return ModifierFlag::Function;
+        default:
+            return 0;
     }
 }
 
@@ -37,19 +39,19 @@ std::string describeValue(const Value& value) {
     Size s;
     Rect r;
     switch (value.typeId()) {
-    case ValueKind::AXValue:
-        if (value.getValue(AXValueType::CGPoint, &p)) return describe(p);
-        if (value.getValue(AXValueType::CGSize, &s)) return describe(s);
-        if (value.getValue(AXValueType::CGRect, &r)) return describe(r);
-        return "<value>";
-    case ValueKind::Number:
-        return value.boolValue() ? "true" : "false";
-    case ValueKind::Element:
-        return value.elementValue() ? value.elementValue()->description() : "<no element>";
-    case ValueKind::String:
-        return "\"" + value.stringValue() + "\"";
-    case ValueKind::Other:
-        break;
+        case ValueKind::AXValue:
+            if (value.getValue(AXValueType::CGPoint, &p)) return describe(p);
+            if (value.getValue(AXValueType::CGSize, &s)) return describe(s);
+            if (value.getValue(AXValueType::CGRect, &r)) return describe(r);
+            return "<value>";
+        case ValueKind::Number:
+            return value.boolValue() ? "true" : "false";
+        case ValueKind::Element:
+            return value.elementValue() ? value.elementValue()->description() : "<no element>";
+        case ValueKind::String:
+            return "\"" + value.stringValue() + "\"";
+        case ValueKind::Other:
+            break;
     }
     return "<other>";
 }
@@ -104,7 +106,8 @@ private:
     QPointer<Menu> menu_;
 };
 
-SimDesktop::SimDesktop(QString settingsPath) : defaults_(std::make_unique<JsonFileUserDefaults>(std::move(settingsPath))) {}
+SimDesktop::SimDesktop(QString settingsPath)
+    : defaults_(std::make_unique<JsonFileUserDefaults>(std::move(settingsPath))) {}
 
 SimDesktop::~SimDesktop() {
     if (tap_) tap_->owner = nullptr;
@@ -285,13 +288,21 @@ std::shared_ptr<EventTap> SimDesktop::createEventTap(EventTapLocation, EventTapP
     return tap;
 }
 
-void SimDesktop::enableEventTap(EventTap& tap, bool enable) { static_cast<SimTap&>(tap).enabled = enable; }
+void SimDesktop::enableEventTap(EventTap& tap, bool enable) {
+    static_cast<SimTap&>(tap).enabled = enable;
+}
 
-bool SimDesktop::isEventTapEnabled(const EventTap& tap) const { return static_cast<const SimTap&>(tap).enabled; }
+bool SimDesktop::isEventTapEnabled(const EventTap& tap) const {
+    return static_cast<const SimTap&>(tap).enabled;
+}
 
-void SimDesktop::addEventTapToRunLoop(EventTap& tap) { static_cast<SimTap&>(tap).inRunLoop = true; }
+void SimDesktop::addEventTapToRunLoop(EventTap& tap) {
+    static_cast<SimTap&>(tap).inRunLoop = true;
+}
 
-bool SimDesktop::tapEnabled() const { return tap_ && tap_->enabled && tap_->inRunLoop; }
+bool SimDesktop::tapEnabled() const {
+    return tap_ && tap_->enabled && tap_->inRunLoop;
+}
 
 std::optional<MonitorHandle> SimDesktop::addGlobalMonitor(EventMask mask, MonitorHandler handler) {
     if (!monitorsAvailable_) return std::nullopt;
@@ -300,7 +311,9 @@ std::optional<MonitorHandle> SimDesktop::addGlobalMonitor(EventMask mask, Monito
     return handle;
 }
 
-void SimDesktop::removeMonitor(MonitorHandle handle) { monitors_.erase(handle); }
+void SimDesktop::removeMonitor(MonitorHandle handle) {
+    monitors_.erase(handle);
+}
 
 std::size_t SimDesktop::monitorCount(EventMask mask) const {
     return static_cast<std::size_t>(
@@ -363,8 +376,8 @@ int SimDesktop::runModalAlert(const QString& messageText, const QString& informa
     return alertResponse_;
 }
 
-AXError SimDesktop::record(std::string operation, const ElementRef& element, std::string attribute,
-                           std::string value, AXError result) {
+AXError SimDesktop::record(std::string operation, const ElementRef& element, std::string attribute, std::string value,
+                           AXError result) {
     axCalls_.push_back({std::move(operation), element ? element->description() : "<none>", std::move(attribute),
                         std::move(value), result});
     return result;
@@ -376,7 +389,9 @@ ElementRef SimDesktop::createApplicationElement(pid_type pid) {
     return element;
 }
 
-ElementRef SimDesktop::windowElement(const Window& window) { return std::make_shared<SimElement>(window.pid, window.id); }
+ElementRef SimDesktop::windowElement(const Window& window) {
+    return std::make_shared<SimElement>(window.pid, window.id);
+}
 
 SimDesktop::Window* SimDesktop::windowForElement(const ElementRef& element) {
     const auto* sim = dynamic_cast<const SimElement*>(element.get());
@@ -390,7 +405,8 @@ AXError SimDesktop::copyAttributeValue(const ElementRef& element, const std::str
     const auto* sim = dynamic_cast<const SimElement*>(element.get());
     if (!sim) return record("copy", element, attribute, "", AXError::IllegalArgument);
     if (sim->windowId.empty()) {
-        if (attribute != AXAttribute::FocusedWindow) return record("copy", element, attribute, "", AXError::AttributeUnsupported);
+        if (attribute != AXAttribute::FocusedWindow)
+            return record("copy", element, attribute, "", AXError::AttributeUnsupported);
         auto it = focusedWindowOf_.find(sim->pid);
         Window* focused = it == focusedWindowOf_.end() ? nullptr : window(it->second);
         if (!focused || focused->closed) return record("copy", element, attribute, "", AXError::NoValue);

@@ -1,3 +1,5 @@
+// The simulated desktop: screens, applications, windows and input in memory, every call recorded.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <functional>

@@ -1,4 +1,5 @@
 // The simulated desktop's login items: entries kept in memory, with the faults a test asks for.
+// SPDX-License-Identifier: MIT
 #include "platform/sim/SimLoginItems.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // The connection to the X display: opening it, the atoms (interned in one batch), the extensions,
 // and reading window properties.
+// SPDX-License-Identifier: MIT
 #include <cstring>
 
 #include <poll.h>

@@ -1,4 +1,5 @@
 // The X11 desktop's seam methods: what the system asks of the desktop, answered from the parts.
+// SPDX-License-Identifier: MIT
 #include <cmath>
 #include <cstring>
 #include <iostream>

@@ -1,3 +1,5 @@
+// The X11 desktop: the seam on an X display, through xcb.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

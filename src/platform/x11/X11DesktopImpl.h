@@ -1,4 +1,5 @@
 // The X11 desktop's private state, shared by the files that each serve one concern of it.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <algorithm>

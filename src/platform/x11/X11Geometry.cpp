@@ -1,4 +1,5 @@
 // The X11 desktop's pure arithmetic: frames, free areas, click counts.
+// SPDX-License-Identifier: MIT
 #include "platform/x11/X11Geometry.h"
 
 #include <algorithm>

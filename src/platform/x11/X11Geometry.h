@@ -1,5 +1,6 @@
 // The X11 desktop's pure arithmetic: visible frames from client, frame and shadow extents, the
 // free part of a monitor from struts and work areas, and the counting of clicks.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

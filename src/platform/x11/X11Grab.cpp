@@ -1,5 +1,6 @@
 // The grab of the keyboard and the pointer while the system is armed, and the watchdog that
 // releases it when the main loop stops answering.
+// SPDX-License-Identifier: MIT
 #include <cerrno>
 #include <cstring>
 #include <fstream>

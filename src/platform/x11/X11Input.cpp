@@ -1,5 +1,6 @@
 // Input: XInput 2 raw events and the grab's core events turned into the system's events (keys,
 // buttons with their click counts, motion), and their delivery to the tap and the monitors.
+// SPDX-License-Identifier: MIT
 #include <algorithm>
 
 #include <xcb/randr.h>

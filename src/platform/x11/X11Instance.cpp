@@ -1,5 +1,6 @@
 // The single instance: one TARNO per X display, held as a selection owned by a window of its own;
 // later launches hand their request to it over that window, and a stolen selection is noticed.
+// SPDX-License-Identifier: MIT
 #include <poll.h>
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
 // The system's codes and modifier flags of key symbols, and the names the X11 desktop gives keys.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

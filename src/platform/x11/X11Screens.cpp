@@ -1,5 +1,6 @@
 // Screens: the monitors from RandR, or Xinerama heads where RandR reports one, primary first, and
 // the part of each that panels leave free; all kept until the server says they changed.
+// SPDX-License-Identifier: MIT
 #include <xcb/randr.h>
 #include <xcb/xinerama.h>
 

@@ -1,4 +1,5 @@
 // XSETTINGS: the desktop's own settings (the double-click time) as a settings manager publishes them.
+// SPDX-License-Identifier: MIT
 #include "platform/x11/X11Settings.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // The XSETTINGS format: reading one integer setting out of a settings manager's property.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

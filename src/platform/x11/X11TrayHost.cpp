@@ -1,5 +1,6 @@
 // The XEmbed tray host: who holds the system tray selection of this screen, followed as hosts come
 // and go, so that the tray icon is offered again to each new one.
+// SPDX-License-Identifier: MIT
 #include <cstring>
 
 #include "platform/x11/X11DesktopImpl.h"

@@ -1,6 +1,7 @@
 // Windows: what is known of the windows TARNO touches (frames, decorations, states, process
 // identifiers), kept current by their events, and the requests that move, resize, minimize and
 // activate them.
+// SPDX-License-Identifier: MIT
 #include <algorithm>
 
 #include <xcb/xcb_icccm.h>

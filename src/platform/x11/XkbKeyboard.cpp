@@ -1,4 +1,5 @@
 // The core keyboard's key map and layout group, read through xkbcommon, and what a key is to the system.
+// SPDX-License-Identifier: MIT
 #include "platform/x11/XkbKeyboard.h"
 
 #include <xkbcommon/xkbcommon-x11.h>

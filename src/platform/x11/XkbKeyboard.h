@@ -1,4 +1,5 @@
 // The core keyboard's key map and layout group, read through xkbcommon, and what a key is to the system.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // Xlib's fatal I/O error, said in TARNO's words: Xlib would print its own lines and exit.
+// SPDX-License-Identifier: MIT
 #include "platform/x11/XlibFatal.h"
 
 #include <cstdio>

@@ -1,4 +1,5 @@
 // When the display goes under Qt's own Xlib connection: TARNO's one line, not Xlib's.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 namespace tarno::x11 {

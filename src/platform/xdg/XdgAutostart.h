@@ -1,4 +1,5 @@
 // The login items as XDG autostart entries, `$XDG_CONFIG_HOME/autostart/*.desktop`.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>

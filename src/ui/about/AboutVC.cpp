@@ -1,4 +1,5 @@
 // The About page: its picture, the version, and the way back to the Welcome pages.
+// SPDX-License-Identifier: MIT
 #include "ui/about/AboutVC.h"
 
 #include "ui/ApplicationControl.h"

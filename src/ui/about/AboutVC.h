@@ -1,10 +1,12 @@
+// The About page.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QPointer>
 
+#include "ui/BackgroundImageView.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
-#include "ui/BackgroundImageView.h"
 
 namespace tarno {
 

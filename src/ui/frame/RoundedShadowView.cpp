@@ -1,4 +1,5 @@
 // A white rounded panel with a drop shadow.
+// SPDX-License-Identifier: MIT
 #include "ui/frame/RoundedShadowView.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // A white rounded panel with a drop shadow.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>

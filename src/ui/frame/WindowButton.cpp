@@ -1,4 +1,5 @@
 // The round close disc of the family's windows.
+// SPDX-License-Identifier: MIT
 #include "ui/frame/WindowButton.h"
 
 #include <QPainter>

@@ -1,4 +1,5 @@
 // The round close disc of the family's windows.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "ui/View.h"

@@ -1,4 +1,5 @@
 // The window family: the frame the three windows share, their controllers and documents.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>

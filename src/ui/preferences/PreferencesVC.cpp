@@ -1,4 +1,5 @@
 // The Preferences page: its controls set from the settings, and what each click changes.
+// SPDX-License-Identifier: MIT
 #include "ui/preferences/PreferencesVC.h"
 
 #include <algorithm>

@@ -1,12 +1,14 @@
+// The Preferences page: activation keys, double-click actions, reopen letter, launch at login.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
 
 #include <QPointer>
 
+#include "ui/BackgroundImageView.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
-#include "ui/BackgroundImageView.h"
 
 namespace tarno {
 

@@ -1,4 +1,5 @@
 // Key caps drawn on the Welcome pages, named after the keys chosen now: "Super" + "Ctrl" + "T".
+// SPDX-License-Identifier: MIT
 #include "ui/welcome/KeyCapsView.h"
 
 #include <algorithm>

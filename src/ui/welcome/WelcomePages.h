@@ -1,3 +1,5 @@
+// The four Welcome pages.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QPointer>

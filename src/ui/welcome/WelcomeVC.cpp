@@ -1,3 +1,5 @@
+// The Welcome window's pages, one after another.
+// SPDX-License-Identifier: MIT
 #include "ui/welcome/WelcomeVC.h"
 
 #include "core/GlobalState.h"

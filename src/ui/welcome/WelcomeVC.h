@@ -1,3 +1,5 @@
+// The Welcome window's page controller: four pages, one after another.
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
