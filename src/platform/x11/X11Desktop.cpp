@@ -357,7 +357,8 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
         d->queueFrame(window, std::nullopt, std::pair{*width, *height});
         return AXError::Success;
     }
-    if (attribute != AXAttribute::Position && attribute != AXAttribute::Size) d->flushFrames();  // in order
+    // In order: the frames queued go before any other request (a drag's held move may wait).
+    if (attribute != AXAttribute::Main) d->flushFrames();
     if (attribute == AXAttribute::Minimized) {
         if (value.typeId() != ValueKind::Number) return AXError::IllegalArgument;
         if (!d->exists(window)) return AXError::InvalidUIElement;
@@ -374,7 +375,10 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
         if (!value.boolValue()) return AXError::CannotComplete;  // a window cannot give up being main
         if (!d->exists(window)) return AXError::InvalidUIElement;
         // Each drag step makes the window main: only a window that is not active yet asks for it.
-        if (d->activeWindow() != window) d->activate(window);
+        if (d->activeWindow() != window) {
+            d->flushFrames();
+            d->activate(window);
+        }
         return AXError::Success;
     }
     if (attribute == AXAttribute::Frontmost) return AXError::CannotComplete;

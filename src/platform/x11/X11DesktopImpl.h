@@ -275,6 +275,9 @@ struct X11Desktop::Impl {
     struct QueuedFrame {
         std::optional<std::pair<int, int>> position;  // visible top-left
         std::optional<std::pair<int, int>> size;      // visible size
+        // Where the window was taken to be when the position was first queued: a move held back
+        // goes along with one the window manager makes meanwhile.
+        std::optional<std::pair<int, int>> from;
     };
     struct PendingValue {
         int a = 0;
@@ -305,6 +308,7 @@ struct X11Desktop::Impl {
         // else was moved by someone else, and the pending move is forgotten.
         std::vector<std::pair<int, int>> ownPositions;
         std::optional<PendingValue> pendingClientSize;
+        std::int64_t lastDragMove = 0;  // when the last move of a drag was sent
         // The last write, to check how it landed and to send again when the decorations change.
         struct Write {
             std::optional<std::pair<int, int>> position;  // visible top-left asked for
@@ -334,7 +338,7 @@ struct X11Desktop::Impl {
     RootRect visibleOf(const WindowRecord& r) { return visibleFrameOf(r.clientRect, decorationsOf(r), r.shadow); }
     void windowConfigured(const xcb_configure_notify_event_t* event);
     void askedPosition(WindowRecord& r, int x, int y);
-    void positionSeen(WindowRecord& r);
+    void positionSeen(xcb_window_t window, WindowRecord& r);
     void windowPropertyChanged(xcb_window_t window, xcb_atom_t atom);
     void windowReparented(xcb_window_t window);
     void windowGone(xcb_window_t window);
@@ -359,7 +363,13 @@ struct X11Desktop::Impl {
     std::map<xcb_window_t, QueuedFrame> queuedFrames;
     void queueFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                     std::optional<std::pair<int, int>> size);
-    void flushFrames();
+    // Paced: during a drag, a window's moves go out at most one per DragMoveIntervalMs, the newest
+    // position each time; the ones held back wait in queuedFrames (where reads see them) for the
+    // next event or for heldFramesTimer. Otherwise everything queued goes out now.
+    enum class Pacing { Now, Paced };
+    void flushFrames(Pacing pacing = Pacing::Now);
+    std::vector<std::pair<xcb_window_t, QueuedFrame>> sendingFrames;  // kept for its room
+    QTimer* heldFramesTimer = nullptr;  // single-shot; left to the process end like the notifier
     bool exists(xcb_window_t window) { return record(window) != nullptr; }
     void activate(xcb_window_t window);
     void minimize(xcb_window_t window);

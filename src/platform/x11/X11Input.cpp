@@ -70,6 +70,18 @@ bool isMotion(const xcb_generic_event_t* e, std::uint8_t xiOpcode) {
     return false;
 }
 
+// A key or a button: what ends or changes a drag, after which every move held back goes at once.
+bool isKeyOrButton(const xcb_generic_event_t* e, std::uint8_t xiOpcode) {
+    const int type = e->response_type & 0x7f;
+    if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE || type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE)
+        return true;
+    if (type == XCB_GE_GENERIC) {
+        const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+        return ge->extension == xiOpcode && ge->event_type != XCB_INPUT_RAW_MOTION;
+    }
+    return false;
+}
+
 }  // namespace
 
 void X11Desktop::Impl::selectRawEvents(bool motion) {
@@ -129,7 +141,7 @@ void X11Desktop::Impl::processEvents(Reading reading) {
                 if (timeoutNoticePending.exchange(false)) deliverTimeoutNotice();
                 handle(batch[i]);
                 eventPosition.reset();
-                flushFrames();
+                flushFrames(isKeyOrButton(batch[i], xiOpcode) ? Pacing::Now : Pacing::Paced);
             }
             std::free(batch[i]);
         }

@@ -19,6 +19,9 @@ constexpr std::int64_t ReleaseDeadlineMs = 250;
 constexpr std::int64_t LandingDeadlineMs = 250;
 // A change of decorations this soon after a write means the write was computed with the old ones.
 constexpr std::int64_t RewriteWindowMs = 500;
+// A drag moves its window at most this often: the pointer may report 1,000 places a second, and
+// a move for each makes the window manager and the server do the work of each.
+constexpr std::int64_t DragMoveIntervalMs = 8;
 
 std::pair<int, int> originOf(const RootRect& r) {
     return {r.x, r.y};
@@ -268,7 +271,7 @@ void X11Desktop::Impl::windowConfigured(const xcb_configure_notify_event_t* even
         r.clientRect.y += dy;
         r.clientParentOrigin.first += dx;
         r.clientParentOrigin.second += dy;
-        positionSeen(r);
+        positionSeen(owner->second, r);
         return;
     }
     auto it = windows.find(window);
@@ -281,7 +284,7 @@ void X11Desktop::Impl::windowConfigured(const xcb_configure_notify_event_t* even
         r.frameRect = r.clientRect;
         r.frameBorder = r.border;
     }
-    positionSeen(r);
+    positionSeen(window, r);
 }
 
 void X11Desktop::Impl::askedPosition(WindowRecord& r, int x, int y) {
@@ -295,13 +298,23 @@ void X11Desktop::Impl::askedPosition(WindowRecord& r, int x, int y) {
     r.pendingPosition = PendingValue{x, y, now};
 }
 
-void X11Desktop::Impl::positionSeen(WindowRecord& r) {
+void X11Desktop::Impl::positionSeen(xcb_window_t window, WindowRecord& r) {
     if (!r.pendingPosition) return;
     const auto at = originOf(visibleOf(r));
     const bool reached = at == std::pair{r.pendingPosition->a, r.pendingPosition->b};
     // The window manager carries the moves out in order: those before the one seen are done.
     const auto seen = std::find(r.ownPositions.begin(), r.ownPositions.end(), at);
     if (reached || seen == r.ownPositions.end()) {
+        if (!reached) {
+            // Someone else moved it: a move still held back goes from where it is now.
+            if (auto held = queuedFrames.find(window);
+                held != queuedFrames.end() && held->second.position && held->second.from) {
+                auto& [x, y] = *held->second.position;
+                x += at.first - held->second.from->first;
+                y += at.second - held->second.from->second;
+                held->second.from = at;
+            }
+        }
         r.pendingPosition.reset();
         r.ownPositions.clear();
     } else {
@@ -457,17 +470,55 @@ std::optional<xcb_window_t> X11Desktop::Impl::focusedWindowOf(pid_type pid) {
 void X11Desktop::Impl::queueFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                                   std::optional<std::pair<int, int>> size) {
     QueuedFrame& queued = queuedFrames[window];
+    if (position && !queued.position) {
+        // What a read gives now: the pending move, or where the window is.
+        if (const auto it = windows.find(window); it != windows.end() && it->second.known) {
+            const WindowRecord& r = it->second;
+            queued.from =
+                r.pendingPosition ? std::pair{r.pendingPosition->a, r.pendingPosition->b} : originOf(visibleOf(r));
+        }
+    }
     if (position) queued.position = position;
     if (size) queued.size = size;
     if (!dispatching) flushFrames();
 }
 
-void X11Desktop::Impl::flushFrames() {
+void X11Desktop::Impl::flushFrames(Pacing pacing) {
     if (queuedFrames.empty()) return;
-    auto queued = std::move(queuedFrames);
-    queuedFrames.clear();
-    for (const auto& [window, frame] : queued) requestFrame(window, frame.position, frame.size);
-    xcb_flush(conn);
+    const std::int64_t now = nowMs();
+    std::int64_t wait = -1;  // until the first held move may go, when one is held
+    sendingFrames.clear();
+    for (auto it = queuedFrames.begin(); it != queuedFrames.end();) {
+        const bool dragMove = leftButtonHeld && it->second.position && !it->second.size;
+        const auto known = windows.find(it->first);
+        if (dragMove && pacing == Pacing::Paced && known != windows.end() &&
+            now - known->second.lastDragMove < DragMoveIntervalMs) {
+            const std::int64_t left = DragMoveIntervalMs - (now - known->second.lastDragMove);
+            wait = wait < 0 ? left : std::min(wait, left);
+            ++it;
+            continue;
+        }
+        sendingFrames.emplace_back(it->first, it->second);
+        it = queuedFrames.erase(it);
+    }
+    // Apart from the loop above: a request may find a window gone, and forget what is queued for it.
+    for (const auto& [window, frame] : sendingFrames) {
+        requestFrame(window, frame.position, frame.size);
+        if (const auto known = windows.find(window); known != windows.end())
+            known->second.lastDragMove = leftButtonHeld && frame.position && !frame.size ? now : 0;
+    }
+    const bool sent = !sendingFrames.empty();
+    if (sent) xcb_flush(conn);
+    if (wait < 0) return;
+    if (!heldFramesTimer) {
+        heldFramesTimer = new QTimer;
+        heldFramesTimer->setSingleShot(true);
+        heldFramesTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(heldFramesTimer, &QTimer::timeout, [this] {
+            if (!dispatching) flushFrames(Pacing::Paced);
+        });
+    }
+    if (!heldFramesTimer->isActive()) heldFramesTimer->start(int(wait));
 }
 
 void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
