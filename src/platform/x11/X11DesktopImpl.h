@@ -382,6 +382,7 @@ struct X11Desktop::Impl {
     // events there without waking the socket).
     enum class Reading { Socket, QueuedOnly };
     void processEvents(Reading reading = Reading::Socket);
+    std::vector<xcb_generic_event_t*> eventBatch;  // processEvents' own, kept for its room
     void handle(xcb_generic_event_t* event);
     void handleKey(xcb_keycode_t keycode, bool press, bool repeatFlag);
     void handleButton(int button, bool press, std::int64_t time, int rootX, int rootY);

@@ -123,11 +123,14 @@ void X11Desktop::Impl::processEvents(Reading reading) {
     dispatching = true;
     heartbeat = nowMs();
     if (timeoutNoticePending.exchange(false)) deliverTimeoutNotice();
-    std::vector<xcb_generic_event_t*> batch;
+    // One read of the socket per wake-up takes all that has come; what handling reads meanwhile
+    // (with replies) waits in the queue. Another read would most often find nothing.
+    if (reading == Reading::Socket) first = xcb_poll_for_event(conn);
+    std::vector<xcb_generic_event_t*>& batch = eventBatch;
     for (;;) {
         batch.clear();
         if (first) batch.push_back(std::exchange(first, nullptr));
-        while (auto* event = xcb_poll_for_event(conn)) batch.push_back(event);
+        while (auto* event = xcb_poll_for_queued_event(conn)) batch.push_back(event);
         if (batch.empty()) break;
         for (std::size_t i = 0; i < batch.size(); ++i) {
             // Only the newest of consecutive pointer moves is delivered, except the first one after
