@@ -343,7 +343,7 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
         if (!px || !py) return AXError::IllegalArgument;
         const int x = *px;
         const int y = *py;
-        d->askedPosition(*r, x, y);
+        d->askedPosition(window, *r, x, y);
         d->queueFrame(window, std::pair{x, y}, std::nullopt);
         return AXError::Success;
     }

@@ -337,7 +337,7 @@ struct X11Desktop::Impl {
     Extents decorationsOf(const WindowRecord& r);
     RootRect visibleOf(const WindowRecord& r) { return visibleFrameOf(r.clientRect, decorationsOf(r), r.shadow); }
     void windowConfigured(const xcb_configure_notify_event_t* event);
-    void askedPosition(WindowRecord& r, int x, int y);
+    void askedPosition(xcb_window_t window, WindowRecord& r, int x, int y);  // before queueFrame
     void positionSeen(xcb_window_t window, WindowRecord& r);
     void windowPropertyChanged(xcb_window_t window, xcb_atom_t atom);
     void windowReparented(xcb_window_t window);

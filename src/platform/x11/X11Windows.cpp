@@ -287,8 +287,13 @@ void X11Desktop::Impl::windowConfigured(const xcb_configure_notify_event_t* even
     positionSeen(window, r);
 }
 
-void X11Desktop::Impl::askedPosition(WindowRecord& r, int x, int y) {
+void X11Desktop::Impl::askedPosition(xcb_window_t window, WindowRecord& r, int x, int y) {
     const std::int64_t now = nowMs();
+    // The first of the moves queued goes from what a read gave before it: the pending move, or
+    // where the window is.
+    if (QueuedFrame& queued = queuedFrames[window]; !queued.position)
+        queued.from =
+            r.pendingPosition ? std::pair{r.pendingPosition->a, r.pendingPosition->b} : originOf(visibleOf(r));
     if (!r.pendingPosition || now - r.pendingPosition->time > PendingMoveLifetimeMs) {
         r.ownPositions.clear();
         r.ownPositions.push_back(originOf(visibleOf(r)));
@@ -470,14 +475,6 @@ std::optional<xcb_window_t> X11Desktop::Impl::focusedWindowOf(pid_type pid) {
 void X11Desktop::Impl::queueFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                                   std::optional<std::pair<int, int>> size) {
     QueuedFrame& queued = queuedFrames[window];
-    if (position && !queued.position) {
-        // What a read gives now: the pending move, or where the window is.
-        if (const auto it = windows.find(window); it != windows.end() && it->second.known) {
-            const WindowRecord& r = it->second;
-            queued.from =
-                r.pendingPosition ? std::pair{r.pendingPosition->a, r.pendingPosition->b} : originOf(visibleOf(r));
-        }
-    }
     if (position) queued.position = position;
     if (size) queued.size = size;
     if (!dispatching) flushFrames();
