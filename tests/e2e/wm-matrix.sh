@@ -21,11 +21,19 @@ start_wm "$wm"
 # The free area: the screen less what the panel reserves.
 ax=0 ay=0 aw=$sw ah=$sh
 work_area() { xprop -root -notype _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA = //p' | tr -d ' '; }
+# The first desktop's work area, read whole in one go (the window manager may still be writing it);
+# true once it is less than the screen.
+free_area_published() {
+    local x y w h
+    IFS=, read -r x y w h _ <<<"$(work_area)"
+    [[ $x =~ ^[0-9]+$ && $y =~ ^[0-9]+$ && $w =~ ^[0-9]+$ && $h =~ ^[0-9]+$ ]] || return 1
+    [ "$x,$y,$w,$h" != "0,0,$sw,$sh" ] || return 1
+    ax=$x ay=$y aw=$w ah=$h
+}
 if [ "$panel" = wm ]; then
     # Its panel has taken its place once the work area is less than the screen.
-    wait_until "$WAIT" bash -c "[ -n \"\$(xprop -root -notype _NET_WORKAREA | grep -v '= 0, 0, $sw, $sh')\" ]" ||
+    wait_until "$WAIT" free_area_published ||
         fail "the window manager published no work area less than the screen"
-    IFS=, read -r ax ay aw ah _ <<<"$(work_area)"
 elif [ "$panel" != none ]; then
     edge=${panel%:*} size=${panel#*:}
     start_panel "$edge" "$size"
