@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <type_traits>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -37,6 +38,15 @@ std::string hexWindow(xcb_window_t window) {
     return text;
 }
 
+// One entry of an X-Resource client id query (which client, which of its ids), as the request
+// declares it.
+template <class>
+struct ThirdParameter;
+template <class R, class A, class B, class C>
+struct ThirdParameter<R (*)(A, B, C)> {
+    using type = std::remove_cv_t<std::remove_pointer_t<C>>;
+};
+using ClientIdQuery = ThirdParameter<decltype(&xcb_res_query_client_ids)>::type;
 }  // namespace
 
 xcb_window_t X11Desktop::Impl::instanceOwner() const {
@@ -48,13 +58,13 @@ xcb_window_t X11Desktop::Impl::instanceOwner() const {
 std::optional<pid_type> X11Desktop::Impl::processOfClient(xcb_window_t window) const {
     // The server knows the process of a local client whatever the client says about itself.
     if (const auto* ext = xcb_get_extension_data(conn, &xcb_res_id); ext && ext->present) {
-        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        // Only the process id is asked for, so every value that comes back is one.
+        const ClientIdQuery query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
         Reply<xcb_res_query_client_ids_reply_t> ids(
-            xcb_res_query_client_ids_reply(conn, xcb_res_query_client_ids(conn, 1, &spec), nullptr));
+            xcb_res_query_client_ids_reply(conn, xcb_res_query_client_ids(conn, 1, &query), nullptr));
         if (ids)
             for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem; xcb_res_client_id_value_next(&it))
-                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
-                    xcb_res_client_id_value_value_length(it.data) >= 1)
+                if (xcb_res_client_id_value_value_length(it.data) >= 1)
                     return pid_type(*xcb_res_client_id_value_value(it.data));
     }
     const auto pid = cardinals(window, ewmh._NET_WM_PID, XCB_ATOM_CARDINAL);
