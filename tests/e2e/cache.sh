@@ -19,11 +19,7 @@ case=${1:?usage: cache.sh CASE}
 # session: Xvfb, openbox, window A, TARNO.
 session() {
     start_xvfb 1280x800
-    start_wm openbox
-    start_client A 100 100 400 300
-    A=$CLIENT
-    write_seed_settings "$WORK/config"
-    start_tarno
+    openbox_window_and_tarno
 }
 
 case "$case" in
@@ -46,11 +42,7 @@ monitor)
     # Xephyr's screen can change size through RandR, as a monitor does when it is swapped.
     start_xvfb 1600x1000
     start_xephyr -resizeable 1280x800
-    start_wm openbox
-    start_client A 100 100 400 300
-    A=$CLIENT
-    write_seed_settings "$WORK/config"
-    start_tarno
+    openbox_window_and_tarno
     arm A
     xdotool key Left
     expect_frame "$A" 0 0 640 800 "Left on the first size"

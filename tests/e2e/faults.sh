@@ -17,11 +17,7 @@ case=${1:?usage: faults.sh CASE}
 
 session() {
     start_xvfb 1280x800
-    start_wm openbox
-    start_client A 100 100 400 300
-    A=$CLIENT
-    write_seed_settings "$WORK/config"
-    start_tarno
+    openbox_window_and_tarno
 }
 
 # snap_works NAME WINDOW: Left, then Right, on that window.

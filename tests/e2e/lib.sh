@@ -140,6 +140,17 @@ skip() {
     exit 77
 }
 
+# openbox_window_and_tarno: on the display started last, openbox, window A (sets A) and TARNO on the
+# seed settings; the session most tests begin with.
+# shellcheck disable=SC2034 # A is read by the test that sources this
+openbox_window_and_tarno() {
+    start_wm openbox
+    start_client A 100 100 400 300
+    A=$CLIENT
+    write_seed_settings "$WORK/config"
+    start_tarno
+}
+
 # start_tarno [NAME]: TARNO with a private home, started and waited for until it has read its
 # settings; its output goes to $WORK/NAME.out and .err. launch_tarno [NAME] only starts it.
 # shellcheck disable=SC2120 # the name is optional
