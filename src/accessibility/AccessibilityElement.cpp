@@ -32,7 +32,7 @@ void writeBoolean(const ElementRef& element, const char* attribute, bool flag) {
 AccessibilityElement::AccessibilityElement(ElementRef elementRef) : elementRef_(std::move(elementRef)) {}
 
 std::optional<Point> AccessibilityElement::position() const {
-    return readPair<Point>(elementRef_, AXAttribute::Position, AXValueType::CGPoint);
+    return readPair<Point>(elementRef_, AXAttribute::Position, AXValueType::Point);
 }
 
 // Arithmetic on extreme frames can overflow; a window is never given an infinite or NaN frame.
@@ -42,7 +42,7 @@ void AccessibilityElement::setPosition(std::optional<Point> position) {
 }
 
 std::optional<Size> AccessibilityElement::size() const {
-    return readPair<Size>(elementRef_, AXAttribute::Size, AXValueType::CGSize);
+    return readPair<Size>(elementRef_, AXAttribute::Size, AXValueType::Size);
 }
 
 void AccessibilityElement::setSize(std::optional<Size> size) {

@@ -24,9 +24,6 @@ public:
 
     virtual SwipeManager* swipeManager() const { return swipeManager_.get(); }
     virtual void setSwipeManager(std::unique_ptr<SwipeManager> manager);
-    // Kept with the controller's other properties; nothing reads or writes it during a run.
-    virtual const std::vector<std::uint16_t>& keysToBeDeletedinKeysDown() const { return keysToBeDeleted_; }
-    virtual void setKeysToBeDeletedinKeysDown(std::vector<std::uint16_t> keys) { keysToBeDeleted_ = std::move(keys); }
     virtual bool accessEnabled() const { return accessEnabled_; }
     virtual void setAccessEnabled(bool enabled) { accessEnabled_ = enabled; }
     // The two monitors addKaCMonitors installs (modifier changes, the tap keeper), for the whole run.
@@ -53,7 +50,6 @@ private:
     void showIcon(const char* name);
 
     std::unique_ptr<SwipeManager> swipeManager_;
-    std::vector<std::uint16_t> keysToBeDeleted_;
     bool accessEnabled_ = false;
     std::optional<std::vector<MonitorHandle>> keyAndClickMonitor_;
     std::optional<MonitorHandle> dragMonitor_;

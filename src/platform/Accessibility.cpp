@@ -7,7 +7,7 @@ namespace tarno {
 Value Value::point(Point p) {
     Value v;
     v.kind_ = ValueKind::AXValue;
-    v.axType_ = AXValueType::CGPoint;
+    v.axType_ = AXValueType::Point;
     v.numbers_ = {p.x, p.y, 0, 0};
     return v;
 }
@@ -15,7 +15,7 @@ Value Value::point(Point p) {
 Value Value::size(Size s) {
     Value v;
     v.kind_ = ValueKind::AXValue;
-    v.axType_ = AXValueType::CGSize;
+    v.axType_ = AXValueType::Size;
     v.numbers_ = {s.width, s.height, 0, 0};
     return v;
 }
@@ -23,7 +23,7 @@ Value Value::size(Size s) {
 Value Value::rect(const Rect& r) {
     Value v;
     v.kind_ = ValueKind::AXValue;
-    v.axType_ = AXValueType::CGRect;
+    v.axType_ = AXValueType::Rect;
     v.numbers_ = r;
     return v;
 }
@@ -54,19 +54,19 @@ Value Value::other() {
 }
 
 bool Value::getValue(AXValueType type, Point* out) const {
-    if (kind_ != ValueKind::AXValue || type != AXValueType::CGPoint || axType_ != type || !out) return false;
+    if (kind_ != ValueKind::AXValue || type != AXValueType::Point || axType_ != type || !out) return false;
     *out = {numbers_.x, numbers_.y};
     return true;
 }
 
 bool Value::getValue(AXValueType type, Size* out) const {
-    if (kind_ != ValueKind::AXValue || type != AXValueType::CGSize || axType_ != type || !out) return false;
+    if (kind_ != ValueKind::AXValue || type != AXValueType::Size || axType_ != type || !out) return false;
     *out = {numbers_.x, numbers_.y};
     return true;
 }
 
 bool Value::getValue(AXValueType type, Rect* out) const {
-    if (kind_ != ValueKind::AXValue || type != AXValueType::CGRect || axType_ != type || !out) return false;
+    if (kind_ != ValueKind::AXValue || type != AXValueType::Rect || axType_ != type || !out) return false;
     *out = numbers_;
     return true;
 }

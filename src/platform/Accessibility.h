@@ -36,7 +36,7 @@ using ElementRef = std::shared_ptr<const AXElement>;
 // What a value is, as a type check tells it.
 enum class ValueKind { AXValue, Number, Element, String, Other };
 // What an AXValue declares it holds.
-enum class AXValueType : int { Illegal = 0, CGPoint = 1, CGSize = 2, CGRect = 3, CFRange = 4 };
+enum class AXValueType : int { Illegal = 0, Point = 1, Size = 2, Rect = 3, Range = 4 };
 
 // An attribute value that carries its own type.
 class Value {

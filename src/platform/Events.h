@@ -23,6 +23,7 @@ enum class EventType : std::uint32_t {
     KeyUp = 11,
     FlagsChanged = 12,
     OtherMouseDown = 25,
+    OtherMouseUp = 26,
     // Notices a tap receives when the desktop switched it off.
     TapDisabledByTimeout = 0xFFFFFFFEu,
     TapDisabledByUserInput = 0xFFFFFFFFu,

@@ -42,8 +42,8 @@ namespace {
 std::string show(const Value& value) {
     Point p;
     Size s;
-    if (value.getValue(AXValueType::CGPoint, &p)) return describe(p.x) + " " + describe(p.y);
-    if (value.getValue(AXValueType::CGSize, &s)) return describe(s.width) + " " + describe(s.height);
+    if (value.getValue(AXValueType::Point, &p)) return describe(p.x) + " " + describe(p.y);
+    if (value.getValue(AXValueType::Size, &s)) return describe(s.width) + " " + describe(s.height);
     if (value.typeId() == ValueKind::Number) return value.boolValue() ? "true" : "false";
     if (value.typeId() == ValueKind::Element) return value.elementValue() ? value.elementValue()->description() : "";
     return "?";

@@ -40,9 +40,9 @@ std::string describeValue(const Value& value) {
     Rect r;
     switch (value.typeId()) {
         case ValueKind::AXValue:
-            if (value.getValue(AXValueType::CGPoint, &p)) return describe(p);
-            if (value.getValue(AXValueType::CGSize, &s)) return describe(s);
-            if (value.getValue(AXValueType::CGRect, &r)) return describe(r);
+            if (value.getValue(AXValueType::Point, &p)) return describe(p);
+            if (value.getValue(AXValueType::Size, &s)) return describe(s);
+            if (value.getValue(AXValueType::Rect, &r)) return describe(r);
             return "<value>";
         case ValueKind::Number:
             return value.boolValue() ? "true" : "false";
@@ -441,9 +441,9 @@ AXError SimDesktop::setAttributeValue(const ElementRef& element, const std::stri
     if (w->refusedWrites.count(attribute)) return record("set", element, attribute, shown, AXError::CannotComplete);
     Point p;
     Size s;
-    if (attribute == AXAttribute::Position && value.getValue(AXValueType::CGPoint, &p)) {
+    if (attribute == AXAttribute::Position && value.getValue(AXValueType::Point, &p)) {
         w->position = p;
-    } else if (attribute == AXAttribute::Size && value.getValue(AXValueType::CGSize, &s)) {
+    } else if (attribute == AXAttribute::Size && value.getValue(AXValueType::Size, &s)) {
         w->size = s;
     } else if (attribute == AXAttribute::Minimized && value.typeId() == ValueKind::Number) {
         w->minimized = value.boolValue();

@@ -334,7 +334,7 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
     const xcb_window_t window = e->window();
     if (attribute == AXAttribute::Position) {
         Point p;
-        if (!value.getValue(AXValueType::CGPoint, &p)) return AXError::IllegalArgument;
+        if (!value.getValue(AXValueType::Point, &p)) return AXError::IllegalArgument;
         Impl::WindowRecord* r = d->record(window);
         if (!r) return AXError::InvalidUIElement;
         const RootRect primary = d->primaryRect();
@@ -349,7 +349,7 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
     }
     if (attribute == AXAttribute::Size) {
         Size s;
-        if (!value.getValue(AXValueType::CGSize, &s)) return AXError::IllegalArgument;
+        if (!value.getValue(AXValueType::Size, &s)) return AXError::IllegalArgument;
         if (!d->exists(window)) return AXError::InvalidUIElement;
         const std::optional<int> width = x11::rootLengthOf(s.width);
         const std::optional<int> height = x11::rootLengthOf(s.height);

@@ -305,7 +305,7 @@ void X11Desktop::Impl::handleButton(int button, bool press, std::int64_t time, i
     else if (button == 3)
         event.type = press ? EventType::RightMouseDown : EventType::RightMouseUp;
     else
-        event.type = press ? EventType::OtherMouseDown : static_cast<EventType>(26);
+        event.type = press ? EventType::OtherMouseDown : EventType::OtherMouseUp;
     event.clickState = press ? clicks.press(button, time, rootX, rootY, doubleClickTime()) : clicks.countFor(button);
     for (const auto& [key, bit] : heldModifiers) event.modifierFlags |= bit;
     event.location = toScreen(rootX, rootY, primaryRect());
