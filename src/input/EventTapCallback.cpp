@@ -107,6 +107,10 @@ Event* dispatchTapEvent(EventType type, Event* event) {
     if (type == EventType::LeftMouseDown && swipe) swipe->setMouseClickedPoint(desktop().mouseLocation());
 
     if (!isArmed()) {
+        // People let go of the chord a moment before the arrow: a direction key that comes up is no
+        // longer held, armed or not, or it would spoil every snap after it.
+        if (type == EventType::KeyUp)
+            std::erase(pressedKeys, eventGetIntegerValueField(event, EventField::KeyboardEventKeycode));
         previousMousePosition.reset();
         return event;
     }

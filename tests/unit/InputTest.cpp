@@ -259,14 +259,29 @@ TEST_F(DispatcherTest, DirectionKeysSnapAndRepeatsDoNothing) {
     EXPECT_THAT(pressedKeys, ElementsAre(KeyCode::LeftArrow, KeyCode::LeftArrow, KeyCode::UpArrow));
 }
 
-TEST_F(DispatcherTest, AKeyReleasedWhileDisarmedStaysHeld) {
+// The chord let go a moment before the arrow: the arrow's release, seen disarmed, still counts.
+TEST_F(DispatcherTest, AKeyReleasedWhileDisarmedIsNoLongerHeld) {
     tap(EventType::KeyDown, KeyCode::LeftArrow);
     sim->pressOrReleaseModifier(KeyCode::Command);
-    tap(EventType::KeyUp, KeyCode::LeftArrow);
+    EXPECT_TRUE(tap(EventType::KeyUp, KeyCode::LeftArrow));
+    EXPECT_THAT(pressedKeys, IsEmpty());
     sim->pressOrReleaseModifier(KeyCode::Command);
     tap(EventType::KeyDown, KeyCode::UpArrow);
+    tap(EventType::KeyUp, KeyCode::UpArrow);
+    tap(EventType::KeyDown, KeyCode::RightArrow);
     // Disarming ends the drag as well.
-    EXPECT_THAT(swipe->calls, ElementsAre("moveTo Left", "invalidate", "moveTo TopLeft"));
+    EXPECT_THAT(swipe->calls, ElementsAre("moveTo Left", "invalidate", "moveTo Top", "moveTo Right"));
+}
+
+// Only the key that came up goes, and a release of a key that was never counted changes nothing.
+TEST_F(DispatcherTest, ADisarmedReleaseTakesOnlyThatKey) {
+    tap(EventType::KeyDown, KeyCode::LeftArrow);
+    tap(EventType::KeyDown, KeyCode::UpArrow);
+    sim->pressOrReleaseModifier(KeyCode::Command);
+    tap(EventType::KeyUp, KeyCode::LeftArrow);
+    tap(EventType::KeyUp, kOtherKey);
+    tap(EventType::KeyUp, KeyCode::W);
+    EXPECT_THAT(pressedKeys, ElementsAre(KeyCode::UpArrow));
 }
 
 TEST_F(DispatcherTest, TheReopenKeyActsOnPressReleaseAndRepeat) {
