@@ -185,6 +185,124 @@ TEST(FreeAreas, AWorkAreaIsCutToTheMonitorItOverlapsMost) {
     for (const auto& c : cases) EXPECT_EQ(freeAreaFromWorkAreas(c.monitor, c.areas), c.free) << c.what;
 }
 
+// --- Hostile properties ---------------------------------------------------------------------------
+
+// What another client may write into a CARDINAL property, and the int a plain cast makes of it.
+constexpr std::uint32_t Big = 0x7fffffff, Sign = 0x80000000, Ones = 0xffffffff;
+int asInt(std::uint32_t value) {
+    return static_cast<int>(value);
+}
+Extents fourOf(int value) {
+    return {value, value, value, value};
+}
+bool carriable(const RootRect& r) {
+    return r.x >= MinCoordinate && r.x <= MaxCoordinate && r.y >= MinCoordinate && r.y <= MaxCoordinate &&
+           r.width >= 0 && r.width <= MaxLength && r.height >= 0 && r.height <= MaxLength;
+}
+
+TEST(HostileProperties, ACardinalIsReadAsALengthXCanCarry) {
+    const std::pair<std::uint32_t, int> cases[] = {
+        {0, 0}, {40, 40}, {32767, 32767}, {32768, 32767}, {Big, 32767}, {Sign, 32767}, {Ones, 32767},
+    };
+    for (const auto& [value, length] : cases) EXPECT_EQ(cardinalLength(value), length) << value;
+}
+
+TEST(HostileProperties, FramesFromExtentsNearTheLimitsStayWhatXCanCarry) {
+    const RootRect client{100, 50, 400, 300};
+    struct Case {
+        const char* what;
+        Extents decorations, shadow;
+        RootRect visible;
+    } cases[] = {
+        {"_NET_FRAME_EXTENTS 4 x 0x80000000 cast to int", fourOf(asInt(Sign)), {}, {32767, 32767, 0, 0}},
+        {"_NET_FRAME_EXTENTS 4 x 0x7fffffff", fourOf(asInt(Big)), {}, {-32768, -32768, 32767, 32767}},
+        {"_GTK_FRAME_EXTENTS 4 x 0x80000000 cast to int", {}, fourOf(asInt(Sign)), {-32768, -32768, 32767, 32767}},
+        {"both at the limit, as read", fourOf(cardinalLength(Sign)), fourOf(cardinalLength(Big)), client},
+        {"decorations as read", fourOf(cardinalLength(Big)), {}, {-32667, -32717, 32767, 32767}},
+    };
+    for (const auto& c : cases) {
+        const RootRect visible = visibleFrameOf(client, c.decorations, c.shadow);
+        EXPECT_EQ(visible, c.visible) << c.what;
+        EXPECT_TRUE(carriable(visible)) << c.what;
+        const auto [width, height] = clientSizeFor(640, 800, c.decorations, c.shadow, 1);
+        EXPECT_TRUE(width >= 1 && width <= MaxLength && height >= 1 && height <= MaxLength) << c.what;
+        for (auto convention : {PositionConvention::FrameOrigin, PositionConvention::ClientOrigin}) {
+            const auto [x, y] = requestedPositionFor(640, 400, c.decorations, c.shadow, convention);
+            EXPECT_TRUE(x >= MinCoordinate && x <= MaxCoordinate && y >= MinCoordinate && y <= MaxCoordinate) << c.what;
+            // Tells nothing, and computes no offset that overflows.
+            EXPECT_EQ(conventionFromLanding({640, 400}, {0, 0}, c.decorations, convention), std::nullopt) << c.what;
+        }
+    }
+    EXPECT_EQ(clientSizeFor(640, 800, fourOf(asInt(Sign)), {}, 0), std::pair(32767, 32767));
+    EXPECT_EQ(clientSizeFor(640, 800, fourOf(asInt(Big)), {}, 0), std::pair(1, 1));
+    // A frame whose corners lie far from its client's.
+    EXPECT_EQ(extentsAround({-32768, -32768, 65535, 65535}, {32767, 32767, 1, 1}), (Extents{32767, 0, 32767, 0}));
+}
+
+TEST(HostileProperties, StrutsAndWorkAreasNearTheLimitsLeaveTheMonitorWhole) {
+    const RootRect monitor{0, 0, 1280, 800};
+    const int big = asInt(Big), sign = asInt(Sign), ones = asInt(Ones);
+    Strut partial;  // _NET_WM_STRUT_PARTIAL with every value at the limit
+    partial.left = partial.right = partial.top = partial.bottom = big;
+    partial.leftStartY = partial.rightStartY = partial.topStartX = partial.bottomStartX = sign;
+    partial.leftEndY = partial.rightEndY = partial.topEndX = partial.bottomEndX = big;
+    struct StrutCase {
+        const char* what;
+        Strut strut;
+    } struts[] = {
+        {"_NET_WM_STRUT 4 x 0x7fffffff cast to int", fullLengthStrut(big, big, big, big, 1280, 800)},
+        {"_NET_WM_STRUT 4 x 0x80000000 cast to int", fullLengthStrut(sign, sign, sign, sign, 1280, 800)},
+        {"_NET_WM_STRUT 4 x 0x7fffffff as read", fullLengthStrut(32767, 32767, 32767, 32767, 1280, 800)},
+        {"_NET_WM_STRUT_PARTIAL at the limits", partial},
+    };
+    for (const auto& c : struts) EXPECT_EQ(freeAreaFromStruts(monitor, {c.strut}, 1280, 800), monitor) << c.what;
+    struct AreaCase {
+        const char* what;
+        std::vector<RootRect> areas;
+    } areas[] = {
+        {"_NET_WORKAREA 4 x 0x7fffffff cast to int", {{big, big, big, big}}},
+        {"_NET_WORKAREA 4 x 0x80000000 cast to int", {{sign, sign, sign, sign}}},
+        {"garbage _GTK_WORKAREAS_D0",
+         {{ones, sign, big, asInt(0xdeadbeef)}, {sign, sign, ones, ones}, {-5, -5, big, big}, {big, 0, big, 800}}},
+    };
+    for (const auto& c : areas) EXPECT_EQ(freeAreaFromWorkAreas(monitor, c.areas), monitor) << c.what;
+    // A work area reaching from far off over the whole monitor holds it whole.
+    EXPECT_EQ(freeAreaFromWorkAreas(monitor, {{sign, sign, ones, ones}, {-5, 30, big, big}}),
+              (RootRect{0, 30, 1280, 770}));
+}
+
+TEST(FreeAreas, AFreePartTooSmallForAUsableWindowGivesTheWholeMonitor) {
+    const RootRect monitor{0, 0, 1280, 800};
+    Strut corner;  // leaves the bottom-right pixel
+    corner.left = 1279, corner.leftEndY = 799;
+    corner.top = 799, corner.topEndX = 1279;
+    struct Case {
+        const char* what;
+        std::vector<Strut> struts;
+        std::vector<RootRect> areas;
+        RootRect free;
+    } cases[] = {
+        {"struts that leave 1 x 1", {corner}, {}, monitor},
+        {"a work area of 1 x 1", {}, {{1279, 799, 1, 1}}, monitor},
+        {"a quarter of the width is still used",
+         {fullLengthStrut(960, 0, 0, 0, 1280, 800)},
+         {{960, 0, 320, 800}},
+         {960, 0, 320, 800}},
+        {"less than a quarter of the width is not",
+         {fullLengthStrut(961, 0, 0, 0, 1280, 800)},
+         {{961, 0, 319, 800}},
+         monitor},
+        {"less than a quarter of the height is not",
+         {fullLengthStrut(0, 0, 0, 601, 1280, 800)},
+         {{0, 0, 1280, 199}},
+         monitor},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(freeAreaFromStruts(monitor, c.struts, 1280, 800), c.struts.empty() ? monitor : c.free) << c.what;
+        EXPECT_EQ(freeAreaFromWorkAreas(monitor, c.areas), c.areas.empty() ? monitor : c.free) << c.what;
+    }
+}
+
 // --- Clicks ---------------------------------------------------------------------------------------
 
 TEST(ClickCounting, PressesCountOnWhenTheSameButtonComesSoonAndClose) {

@@ -13,7 +13,21 @@ std::optional<int> roundedWithin(double value, double low, double high) {
     if (std::isnan(value)) return std::nullopt;
     return static_cast<int>(std::lround(std::clamp(value, low, high)));
 }
+
+// Sums of values from other clients' properties are done in 64 bits, where no sum of a few ints can
+// overflow, and come back as what X can carry.
+using Wide = std::int64_t;
+int coordinate(Wide value) {
+    return int(std::clamp<Wide>(value, MinCoordinate, MaxCoordinate));
+}
+int length(Wide value, Wide low = 0) {
+    return int(std::clamp<Wide>(value, low, MaxLength));
+}
 }  // namespace
+
+int cardinalLength(std::uint32_t value) {
+    return int(std::min<std::uint32_t>(value, MaxLength));
+}
 
 std::optional<int> rootCoordinateOf(double value) {
     return roundedWithin(value, -32768, 32767);
@@ -24,40 +38,43 @@ std::optional<int> rootLengthOf(double value) {
 }
 
 RootRect visibleFrameOf(const RootRect& client, const Extents& d, const Extents& s) {
-    return {client.x - d.left + s.left, client.y - d.top + s.top, client.width + d.left + d.right - s.left - s.right,
-            client.height + d.top + d.bottom - s.top - s.bottom};
+    return {coordinate(Wide(client.x) - d.left + s.left), coordinate(Wide(client.y) - d.top + s.top),
+            length(Wide(client.width) + d.left + d.right - s.left - s.right),
+            length(Wide(client.height) + d.top + d.bottom - s.top - s.bottom)};
 }
 
 Extents extentsAround(const RootRect& frame, const RootRect& client) {
-    return {client.x - frame.x, frame.x + frame.width - (client.x + client.width), client.y - frame.y,
-            frame.y + frame.height - (client.y + client.height)};
+    const auto gap = [](Wide value) { return length(value); };
+    return {gap(Wide(client.x) - frame.x), gap(Wide(frame.x) + frame.width - (Wide(client.x) + client.width)),
+            gap(Wide(client.y) - frame.y), gap(Wide(frame.y) + frame.height - (Wide(client.y) + client.height))};
 }
 
 std::pair<int, int> clientSizeFor(int visibleWidth, int visibleHeight, const Extents& d, const Extents& s, int border) {
-    return {std::max(1, visibleWidth - d.left - d.right + s.left + s.right - 2 * border),
-            std::max(1, visibleHeight - d.top - d.bottom + s.top + s.bottom - 2 * border)};
+    return {length(Wide(visibleWidth) - d.left - d.right + s.left + s.right - 2 * Wide(border), 1),
+            length(Wide(visibleHeight) - d.top - d.bottom + s.top + s.bottom - 2 * Wide(border), 1)};
 }
 
 std::pair<int, int> requestedPositionFor(int visibleX, int visibleY, const Extents& d, const Extents& s,
                                          PositionConvention convention) {
     // The frame's top-left corner lies outside the visible frame by the shadow.
-    const int frameX = visibleX - s.left;
-    const int frameY = visibleY - s.top;
-    if (convention == PositionConvention::ClientOrigin) return {frameX + d.left, frameY + d.top};
-    return {frameX, frameY};
+    const Wide frameX = Wide(visibleX) - s.left;
+    const Wide frameY = Wide(visibleY) - s.top;
+    if (convention == PositionConvention::ClientOrigin)
+        return {coordinate(frameX + d.left), coordinate(frameY + d.top)};
+    return {coordinate(frameX), coordinate(frameY)};
 }
 
 std::optional<PositionConvention> conventionFromLanding(std::pair<int, int> asked, std::pair<int, int> landed,
                                                         const Extents& d, PositionConvention used) {
     if (d.left == 0 && d.top == 0) return std::nullopt;
-    const int dx = landed.first - asked.first;
-    const int dy = landed.second - asked.second;
+    const Wide dx = Wide(landed.first) - asked.first;
+    const Wide dy = Wide(landed.second) - asked.second;
     if (dx == 0 && dy == 0) return used;
     const auto other =
         used == PositionConvention::FrameOrigin ? PositionConvention::ClientOrigin : PositionConvention::FrameOrigin;
     // Taken as the client's position, a frame position puts the frame up and left by the
     // decorations; the other way round, down and right.
-    const int sign = used == PositionConvention::FrameOrigin ? -1 : 1;
+    const Wide sign = used == PositionConvention::FrameOrigin ? -1 : 1;
     if (dx == sign * d.left && dy == sign * d.top) return other;
     return std::nullopt;
 }
@@ -76,41 +93,49 @@ Strut fullLengthStrut(int left, int right, int top, int bottom, int rootWidth, i
 namespace {
 
 // Whether the inclusive range [start, end] meets [begin, begin + length).
-bool meets(int start, int end, int begin, int length) {
+bool meets(Wide start, Wide end, Wide begin, Wide length) {
     return end >= start && start < begin + length && end >= begin;
+}
+
+// The free part found, unless it is too small to hold a usable window: then the whole monitor.
+RootRect usableOr(const RootRect& monitor, Wide x0, Wide y0, Wide x1, Wide y1) {
+    const Wide width = x1 - x0, height = y1 - y0;
+    if (width <= 0 || height <= 0 || width * UsableShare < monitor.width || height * UsableShare < monitor.height)
+        return monitor;
+    return {int(x0), int(y0), int(width), int(height)};
 }
 
 }  // namespace
 
 RootRect freeAreaFromStruts(const RootRect& m, const std::vector<Strut>& struts, int rootWidth, int rootHeight) {
-    int x0 = m.x, y0 = m.y, x1 = m.x + m.width, y1 = m.y + m.height;
+    Wide x0 = m.x, y0 = m.y, x1 = Wide(m.x) + m.width, y1 = Wide(m.y) + m.height;
     for (const Strut& s : struts) {
         // An edge's strut counts on a monitor it reaches into, along the range it covers.
-        if (s.left > m.x && meets(s.leftStartY, s.leftEndY, m.y, m.height)) x0 = std::max(x0, s.left);
-        if (s.right > 0 && rootWidth - s.right < m.x + m.width && meets(s.rightStartY, s.rightEndY, m.y, m.height))
-            x1 = std::min(x1, rootWidth - s.right);
-        if (s.top > m.y && meets(s.topStartX, s.topEndX, m.x, m.width)) y0 = std::max(y0, s.top);
-        if (s.bottom > 0 && rootHeight - s.bottom < m.y + m.height && meets(s.bottomStartX, s.bottomEndX, m.x, m.width))
-            y1 = std::min(y1, rootHeight - s.bottom);
+        if (s.left > m.x && meets(s.leftStartY, s.leftEndY, m.y, m.height)) x0 = std::max<Wide>(x0, s.left);
+        if (s.right > 0 && Wide(rootWidth) - s.right < x1 && meets(s.rightStartY, s.rightEndY, m.y, m.height))
+            x1 = std::min<Wide>(x1, Wide(rootWidth) - s.right);
+        if (s.top > m.y && meets(s.topStartX, s.topEndX, m.x, m.width)) y0 = std::max<Wide>(y0, s.top);
+        if (s.bottom > 0 && Wide(rootHeight) - s.bottom < y1 && meets(s.bottomStartX, s.bottomEndX, m.x, m.width))
+            y1 = std::min<Wide>(y1, Wide(rootHeight) - s.bottom);
     }
-    if (x1 - x0 <= 0 || y1 - y0 <= 0) return m;
-    return {x0, y0, x1 - x0, y1 - y0};
+    return usableOr(m, x0, y0, x1, y1);
 }
 
 RootRect freeAreaFromWorkAreas(const RootRect& m, const std::vector<RootRect>& workAreas) {
-    RootRect best = m;
-    long bestArea = 0;
+    std::optional<RootRect> best;
+    Wide bestArea = 0;
     for (const RootRect& w : workAreas) {
-        const int x0 = std::max(m.x, w.x), y0 = std::max(m.y, w.y);
-        const int x1 = std::min(m.x + m.width, w.x + w.width), y1 = std::min(m.y + m.height, w.y + w.height);
+        const Wide x0 = std::max<Wide>(m.x, w.x), y0 = std::max<Wide>(m.y, w.y);
+        const Wide x1 = std::min(Wide(m.x) + m.width, Wide(w.x) + w.width);
+        const Wide y1 = std::min(Wide(m.y) + m.height, Wide(w.y) + w.height);
         if (x1 <= x0 || y1 <= y0) continue;
-        const long area = long(x1 - x0) * long(y1 - y0);
+        const Wide area = (x1 - x0) * (y1 - y0);
         if (area > bestArea) {
             bestArea = area;
-            best = {x0, y0, x1 - x0, y1 - y0};
+            best = usableOr(m, x0, y0, x1, y1);
         }
     }
-    return best;
+    return best.value_or(m);
 }
 
 std::int64_t ClickCounter::press(int button, std::int64_t timeMs, int x, int y, std::int64_t doubleClickMs) {

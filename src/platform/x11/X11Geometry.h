@@ -16,6 +16,14 @@ namespace tarno::x11 {
 std::optional<int> rootCoordinateOf(double value);
 std::optional<int> rootLengthOf(double value);
 
+// What the arithmetic below gives back, whatever other clients' properties say: coordinates and
+// lengths X can carry.
+constexpr int MinCoordinate = -32768;
+constexpr int MaxCoordinate = 32767;
+constexpr int MaxLength = 32767;
+// A length read from a CARDINAL property, as long as X can carry.
+int cardinalLength(std::uint32_t value);
+
 // A rectangle in X root coordinates (origin top-left of the whole root window, y down).
 struct RootRect {
     int x = 0;
@@ -69,11 +77,15 @@ struct Strut {
 // A plain _NET_WM_STRUT: the whole length of each edge.
 Strut fullLengthStrut(int left, int right, int top, int bottom, int rootWidth, int rootHeight);
 
-// The part of a monitor that the struts leave free; the whole monitor where they would leave nothing.
+// A free part narrower or lower than this share of its monitor (1 / UsableShare) holds no usable
+// window: the whole monitor serves instead.
+constexpr int UsableShare = 4;
+
+// The part of a monitor that the struts leave free; the whole monitor where they would leave too little.
 RootRect freeAreaFromStruts(const RootRect& monitor, const std::vector<Strut>& struts, int rootWidth, int rootHeight);
 
 // The part of a monitor inside the work area (of those given, the one that overlaps it most); the
-// whole monitor when none overlaps it.
+// whole monitor when none overlaps it, or the overlap is too small.
 RootRect freeAreaFromWorkAreas(const RootRect& monitor, const std::vector<RootRect>& workAreas);
 
 // Counts presses into clicks: the same button again, soon enough and close enough, counts on.

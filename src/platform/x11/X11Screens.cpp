@@ -74,16 +74,16 @@ namespace {
 std::optional<Strut> strutFrom(const std::optional<std::vector<std::uint32_t>>& partial,
                                const std::optional<std::vector<std::uint32_t>>& plain, int rootWidth, int rootHeight) {
     if (partial && partial->size() >= 12) {
-        const auto& v = *partial;
+        const auto v = [&](std::size_t i) { return cardinalLength((*partial)[i]); };
         Strut s;
-        s.left = int(v[0]), s.right = int(v[1]), s.top = int(v[2]), s.bottom = int(v[3]);
-        s.leftStartY = int(v[4]), s.leftEndY = int(v[5]), s.rightStartY = int(v[6]), s.rightEndY = int(v[7]);
-        s.topStartX = int(v[8]), s.topEndX = int(v[9]), s.bottomStartX = int(v[10]), s.bottomEndX = int(v[11]);
+        s.left = v(0), s.right = v(1), s.top = v(2), s.bottom = v(3);
+        s.leftStartY = v(4), s.leftEndY = v(5), s.rightStartY = v(6), s.rightEndY = v(7);
+        s.topStartX = v(8), s.topEndX = v(9), s.bottomStartX = v(10), s.bottomEndX = v(11);
         return s;
     }
     if (plain && plain->size() >= 4) {
-        const auto& v = *plain;
-        return fullLengthStrut(int(v[0]), int(v[1]), int(v[2]), int(v[3]), rootWidth, rootHeight);
+        const auto v = [&](std::size_t i) { return cardinalLength((*plain)[i]); };
+        return fullLengthStrut(v(0), v(1), v(2), v(3), rootWidth, rootHeight);
     }
     return std::nullopt;
 }
@@ -93,7 +93,8 @@ std::vector<RootRect> rectsFrom(const std::optional<std::vector<std::uint32_t>>&
     std::vector<RootRect> rects;
     if (!values) return rects;
     for (std::size_t i = first; i + 3 < values->size() && rects.size() < count; i += 4)
-        rects.push_back({int((*values)[i]), int((*values)[i + 1]), int((*values)[i + 2]), int((*values)[i + 3])});
+        rects.push_back({cardinalLength((*values)[i]), cardinalLength((*values)[i + 1]),
+                         cardinalLength((*values)[i + 2]), cardinalLength((*values)[i + 3])});
     return rects;
 }
 

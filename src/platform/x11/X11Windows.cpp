@@ -27,6 +27,13 @@ std::pair<int, int> originOf(const RootRect& r) {
     return {r.x, r.y};
 }
 
+// Four widths from a CARDINAL property (left, right, top, bottom), each as long as X can carry.
+std::optional<Extents> extentsFrom(const std::optional<std::vector<std::uint32_t>>& values) {
+    if (!values || values->size() < 4) return std::nullopt;
+    const auto& v = *values;
+    return Extents{cardinalLength(v[0]), cardinalLength(v[1]), cardinalLength(v[2]), cardinalLength(v[3])};
+}
+
 }  // namespace
 
 void X11Desktop::Impl::selectEvents(xcb_window_t window, std::uint32_t mask) {
@@ -138,13 +145,8 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
         }
         r.netState = state ? std::vector<xcb_atom_t>(state->begin(), state->end()) : std::vector<xcb_atom_t>{};
         r.wmState = wmState && !wmState->empty() ? std::optional<std::uint32_t>((*wmState)[0]) : std::nullopt;
-        r.netExtents = extents && extents->size() >= 4
-                           ? std::optional<Extents>(Extents{int((*extents)[0]), int((*extents)[1]), int((*extents)[2]),
-                                                            int((*extents)[3])})
-                           : std::nullopt;
-        r.shadow = shadow && shadow->size() >= 4
-                       ? Extents{int((*shadow)[0]), int((*shadow)[1]), int((*shadow)[2]), int((*shadow)[3])}
-                       : Extents{};
+        r.netExtents = extentsFrom(extents);
+        r.shadow = extentsFrom(shadow).value_or(Extents{});
         r.known = true;
         r.propertiesStale = false;
         if (tracing)
