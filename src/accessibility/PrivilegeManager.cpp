@@ -11,10 +11,9 @@ bool PrivilegeManager::acquirePrivileges() {
     if (trusted) return true;
 
     desktop().activateIgnoringOtherApps();
-    const int response =
-        desktop().runModalAlert(QStringLiteral("Enable Tarno Using Accessibility feature"),
-                                QStringLiteral("Once you have enabled Tarno in System Preferences->Security and "
-                                               "Privacy -> Privacy, click OK."));
+    // The desktop says what it lacks and what to do, in its own words.
+    const PermissionAlertText words = desktop().permissionAlertText();
+    const int response = desktop().runModalAlert(words.messageText, words.informativeText);
     if (response == 0) {
         if (!desktop().isProcessTrusted(true)) {
             desktop().terminate(this);

@@ -28,6 +28,12 @@ struct Screen {
     friend bool operator==(const Screen&, const Screen&) = default;
 };
 
+// The message and the informative text of the permission alert.
+struct PermissionAlertText {
+    QString messageText;
+    QString informativeText;
+};
+
 // Everything the system asks of the desktop, in the system's own terms. The simulated desktop
 // and the X11 desktop implement it; nothing above this seam knows which one runs.
 class Desktop {
@@ -85,6 +91,9 @@ public:
 
     // A modal alert with one OK button; gives the response code.
     virtual int runModalAlert(const QString& messageText, const QString& informativeText) = 0;
+    // The words of the alert shown when the process is not trusted: what this desktop lacks for
+    // moving other applications' windows and what the user does about it, then OK.
+    virtual PermissionAlertText permissionAlertText() const = 0;
 
     // The user defaults of this session.
     virtual UserDefaults& standardUserDefaults() = 0;

@@ -24,6 +24,9 @@ alert_window() {
 }
 wait_until "$WAIT" alert_window >/dev/null || fail "no alert was shown"
 grep -q "EWMH window manager" "$WORK/tarno.err" || fail "TARNO did not say what is missing: $(cat "$WORK/tarno.err")"
+# With no window manager to bring the alert forward, standard error says what TARNO waits on.
+grep -q 'waiting for the alert "TARNO cannot arrange windows on this display" to be dismissed' "$WORK/tarno.err" ||
+    fail "TARNO did not say it waits on the alert: $(cat "$WORK/tarno.err")"
 kill -0 "$TARNO_PID" || fail "TARNO did not wait for the alert"
 [ ! -e "$WORK/config/tarno/settings.json" ] || fail "settings were written before access was granted"
 

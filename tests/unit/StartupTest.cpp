@@ -132,6 +132,29 @@ INSTANTIATE_TEST_SUITE_P(
         TrustCase{"alertAnsweredZeroChecksAgainAndStillQuits", false, false, 0, {false, true, true}, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The alert speaks in the words of the desktop it shows on, whatever they are.
+TEST_F(StartupTest, TheAlertTakesItsWordsFromTheDesktop) {
+    class WordingDesktop : public SimDesktop {
+    public:
+        using SimDesktop::SimDesktop;
+        PermissionAlertText permissionAlertText() const override {
+            return {QStringLiteral("No window manager here"), QStringLiteral("Start one, then click OK.")};
+        }
+    };
+    WordingDesktop wording(settingsPath());
+    wording.setTrusted(false);
+    installDesktop(&wording);
+    delegate = createApplication(wording);
+    delegate->applicationDidFinishLaunching(nullptr);
+    ASSERT_EQ(wording.alerts().size(), 1u);
+    EXPECT_EQ(wording.alerts()[0].messageText, "No window manager here");
+    EXPECT_EQ(wording.alerts()[0].informativeText, "Start one, then click OK.");
+    EXPECT_TRUE(wording.terminated());
+    delete delegate;
+    delegate = nullptr;
+    installDesktop(sim.get());
+}
+
 // --- Quitting -------------------------------------------------------------------------------
 
 enum class QuitWay { Item, KeyWhileArmed, KeyAlone };

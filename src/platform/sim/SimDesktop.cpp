@@ -376,6 +376,12 @@ int SimDesktop::runModalAlert(const QString& messageText, const QString& informa
     return alertResponse_;
 }
 
+PermissionAlertText SimDesktop::permissionAlertText() const {
+    return {QStringLiteral("Enable Tarno Using Accessibility feature"),
+            QStringLiteral("Once you have enabled Tarno in System Preferences->Security and Privacy -> Privacy, "
+                           "click OK.")};
+}
+
 AXError SimDesktop::record(std::string operation, const ElementRef& element, std::string attribute, std::string value,
                            AXError result) {
     axCalls_.push_back({std::move(operation), element ? element->description() : "<none>", std::move(attribute),

@@ -127,6 +127,7 @@ public:
     QString modifierKeyName(std::uint16_t code) const override;
     QString modifierKeyJoiner() const override { return {}; }
     int runModalAlert(const QString& messageText, const QString& informativeText) override;
+    PermissionAlertText permissionAlertText() const override;
     UserDefaults& standardUserDefaults() override { return *defaults_; }
     SimLoginItems& loginItems() override { return loginItems_; }
 

@@ -210,38 +210,90 @@ std::optional<Screen> X11Desktop::mainScreen() const {
     return list->front();
 }
 
-bool X11Desktop::isProcessTrusted(bool prompt) {
-    std::vector<std::string> missing;
-    bool answers = false;
-    if (d->conn && !xcb_connection_has_error(d->conn)) {
+namespace {
+
+// What the display lacks now. Started at login before the window manager, TARNO gives one time
+// to come up, once.
+x11::DisplayLacks whatTheDisplayLacks(X11Desktop::Impl& d) {
+    x11::DisplayLacks lacks;
+    if (d.conn && !xcb_connection_has_error(d.conn)) {
         Reply<xcb_get_input_focus_reply_t> focus(
-            xcb_get_input_focus_reply(d->conn, xcb_get_input_focus(d->conn), nullptr));
-        answers = focus != nullptr;
-    }
-    if (!answers) {
-        missing.push_back("the X display does not answer");
+            xcb_get_input_focus_reply(d.conn, xcb_get_input_focus(d.conn), nullptr));
+        lacks.answer = focus == nullptr;
     } else {
-        if (d->xiMajor < 2 || (d->xiMajor == 2 && d->xiMinor < 2)) {
-            char line[160];
-            std::snprintf(line, sizeof line, "the X server offers no XInput 2.2 (it has %d.%d)", d->xiMajor,
-                          d->xiMinor);
-            missing.push_back(d->xiOpcode ? line : "the X server offers no XInput 2.2 (it has no XInput)");
-        }
-        if (!d->supportingWmWindow() && !d->waitedForWindowManager) {
-            // At login TARNO may start before the window manager: give it time to come up.
-            d->waitedForWindowManager = true;
-            const int seconds = windowManagerWaitSeconds();
-            if (seconds > 0) {
-                qCWarning(lcTarno, "no EWMH window manager runs yet; waiting up to %d s for one", seconds);
-                d->waitForWindowManager(seconds * 1000);
-            }
-        }
-        if (!d->supportingWmWindow())
-            missing.push_back("no EWMH window manager runs on this display (start one, such as openbox)");
+        lacks.answer = true;
     }
-    if (prompt)
-        for (const auto& line : missing) qCWarning(lcTarno, "%s", line.c_str());
-    return missing.empty();
+    if (lacks.answer) return lacks;
+    if (d.xiMajor < 2 || (d.xiMajor == 2 && d.xiMinor < 2)) {
+        lacks.xinput = true;
+        if (d.xiOpcode) {
+            lacks.xiMajor = d.xiMajor;
+            lacks.xiMinor = d.xiMinor;
+        }
+    }
+    if (!d.supportingWmWindow() && !d.waitedForWindowManager) {
+        d.waitedForWindowManager = true;
+        const int seconds = windowManagerWaitSeconds();
+        if (seconds > 0) {
+            qCWarning(lcTarno, "no EWMH window manager runs yet; waiting up to %d s for one", seconds);
+            d.waitForWindowManager(seconds * 1000);
+        }
+    }
+    lacks.windowManager = !d.supportingWmWindow();
+    return lacks;
+}
+
+}  // namespace
+
+bool X11Desktop::isProcessTrusted(bool prompt) {
+    const x11::DisplayLacks lacks = whatTheDisplayLacks(*d);
+    if (prompt) {
+        if (lacks.answer) qCWarning(lcTarno, "the X display does not answer");
+        if (lacks.xinput && (lacks.xiMajor || lacks.xiMinor))
+            qCWarning(lcTarno, "the X server offers no XInput 2.2 (it has %d.%d)", lacks.xiMajor, lacks.xiMinor);
+        else if (lacks.xinput)
+            qCWarning(lcTarno, "the X server offers no XInput 2.2 (it has no XInput)");
+        if (lacks.windowManager)
+            qCWarning(lcTarno, "no EWMH window manager runs on this display (start one, such as openbox)");
+    }
+    return !lacks.any();
+}
+
+PermissionAlertText X11Desktop::permissionAlertText() const {
+    return x11::permissionAlertText(whatTheDisplayLacks(*d));
+}
+
+PermissionAlertText x11::permissionAlertText(const DisplayLacks& lacks) {
+    QStringList missing, todo;
+    if (lacks.answer) {
+        missing << QStringLiteral("the X display does not answer");
+        todo << QStringLiteral("start TARNO on a display that runs");
+    }
+    if (lacks.xinput) {
+        missing << (lacks.xiMajor || lacks.xiMinor
+                        ? QStringLiteral("its X server offers no XInput 2.2 (it has %1.%2), which TARNO needs to see "
+                                         "the keys and the mouse")
+                              .arg(lacks.xiMajor)
+                              .arg(lacks.xiMinor)
+                        : QStringLiteral("its X server offers no XInput, which TARNO needs in version 2.2 to see "
+                                         "the keys and the mouse"));
+        todo << QStringLiteral("run the session on an X server with XInput 2.2 (Xorg 1.12 or later)");
+    }
+    if (lacks.windowManager) {
+        missing << QStringLiteral("no EWMH window manager runs on it, which TARNO needs to find and move windows");
+        todo << QStringLiteral("start an EWMH window manager (openbox, xfwm4, KWin, Mutter, fluxbox, …)");
+    }
+    const auto sentence = [](const QStringList& parts) {
+        QString text = parts.size() > 1 ? parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) +
+                                              QStringLiteral(", and ") + parts.last()
+                                        : parts.value(0);
+        if (!text.isEmpty()) text[0] = text[0].toUpper();
+        return text;
+    };
+    if (missing.isEmpty()) return {QStringLiteral("TARNO can arrange windows on this display"), {}};
+    return {QStringLiteral("TARNO cannot arrange windows on this display"),
+            QStringLiteral("This display lacks what TARNO needs: %1. %2, then click OK and start TARNO again.")
+                .arg(missing.join(QStringLiteral("; ")), sentence(todo))};
 }
 
 std::optional<pid_type> X11Desktop::frontmostApplicationPid() const {
@@ -409,11 +461,15 @@ QString X11Desktop::modifierKeyJoiner() const {
 
 int X11Desktop::runModalAlert(const QString& messageText, const QString& informativeText) {
     QMessageBox box;
+    box.setWindowTitle(QStringLiteral("TARNO"));
     box.setText(messageText);
     box.setInformativeText(informativeText);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    // Without a window manager the alert still shows; whoever reads the terminal or the session log
+    // learns what holds TARNO.
+    qCWarning(lcTarno, "waiting for the alert \"%s\" to be dismissed with OK", qPrintable(messageText));
     box.exec();
     return AlertFirstButtonReturn;
 }

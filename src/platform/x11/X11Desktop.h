@@ -78,6 +78,7 @@ public:
     QString modifierKeyName(std::uint16_t code) const override;
     QString modifierKeyJoiner() const override;
     int runModalAlert(const QString& messageText, const QString& informativeText) override;
+    PermissionAlertText permissionAlertText() const override;
     UserDefaults& standardUserDefaults() override;
     LoginItems& loginItems() override;
 
@@ -89,5 +90,21 @@ public:
 private:
     std::unique_ptr<Impl> d;
 };
+
+namespace x11 {
+
+// What a display lacks for TARNO to move windows there.
+struct DisplayLacks {
+    bool answer = false;           // the display does not answer
+    bool xinput = false;           // its X server offers no XInput 2.2
+    int xiMajor = 0, xiMinor = 0;  // the XInput it offers; 0.0 for none
+    bool windowManager = false;    // no EWMH window manager runs on it
+    bool any() const { return answer || xinput || windowManager; }
+};
+
+// The permission alert's words for what the display lacks: what is missing, what to do, then OK.
+PermissionAlertText permissionAlertText(const DisplayLacks& lacks);
+
+}  // namespace x11
 
 }  // namespace tarno
