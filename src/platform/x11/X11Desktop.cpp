@@ -66,11 +66,7 @@ void X11Desktop::start() {
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, d->notifier.get(),
                          [this] { d->processEvents(Impl::Reading::QueuedOnly); });
-    d->heartbeatTimer = std::make_unique<QTimer>();
-    d->heartbeatTimer->setInterval(100);
-    QObject::connect(d->heartbeatTimer.get(), &QTimer::timeout, [this] { d->processEvents(); });
-    d->heartbeatTimer->start();
-    d->watchdog = std::thread([this] { d->watchdogLoop(); });
+    d->startWatch();
     // What the first action will read, read now.
     d->prefetch();
     xcb_flush(d->conn);

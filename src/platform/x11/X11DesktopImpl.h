@@ -108,12 +108,13 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans_;
 };
 
-// What TARNO and its keeper process share: whether TARNO holds the grab, when its watchdog last
-// ran, and a resource of its connection.
+// What TARNO and its keeper process share: whether TARNO holds a grab (the keeper sleeps on it
+// while not), when its watchdog last ran, and a resource of each of its connections.
 struct KeeperPage {
     std::atomic<std::int64_t> alive{0};
     std::atomic<std::uint32_t> grabbed{0};
     std::atomic<std::uint32_t> resource{0};
+    std::atomic<std::uint32_t> qtResource{0};
 };
 
 }  // namespace x11
@@ -187,7 +188,18 @@ struct X11Desktop::Impl {
     bool grabRefusalReported = false;
     std::thread watchdog;
     KeeperPage* keeper = nullptr;  // shared with the keeper process
-    void startKeeper();            // before any thread starts
+    pid_t keeperPid = -1;
+    std::unique_ptr<QSocketNotifier> keeperNotifier;  // its process descriptor: readable once it ended
+    void startKeeper();
+    void watchKeeper();
+    void keeperEnded();
+    // Qt's own connection, whose grabs (an open menu's) are TARNO's too.
+    xcb_connection_t* qtConn = nullptr;
+    std::atomic<bool> popupOpen{false};
+    void setPopupOpen(bool open);
+    bool holding() const { return keyboardGrabbed || pointerGrabbed || popupOpen; }
+    void heldChanged();  // main thread: wakes the heartbeat, the watchdog and the keeper
+    void startWatch();   // once Qt runs
     std::mutex watchdogMutex;
     std::condition_variable watchdogWake;
     bool watchdogStop = false;
