@@ -168,11 +168,14 @@ Layer::~Layer() {
     AnimationClock::shared().abandon(this);
 }
 
+// Only a change asks for a drawing: a value set to what it already is (as a drawing may do) asks for
+// none, so that a window at rest is drawn no more.
 void Layer::changed() {
     if (owner_) owner_->layerChanged();
 }
 
 void Layer::setOpacity(double opacity) {
+    if (opacity_ == opacity) return;
     opacity_ = opacity;
     changed();
 }
@@ -182,33 +185,38 @@ double Layer::presentationOpacity() const {
 }
 
 void Layer::setCornerRadius(double radius) {
+    if (cornerRadius_ == radius) return;
     cornerRadius_ = radius;
     changed();
 }
 
 void Layer::setMasksToBounds(bool flag) {
+    if (masksToBounds_ == flag) return;
     masksToBounds_ = flag;
     changed();
 }
 
 void Layer::setBackgroundColor(const std::optional<Color>& color) {
+    if (backgroundColor_ == color) return;
     backgroundColor_ = color;
     changed();
 }
 
 void Layer::setBorderColor(const std::optional<Color>& color) {
+    if (borderColor_ == color) return;
     borderColor_ = color;
     changed();
 }
 
 void Layer::setBorderWidth(double width) {
+    if (borderWidth_ == width) return;
     borderWidth_ = width;
     changed();
 }
 
 void Layer::setShadowColor(const std::optional<Color>& color) {
+    // Kept for what reads it; the layer draws no shadow, so nothing on screen changes.
     shadowColor_ = color;
-    changed();
 }
 
 void Layer::addAnimation(const std::shared_ptr<BasicAnimation>& animation, const QString& key) {
