@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include "CaptureCheck.h"
 #include "core/GlobalState.h"
 #include "platform/x11/X11Desktop.h"
 #include "program/StoryboardClasses.h"
@@ -36,22 +37,43 @@ void pump(int milliseconds) {
 
 bool save(Window* window, const QString& path) {
     settleAnimations();
-    QElapsedTimer timer;
-    timer.start();
-    while (window->windowHandle() && !window->windowHandle()->isExposed() && timer.elapsed() < 5000) pump(20);
+    // A window manager that is still starting may drop the request to map the window: after a while
+    // the window is shown once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QElapsedTimer timer;
+        timer.start();
+        while (window->windowHandle() && !window->windowHandle()->isExposed() && timer.elapsed() < 2500) pump(20);
+        if (!window->windowHandle() || window->windowHandle()->isExposed()) break;
+        window->hide();
+        window->show();
+    }
     window->repaint();
-    // The window manager may still be taking the window in; give it time before the picture.
-    static bool first = true;
-    pump(first ? 1500 : 500);
-    first = false;
-    QPixmap picture;
     QScreen* screen = window->screen();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen") && screen) {
+    const bool onScreen = QGuiApplication::platformName() != QLatin1String("offscreen") && screen;
+    // What the window draws itself, to tell a picture of it from one of the wallpaper.
+    QPixmap ownPixmap = window->grab();
+    ownPixmap.setDevicePixelRatio(1);
+    const QImage own = ownPixmap.toImage().scaled(window->size());
+    constexpr int margin = 16;
+    QPixmap picture;
+    bool shows = !onScreen;
+    // The window manager may still be taking the window in (mapping, placing, drawing): the picture
+    // is taken again until it shows the window, for a few seconds at most.
+    for (int attempt = 0; onScreen && attempt < 8 && !shows; ++attempt) {
+        pump(attempt == 0 ? 300 : 500);
         // What the display shows, a margin around the window included.
-        const QRect area = window->frameGeometry().adjusted(-16, -16, 16, 16);
+        const QRect area = window->frameGeometry().adjusted(-margin, -margin, margin, margin);
         picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    } else {
-        picture = window->grab();
+        const QPoint at = window->geometry().topLeft() - area.topLeft();
+        shows = shots::captureShowsWindow(picture.toImage(), own, at);
+    }
+    if (!onScreen) picture = window->grab();
+    if (!shows) {
+        // What was captured instead, to see why.
+        const QString seen = path.chopped(4) + QStringLiteral(".not-shown.png");
+        picture.save(seen);
+        std::printf("FAILED %s: the capture shows no window (it shows %s)\n", qPrintable(path), qPrintable(seen));
+        return false;
     }
     const bool ok = picture.save(path);
     std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
