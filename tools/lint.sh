@@ -21,7 +21,8 @@ readonly cxx_roots=(src tools tests bench fuzz)
 readonly include_roots=(src tools tests)
 
 # The layers of src/, top to bottom: a folder includes folders of its own layer and of those below,
-# never one above. A folder that is not named takes the layer of the nearest named one it lies in.
+# never one above. The build says it first: each layer is a library of its own whose link check
+# refuses a call into a layer above (tarno_layer in CMakeLists.txt). A folder that is not named takes the layer of the nearest named one it lies in.
 readonly layers=(
     src/program
     src/app

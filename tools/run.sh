@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 echo "Installing what building and running TARNO need (tools/install-deps.sh run)"
 tools/install-deps.sh run
 echo "Building the tarno program into build/"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNO_TESTS=OFF >/dev/null
 cmake --build build --target tarno
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
