@@ -91,7 +91,8 @@ activate
 write_seed_settings "$new/config"
 export HOME="$new/home" XDG_CONFIG_HOME="$new/config" XDG_RUNTIME_DIR="$new/runtime"
 echo "  starting $tarno"
-"$tarno" >"$new/tarno.log" 2>"$new/tarno.err" &
+# Its debug lines too: the log shows what each step did.
+TARNO_DEBUG_LINES=1 "$tarno" >"$new/tarno.log" 2>"$new/tarno.err" &
 tarno_pid=$!
 remember "$tarno_pid"
 waiting 30 "TARNO's start-up" grep -qsx '\[55, 59\]' "$new/tarno.log"

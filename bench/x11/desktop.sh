@@ -58,6 +58,8 @@ bench_desktop() {
     "$build/bin/e2e_tool" wm-ready 20 || bench_fail "openbox did not start: $(tail -n 3 "$work/openbox.log")"
 
     export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+    # Its debug lines say when TARNO is ready (here and in bench-x11-startup); into a file only when asked.
+    export TARNO_DEBUG_LINES=1
     mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     write_seed_settings "$XDG_CONFIG_HOME"

@@ -4,21 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/GlobalState.h"
 #include "geometry/ScreenManager.h"
 #include "platform/Desktop.h"
+#include "platform/Log.h"
 
 namespace tarno {
 
 namespace {
-
-void printLine(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 template <typename T>
 std::string describeOptional(const std::optional<T>& value) {
@@ -93,7 +87,7 @@ void SwipeManager::dragWindow() {
 void SwipeManager::moveTo(const std::string& position) {
     auto window = focusedWindow();
     if (!window) return;
-    printLine(describeOptional(window->position()));
+    debugLine(describeOptional(window->position()));
     setScreenManager(std::make_unique<ScreenManager>());
     screenManager()->organizeScreens();
 
@@ -103,7 +97,7 @@ void SwipeManager::moveTo(const std::string& position) {
     const Rect frame{origin->x, origin->y, size->width, size->height};
     const Rect target = screenManager()->frameForAlignment(frame, position);
     const double bottom = screenManager()->getCurrentScreenSize(frame).minY();
-    printLine(describe(bottom));
+    debugLine(describe(bottom));
 
     // The size goes before and after the move, so a window that refuses one order still fits.
     window->setSize(target.size());
@@ -169,8 +163,8 @@ void SwipeManager::applyCycleFrame(bool maximize) {
     const Rect target =
         maximize ? screenManager()->frameForMaximizing(frame, "Left") : screenManager()->frameForCentering(frame);
 
-    printLine("oldFrame : " + describe(frame) + " \n");
-    printLine("newFrame : " + describeOptional(std::optional<Rect>(target)) + " \n");
+    debugLine("oldFrame : " + describe(frame) + " \n");
+    debugLine("newFrame : " + describeOptional(std::optional<Rect>(target)) + " \n");
 
     window->setPosition(target.origin());
     window->setSize(target.size());
@@ -191,7 +185,7 @@ void SwipeManager::deminimizeLastWindow() {
     if (!remembered) return;
     remembered->deminimize();
     remembered->makeMain();
-    printLine("Optional(" + remembered->description() + ")");
+    debugLine("Optional(" + remembered->description() + ")");
 }
 
 }  // namespace tarno

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppDelegate.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/GlobalState.h"
@@ -10,6 +9,7 @@
 #include "input/EventTapCallback.h"
 #include "input/KeyInputController.h"
 #include "platform/Desktop.h"
+#include "platform/Log.h"
 #include "platform/StatusItem.h"
 #include "settings/DataStorageManager.h"
 
@@ -24,12 +24,6 @@ std::string keyList(const std::vector<std::uint16_t>& keys) {
         line += std::to_string(keys[i]);
     }
     return line + "]";
-}
-
-void printLine(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
 }
 
 }  // namespace
@@ -83,14 +77,14 @@ void AppDelegate::applicationDidFinishLaunching(QObject*) {
         dataStorageManager->writeToGlobalActivationKeys();
         dataStorageManager->writeToMaxCenterSettings();
         dataStorageManager->writeToDeminimizeButton();
-        printLine(keyList(activationKeys));
+        debugLine(keyList(activationKeys));
     } else {
         activationKeys = {KeyCode::Command, KeyCode::Control};
         dataStorageManager->saveKeys();
         dataStorageManager->saveMaxCenterSettings();
         dataStorageManager->saveDeminimizeButton();
         dataStorageManager->saveStartupSettings(false);
-        printLine("Opened for First Time!");
+        debugLine("Opened for First Time!");
         openWelcomeWindowAndDoc();
     }
 

@@ -11,6 +11,7 @@ namespace tarno {
 
 void stopTarno(const char* why) {
     qCWarning(lcTarno, "%s; TARNO stops", why);
+    flushDiagnostics();
     std::fflush(stdout);
     std::_Exit(1);
 }

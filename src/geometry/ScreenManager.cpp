@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include "platform/Log.h"
 
 namespace tarno {
 
@@ -32,13 +33,9 @@ int ScreenManager::getAmountOfScreens() {
 }
 
 void ScreenManager::getScreenSizes() {
-    if (!screenFrames()) return;
-    for (const Screen& screen : *screenFrames()) {
-        const std::string line =
-            "Screen : " + describe(screen.frame) + "  :  " + describe(screen.backingScaleFactor) + "   \n\n";
-        std::fputs(line.c_str(), stdout);
-    }
-    std::fflush(stdout);
+    if (!screenFrames() || !debugLinesWritten()) return;
+    for (const Screen& screen : *screenFrames())
+        debugLine("Screen : " + describe(screen.frame) + "  :  " + describe(screen.backingScaleFactor) + "   \n");
 }
 
 void ScreenManager::organizeScreens() {

@@ -3,7 +3,6 @@
 #include "input/EventTapCallback.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "core/GlobalState.h"
 #include "input/KeyInputController.h"
 #include "platform/Desktop.h"
+#include "platform/Log.h"
 
 namespace tarno {
 
@@ -47,14 +47,14 @@ bool onlyOne(const std::vector<std::int64_t>& keys, std::int64_t a, std::int64_t
 }
 
 void printPressedKeys() {
+    // Every key and click passes here: nothing is built when the lines go nowhere.
+    if (!debugLinesWritten()) return;
     std::string line = "[";
     for (std::size_t i = 0; i < pressedKeys.size(); ++i) {
         if (i) line += ", ";
         line += std::to_string(pressedKeys[i]);
     }
-    line += "]\n";
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
+    debugLine(line + "]");
 }
 
 void quit() {

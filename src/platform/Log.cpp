@@ -1,12 +1,21 @@
-// The diagnostics category and the message handler that writes its lines to standard error.
+// The diagnostics category, the message handler that writes its lines to standard error, and the
+// debug lines on standard output.
 // SPDX-License-Identifier: MIT
 #include "platform/Log.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcTarno, "tarno", QtWarningMsg)
 
@@ -14,9 +23,18 @@ namespace tarno {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// A message that stopped coming for this long is done: its count is said.
+constexpr std::chrono::milliseconds kQuietPause{1000};
+
 QtMessageHandler previousHandler = nullptr;
 std::mutex writing;
 QByteArray lastLine;
+long long untoldRepeats = 0;  // how many times lastLine came again since it was said
+Clock::time_point lastRepeat;
+bool quietCheckPending = false;
+std::atomic<bool> debugLinesOn{true};
 
 // Qt's own X connection notices the lost display as often as ours does, and then ends the
 // process by itself: it says so in our words, once.
@@ -25,6 +43,47 @@ std::optional<QString> displayLostLine(const QString& message) {
     const char* display = std::getenv("DISPLAY");
     return QStringLiteral("the X display \"%1\" closed the connection")
         .arg(QString::fromLocal8Bit(display ? display : ""));
+}
+
+void writeLocked(const QByteArray& line) {
+    // Standard output is the system's log of debug lines; flush it first so that both streams,
+    // sent to one file, keep their order.
+    std::fflush(stdout);
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    std::fflush(stderr);
+}
+
+void sayRepeatsLocked() {
+    if (untoldRepeats == 0) return;
+    writeLocked(repeatedLine(untoldRepeats) + '\n');
+    untoldRepeats = 0;
+}
+
+void checkQuiet();
+
+// From any thread: the main thread looks again after `after`. Without an application (a test, the
+// scenario runner) the count waits for the next message or the end of the process.
+void scheduleQuietCheckLocked(std::chrono::milliseconds after) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || quietCheckPending) return;
+    quietCheckPending = true;
+    QMetaObject::invokeMethod(
+        application,
+        [after] {
+            if (QCoreApplication* app = QCoreApplication::instance()) QTimer::singleShot(after, app, checkQuiet);
+        },
+        Qt::QueuedConnection);
+}
+
+void checkQuiet() {
+    std::lock_guard lock(writing);
+    quietCheckPending = false;
+    if (untoldRepeats == 0) return;
+    const auto quietFor = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastRepeat);
+    if (quietFor >= kQuietPause)
+        sayRepeatsLocked();
+    else
+        scheduleQuietCheckLocked(kQuietPause - quietFor);
 }
 
 void writeMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -36,15 +95,23 @@ void writeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     }
     const QByteArray line = diagnosticLine(displayLost ? *displayLost : message) + '\n';
     std::lock_guard lock(writing);
-    // One fault noticed twice in a row (by two connections, two threads) is said once.
-    if (line == lastLine) return;
+    if (line == lastLine) {
+        // Qt's notice of the lost display and ours are one notice, and the process ends with it.
+        if (displayLost) return;
+        ++untoldRepeats;
+        lastRepeat = Clock::now();
+        scheduleQuietCheckLocked(kQuietPause);
+        return;
+    }
+    sayRepeatsLocked();
     lastLine = line;
-    // Standard output is the system's log of debug lines; flush it first so that both streams,
-    // sent to one file, keep their order.
-    std::fflush(stdout);
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
-    std::fflush(stderr);
+    writeLocked(line);
 }
+
+// The count of a message that was still coming when the process ends normally.
+struct RepeatsAtExit {
+    ~RepeatsAtExit() { flushDiagnostics(); }
+} repeatsAtExit;
 
 // Installed with the first use of the category, before any diagnostic can be written, in every
 // program that links this file: the X11 program, the scenario runner and the tests alike.
@@ -57,6 +124,44 @@ void writeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
 
 QByteArray diagnosticLine(const QString& message) {
     return QByteArrayLiteral("tarno: ") + message.toLocal8Bit();
+}
+
+QByteArray repeatedLine(long long times) {
+    return QByteArrayLiteral("tarno: (... repeated ") +
+           (times == 1 ? QByteArrayLiteral("once") : QByteArray::number(times) + QByteArrayLiteral(" times")) + ')';
+}
+
+void flushDiagnostics() {
+    std::lock_guard lock(writing);
+    sayRepeatsLocked();
+}
+
+void debugLine(std::string_view line) {
+    if (!debugLinesOn.load(std::memory_order_relaxed)) return;
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool debugLinesWritten() {
+    return debugLinesOn.load(std::memory_order_relaxed);
+}
+
+void setDebugLinesWritten(bool written) {
+    debugLinesOn.store(written, std::memory_order_relaxed);
+}
+
+bool debugLinesAsked() {
+    const char* asked = std::getenv("TARNO_DEBUG_LINES");
+    if (asked && *asked) {
+        if (std::strcmp(asked, "1") == 0) return true;
+        if (std::strcmp(asked, "0") == 0) return false;
+        qCWarning(lcTarno,
+                  "TARNO_DEBUG_LINES must be 1 (write the debug lines) or 0 (write none), not \"%s\"; they are "
+                  "written only to a terminal",
+                  asked);
+    }
+    return isatty(STDOUT_FILENO) == 1;
 }
 
 }  // namespace tarno

@@ -1,18 +1,38 @@
-// The one diagnostics path: "tarno: " lines on standard error.
+// The one diagnostics path ("tarno: " lines on standard error) and the one path of the debug lines.
 // SPDX-License-Identifier: MIT
 #pragma once
+
+#include <string_view>
 
 #include <QLoggingCategory>
 
 // Every diagnostic of TARNO goes through this category, e.g.
 //   qCWarning(lcTarno, "the settings could not be saved: %s", qPrintable(why));
-// Each message becomes one line "tarno: <message>" on standard error, written at once. The debug
-// lines the system prints as its behaviour stay on standard output and do not come here.
+// Each message becomes one line "tarno: <message>" on standard error, written at once. A message
+// that comes again and again is said once; when it stops (another message, a second without it,
+// or the end of the process), one line says how many times it came again. The debug lines the
+// system prints as its behaviour go to standard output through debugLine and do not come here.
 Q_DECLARE_LOGGING_CATEGORY(lcTarno)
 
 namespace tarno {
 
 // The line a message of the category becomes, without its newline.
 QByteArray diagnosticLine(const QString& message);
+// The line that follows a message that came `times` more times, without its newline.
+QByteArray repeatedLine(long long times);
+// Says how often the last message came again, if it did and that is not said yet; for the ways
+// out of the process that skip its static destructors.
+void flushDiagnostics();
+
+// One debug line on standard output (`line` without its newline), out at once; nothing when the
+// debug lines are off.
+void debugLine(std::string_view line);
+// Whether debug lines are written: yes, unless the program said otherwise.
+bool debugLinesWritten();
+void setDebugLinesWritten(bool written);
+// Whether the program on a real desktop writes them: when standard output is a terminal, or when
+// TARNO_DEBUG_LINES=1 asks for them (TARNO_DEBUG_LINES=0 keeps them off on a terminal as well).
+// Started from the menu or at login, standard output is the session log, which is not for them.
+bool debugLinesAsked();
 
 }  // namespace tarno

@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Started from the menu or at login, standard output is the session log: no line per keystroke.
+    tarno::setDebugLinesWritten(tarno::debugLinesAsked());
     desktop.start();
     tarno::installDesktop(&desktop);
     desktop.setInstanceRequestHandler([](Request asked) { openAsAsked(desktop, asked); });

@@ -19,6 +19,8 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/tarno-e2e.XXXXXX")
 XS_LOGS=$WORK
 TARNO_PID=
 WAIT=${E2E_WAIT:-20}  # seconds any one condition may take on a loaded machine
+# TARNO writes its debug lines into a file only when asked; the tests read them.
+export TARNO_DEBUG_LINES=1
 
 cleanup() {
     local status=$?

@@ -33,7 +33,7 @@ export XDG_CONFIG_HOME="$work/config"
 selection="_TARNO_INSTANCE_S0"
 
 # Started as in a Wayland session with Xwayland: it says once what it can arrange there.
-WAYLAND_DISPLAY=wayland-0 "$tarno" >"$work/first.out" 2>"$work/first.err" &
+TARNO_DEBUG_LINES=1 WAYLAND_DISPLAY=wayland-0 "$tarno" >"$work/first.out" 2>"$work/first.err" &
 first=$!
 remember "$first"
 wait_until 20 grep -qsx '\[55, 59\]' "$work/first.out" || fail "the first TARNO did not start"

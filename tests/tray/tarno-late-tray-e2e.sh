@@ -25,7 +25,7 @@ fail() {
 }
 
 write_seed_settings "$work/config"
-XDG_CONFIG_HOME="$work/config" "$tarno" >"$work/out" 2>"$work/err" &
+TARNO_DEBUG_LINES=1 XDG_CONFIG_HOME="$work/config" "$tarno" >"$work/out" 2>"$work/err" &
 tarno_pid=$!
 remember "$tarno_pid"
 wait_until 20 grep -qsx '\[55, 59\]' "$work/out" || fail "start-up did not finish: $(cat "$work/out")"

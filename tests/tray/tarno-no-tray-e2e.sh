@@ -27,7 +27,7 @@ cat >"$work/config/tarno/settings.json" <<'EOF'
 { "isNotFirstTime": true, "activationKeys": [55, 59], "maximizingEnabled": true, "centeringEnabled": true,
   "deminimizeButton": 8, "LoadsOnStartup": false }
 EOF
-XDG_CONFIG_HOME="$work/config" "$tarno" >"$work/out" 2>"$work/err" &
+TARNO_DEBUG_LINES=1 XDG_CONFIG_HOME="$work/config" "$tarno" >"$work/out" 2>"$work/err" &
 tarno_pid=$!
 
 said() { grep -q 'no system tray' "$work/err"; }

@@ -32,7 +32,7 @@ DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
 
 write_seed_settings "$work/config"
-XDG_CONFIG_HOME="$work/config" "$tarno" >"$work/out" 2>"$work/err" &
+TARNO_DEBUG_LINES=1 XDG_CONFIG_HOME="$work/config" "$tarno" >"$work/out" 2>"$work/err" &
 remember $!
 wait_until 20 grep -qsx '\[55, 59\]' "$work/out" || fail "start-up did not finish"
 

@@ -48,7 +48,7 @@ if [ $later = 1 ]; then
   "deminimizeButton": 8, "LoadsOnStartup": false }
 EOF
 fi
-"$tarno" >"$work/out" 2>"$work/err" &
+TARNO_DEBUG_LINES=1 "$tarno" >"$work/out" 2>"$work/err" &
 tarno_pid=$!
 
 # 1. The icon appears: the panel grows from nothing to hold it, with the white glyph in it.

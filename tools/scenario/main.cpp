@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "platform/Log.h"
 #include "scenario/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QApplication application(argc, argv);
+    // What the system prints is what a scenario shows: its debug lines always.
+    tarno::setDebugLinesWritten(true);
 
     const std::string path = argv[1];
     if (path == "-") return tarno::scenario::runScenario(std::cin, "standard input");

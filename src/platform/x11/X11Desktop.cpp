@@ -87,6 +87,7 @@ void X11Desktop::terminate(QObject* sender) {
         d->releaseGrab();
         std::free(xcb_get_input_focus_reply(d->conn, xcb_get_input_focus(d->conn), nullptr));
     }
+    flushDiagnostics();
     std::cout.flush();
     std::fflush(nullptr);
     std::_Exit(0);
