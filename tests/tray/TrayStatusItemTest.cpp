@@ -292,6 +292,29 @@ TEST(NoTray, AButtonWithoutIconAndOneLineOnStandardError) {
     EXPECT_EQ(item.menu(), &model);
 }
 
+// Every arm and disarm changes the picture; each picture is drawn once and then reused, tray or not.
+TEST(NoTray, EachPictureIsDrawnOnceAndReused) {
+    TrayStatusItem item;
+    ASSERT_NE(item.button(), nullptr);
+    item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_deactivated")));
+    const QIcon waiting = item.buttonIcon();
+    ASSERT_FALSE(waiting.pixmap(22, 22).isNull()) << "the waiting picture was not drawn";
+    item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_activated")));
+    const QIcon armed = item.buttonIcon();
+    ASSERT_FALSE(armed.pixmap(22, 22).isNull()) << "the armed picture was not drawn";
+    EXPECT_NE(armed.cacheKey(), waiting.cacheKey());
+    for (int i = 0; i < 50; ++i) {
+        item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_deactivated")));
+        ASSERT_EQ(item.buttonIcon().cacheKey(), waiting.cacheKey()) << "the waiting picture was drawn anew";
+        item.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_activated")));
+        ASSERT_EQ(item.buttonIcon().cacheKey(), armed.cacheKey()) << "the armed picture was drawn anew";
+    }
+    // Another item takes the pictures already drawn.
+    TrayStatusItem second;
+    second.button()->setImage(tarno::imageNamed(QStringLiteral("Menulet_activated")));
+    EXPECT_EQ(second.buttonIcon().cacheKey(), armed.cacheKey());
+}
+
 }  // namespace
 
 #include "TrayStatusItemTest.moc"

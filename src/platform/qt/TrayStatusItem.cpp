@@ -3,6 +3,7 @@
 #include "platform/qt/TrayStatusItem.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
 #include <QSystemTrayIcon>
@@ -89,6 +91,22 @@ protected:
     }
 };
 
+// The tray's pictures, each drawn once from its image at the sizes trays ask for and kept: an icon
+// changes with every arm and disarm, and a picture drawn anew each time is memory that is never given
+// back. A null icon when the image cannot be drawn.
+const QIcon& trayIconNamed(const QString& name, const QString& path) {
+    static std::map<QString, QIcon> icons;
+    auto found = icons.find(name);
+    if (found != icons.end()) return found->second;
+    const QIcon drawn(path);
+    QIcon kept;
+    for (int size : {16, 22, 24, 32, 48, 64, 128}) {
+        const QPixmap picture = drawn.pixmap(size, size);
+        if (!picture.isNull()) kept.addPixmap(picture);
+    }
+    return icons.emplace(name, kept).first->second;
+}
+
 }  // namespace
 
 class TrayButton : public StatusButton {
@@ -114,8 +132,8 @@ public:
             return;
         }
         image_ = image;
-        icon_ = QIcon(path);
-        if (icon_.pixmap(22, 22).isNull())
+        icon_ = trayIconNamed(image->name, path);
+        if (icon_.isNull())
             complain(QStringLiteral("cannot draw the image \"%1\" for the tray (is Qt's SVG support installed?)")
                          .arg(image->name));
         item_.showImage();
@@ -242,6 +260,10 @@ void TrayStatusItem::offerToHost() {
 
 TrayStatusItem::~TrayStatusItem() {
     if (trayIcon_) trayIcon_->setContextMenu(nullptr);
+}
+
+QIcon TrayStatusItem::buttonIcon() const {
+    return button_ ? button_->icon() : QIcon();
 }
 
 StatusButton* TrayStatusItem::button() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include <QIcon>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -51,6 +52,8 @@ public:
     // The Qt objects behind the item, for the tests; the icon is absent until a tray has been seen.
     QSystemTrayIcon* trayIcon() const { return trayIcon_.get(); }
     QMenu* trayMenu() const { return trayMenu_.get(); }
+    // The picture the button shows, tray or not, for the tests.
+    QIcon buttonIcon() const;
 
 private:
     bool hostPresent() const;
