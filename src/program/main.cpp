@@ -17,6 +17,7 @@
 #include "platform/Menu.h"
 #include "platform/x11/X11Desktop.h"
 #include "program/ApplicationMain.h"
+#include "program/LaterLaunch.h"
 
 namespace {
 
@@ -31,19 +32,6 @@ bool waylandSession() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* type = std::getenv("XDG_SESSION_TYPE");
     return (wayland && *wayland) || (type && std::string(type) == "wayland");
-}
-
-// What a later launch asks for: Preferences or About, as their menu lines open them; while one of
-// TARNO's windows is open those lines are off, and the open window comes to the front instead.
-void openAsAsked(tarno::Desktop& desktop, tarno::X11Desktop::InstanceRequest request) {
-    auto* delegate = qobject_cast<tarno::AppDelegate*>(desktop.applicationDelegate());
-    if (!delegate) return;
-    tarno::MenuItem* item = request == tarno::X11Desktop::InstanceRequest::OpenAbout ? delegate->aboutMenuItem()
-                                                                                     : delegate->preferencesMenuItem();
-    if (item && item->isEnabled())
-        item->perform();
-    else
-        desktop.activateIgnoringOtherApps();
 }
 
 }  // namespace
@@ -101,7 +89,6 @@ int main(int argc, char** argv) {
     const bool asked = parser.isSet(preferencesOption) || parser.isSet(aboutOption);
     const Request request =
         parser.isSet(aboutOption) && !parser.isSet(preferencesOption) ? Request::OpenAbout : Request::OpenPreferences;
-    const char* opened = request == Request::OpenAbout ? "About window opens" : "Preferences open";
 
     // The display next: without one nothing else can run.
     static tarno::X11Desktop desktop;
@@ -114,9 +101,11 @@ int main(int argc, char** argv) {
     std::string refusal;
     if (!desktop.claimInstance(refusal)) {
         std::string why;
-        if (desktop.askRunningInstance(request, why)) {
-            say(refusal + "; its " + opened + " there");
-            return asked ? 0 : 1;
+        tarno::X11Desktop::InstanceAnswer answer;
+        if (desktop.askRunningInstance(request, answer, why)) {
+            const auto [words, done] = tarno::whatHappened(request, answer);
+            say(refusal + "; " + words);
+            return asked && done ? 0 : 1;
         }
         say(refusal + "; " + why);
         return 1;
@@ -136,9 +125,10 @@ int main(int argc, char** argv) {
     tarno::setDebugLinesWritten(tarno::debugLinesAsked());
     desktop.start();
     tarno::installDesktop(&desktop);
-    desktop.setInstanceRequestHandler([](Request asked) { openAsAsked(desktop, asked); });
+    desktop.setInstanceRequestHandler(
+        [](Request asked, bool firstOfBurst) { return tarno::openAsAsked(desktop, asked, firstOfBurst); });
     // Once start-up has run, from the event loop.
-    if (asked) QTimer::singleShot(0, [request] { openAsAsked(desktop, request); });
+    if (asked) QTimer::singleShot(0, [request] { tarno::openAsAsked(desktop, request, true); });
     tarno::launchApplication(desktop);
     return 0;
 }

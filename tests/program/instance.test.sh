@@ -2,15 +2,18 @@
 # One TARNO per display, on a private Xvfb with openbox (the first as in a Wayland session with
 # Xwayland, which it says once): a second plain launch opens the first one's Preferences and leaves
 # with status 1, naming the first (its window and process); --preferences does the same with status
-# 0, and --about opens About; a client that takes the instance selection is named on the first one's
-# standard error and the selection taken back; one that insists is left with it; and a start while a
-# client that is not TARNO holds the selection is refused, naming that client.
+# 0, and --about opens About; --about while Preferences are open says so and leaves with status 1; a
+# client that floods it with requests gets every answer, and TARNO does not take the focus back
+# again and again; a client that takes the instance selection is named on the first one's standard
+# error and the selection taken back; one that insists is left with it; and a start while a client
+# that is not TARNO holds the selection is refused, naming that client.
 #
-#   instance.test.sh PATH/TO/tarno PATH/TO/selection_thief
+#   instance.test.sh PATH/TO/tarno PATH/TO/selection_thief PATH/TO/request_flood
 # SPDX-License-Identifier: MIT
 set -euo pipefail
 tarno=${1:?usage: instance.test.sh PATH/TO/tarno PATH/TO/selection_thief}
-thief=${2:?usage: instance.test.sh PATH/TO/tarno PATH/TO/selection_thief}
+thief=${2:?usage: instance.test.sh PATH/TO/tarno PATH/TO/selection_thief PATH/TO/request_flood}
+flood=${3:?usage: instance.test.sh PATH/TO/tarno PATH/TO/selection_thief PATH/TO/request_flood}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tools/lib/xsession.sh
 . "$here/../../tools/lib/xsession.sh"
@@ -65,26 +68,65 @@ close_windows() {
     done
 }
 not() { ! "$@"; }
+quietly() { "$@" >/dev/null 2>&1; }
+window_count() {
+    local id height count=0
+    for id in $(xdotool search --onlyvisible --class tarno 2>/dev/null); do
+        height=$(xwininfo -id "$id" | awk '/Height:/{print $2}')
+        [ "$height" -ge "$1" ] && [ "$height" -le "$2" ] && count=$((count + 1))
+    done
+    echo "$count"
+}
 shown Preferences && fail "Preferences are open before anything asked for them"
 
-# Each case: arguments | status of the later launch | the window it opens | what it says it opened.
-for case in "|1|Preferences|Preferences open" "--preferences|0|Preferences|Preferences open" \
-    "--about|0|About|About window opens"; do
-    IFS='|' read -r launch want window said <<<"$case"
-    close_windows
-    wait_until 10 not shown Preferences || fail "Preferences did not close"
-    wait_until 10 not shown About || fail "About did not close"
+# Each case: windows closed first or not | arguments | status of the later launch | the window
+# shown after it | what it says (a pattern).
+for case in "close||1|Preferences|Preferences open there" "close|--preferences|0|Preferences|Preferences open there" \
+    "keep|--preferences|0|Preferences|Preferences are open there already" \
+    "keep|--about|1|Preferences|Preferences are open there( and come to the front)?; the About window opens only once they are closed" \
+    "close|--about|0|About|About window opens there"; do
+    IFS='|' read -r closing launch want window said <<<"$case"
+    if [ "$closing" = close ]; then
+        close_windows
+        wait_until 10 not shown Preferences || fail "Preferences did not close"
+        wait_until 10 not shown About || fail "About did not close"
+    fi
     status=0
     # shellcheck disable=SC2086 # no argument or one
     timeout 20 "$tarno" $launch >"$work/later.out" 2>"$work/later.err" || status=$?
     [ "$status" = "$want" ] || fail "tarno $launch ended with $status"
     [ ! -s "$work/later.out" ] || fail "tarno $launch printed $(cat "$work/later.out")"
     [ "$(wc -l <"$work/later.err")" = 1 ] || fail "tarno $launch said not one line"
-    grep -q "already runs.*(window 0x[0-9a-f]*, process $first); its $said there" "$work/later.err" ||
+    grep -qE "already runs.*\(window 0x[0-9a-f]*, process $first\); its $said\$" "$work/later.err" ||
         fail "tarno $launch said: $(cat "$work/later.err")"
     wait_until 10 shown "$window" || fail "tarno $launch did not open $window in the first TARNO"
+    [ "$window" = About ] || not shown About || fail "tarno $launch opened About beside $window"
 done
 kill -0 "$first" || fail "the first TARNO stopped"
+
+# A flood of requests for the open window: every one is answered, and once another window has the
+# focus, TARNO leaves it there.
+close_windows
+wait_until 10 not shown About || fail "About did not close"
+timeout 20 "$tarno" --preferences 2>/dev/null || fail "Preferences did not open"
+wait_until 10 shown Preferences || fail "Preferences did not open"
+xterm -title other -geometry 40x10+500+300 &
+remember $!
+wait_until 10 quietly xdotool search --onlyvisible --name '^other$' || fail "the other window did not open"
+other=$(xdotool search --onlyvisible --name '^other$' | head -n 1)
+xdotool windowactivate "$other" 2>/dev/null || true
+"$flood" 1 3 >"$work/flood.out" &
+flooding=$!
+sleep 1
+xdotool windowactivate "$other" 2>/dev/null || true
+wait "$flooding" || fail "the flood could not be sent"
+read -r _ sent _ answered <"$work/flood.out"
+{ [ "$sent" -gt 100 ] && [ "$answered" = "$sent" ]; } || fail "of $sent requests, $answered were answered"
+[ "$(xdotool getactivewindow)" = "$other" ] || fail "TARNO took the focus back during the flood"
+[ "$(window_count 400 2000)" = 1 ] || fail "the flood opened more than one Preferences window"
+# Served again a moment after the flood.
+wait_until 5 timeout 20 "$tarno" --preferences >/dev/null 2>"$work/after.err" || fail "after the flood: $(cat "$work/after.err")"
+grep -q "Preferences are open there already" "$work/after.err" || fail "after the flood: $(cat "$work/after.err")"
 
 # A client takes the selection: the first one names it and takes it back.
 "$thief" "$selection" >"$work/thief.out" &

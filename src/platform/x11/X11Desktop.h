@@ -36,11 +36,24 @@ public:
     // Claims this display for one TARNO; false, with the reason naming the holder (its window and,
     // where known, its process), when another client holds it.
     bool claimInstance(std::string& error);
+    // What the running TARNO did: `window` opens, or is open already (another one than asked for,
+    // while one of TARNO's windows is open) and comes to the front; `repeated`: it was asked the
+    // same a moment ago and did nothing more this time; `busy`: asked too often just now, it did
+    // nothing at all.
+    enum class InstanceWindow : std::uint32_t { None = 0, Preferences = 1, About = 2, Welcome = 3 };
+    struct InstanceAnswer {
+        InstanceWindow window = InstanceWindow::None;
+        bool opens = false;
+        bool repeated = false;
+        bool busy = false;
+    };
     // Hands the request to the TARNO holding this display and waits briefly for its answer; false,
     // with why, when no TARNO answered.
-    bool askRunningInstance(InstanceRequest request, std::string& error);
-    // What this instance does when a later launch asks it something (called from the event loop).
-    void setInstanceRequestHandler(std::function<void(InstanceRequest)> handler);
+    bool askRunningInstance(InstanceRequest request, InstanceAnswer& answer, std::string& error);
+    // What this instance does when a later launch asks it something: called as the request comes,
+    // it says what will happen, and does it from the event loop. Only the first request of a burst
+    // may bring an open window to the front; requests beyond a few a second do not reach it.
+    void setInstanceRequestHandler(std::function<InstanceAnswer(InstanceRequest, bool firstOfBurst)> handler);
     // Joins the Qt event loop: input delivery, the heartbeat and the grab watchdog.
     void start();
 

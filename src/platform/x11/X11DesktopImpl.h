@@ -29,6 +29,7 @@
 #include <xcb/xcb_ewmh.h>
 
 #include "platform/qt/TrayStatusItem.h"
+#include "platform/x11/InstanceRequests.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11Geometry.h"
 #include "platform/x11/XkbKeyboard.h"
@@ -420,7 +421,8 @@ struct X11Desktop::Impl {
 
     // --- The instance and the tray host (X11Instance.cpp, X11TrayHost.cpp) -----------------
     xcb_atom_t requestAtom = XCB_NONE;
-    std::function<void(InstanceRequest)> instanceRequestHandler;
+    std::function<InstanceAnswer(InstanceRequest, bool)> instanceRequestHandler;
+    RequestGate instanceRequests;
     std::vector<std::int64_t> selectionLosses;  // when the instance selection was taken from us
     xcb_window_t instanceOwner() const;
     std::optional<pid_type> processOfClient(xcb_window_t window) const;

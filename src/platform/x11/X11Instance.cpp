@@ -7,9 +7,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #include <xcb/res.h>
 
 #include "platform/Log.h"
@@ -47,6 +44,18 @@ struct ThirdParameter<R (*)(A, B, C)> {
     using type = std::remove_cv_t<std::remove_pointer_t<C>>;
 };
 using ClientIdQuery = ThirdParameter<decltype(&xcb_res_query_client_ids)>::type;
+
+// An answer as it travels in a client message: the window, then its flags.
+X11Desktop::InstanceAnswer answerFrom(std::uint32_t window, std::uint32_t flags) {
+    X11Desktop::InstanceAnswer answer;
+    if (window <= std::uint32_t(X11Desktop::InstanceWindow::Welcome))
+        answer.window = X11Desktop::InstanceWindow(window);
+    answer.opens = (flags & 1u) != 0;
+    answer.repeated = (flags & 2u) != 0;
+    answer.busy = (flags & 4u) != 0;
+    return answer;
+}
+
 }  // namespace
 
 xcb_window_t X11Desktop::Impl::instanceOwner() const {
@@ -108,7 +117,7 @@ bool X11Desktop::claimInstance(std::string& error) {
     return true;
 }
 
-bool X11Desktop::askRunningInstance(InstanceRequest request, std::string& error) {
+bool X11Desktop::askRunningInstance(InstanceRequest request, InstanceAnswer& answer, std::string& error) {
     xcb_connection_t* c = d->conn;
     if (!c) {
         error = d->connectionError;
@@ -142,8 +151,11 @@ bool X11Desktop::askRunningInstance(InstanceRequest request, std::string& error)
         while (auto* event = xcb_poll_for_event(c)) {
             if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
                 const auto* reply = reinterpret_cast<const xcb_client_message_event_t*>(event);
-                answered = answered || (reply->window == answerWindow && reply->type == requestAtom &&
-                                        reply->data.data32[0] == std::uint32_t(request));
+                if (!answered && reply->window == answerWindow && reply->type == requestAtom &&
+                    reply->data.data32[0] == std::uint32_t(request)) {
+                    answered = true;
+                    answer = answerFrom(reply->data.data32[2], reply->data.data32[3]);
+                }
             }
             std::free(event);
         }
@@ -158,7 +170,7 @@ bool X11Desktop::askRunningInstance(InstanceRequest request, std::string& error)
     return answered;
 }
 
-void X11Desktop::setInstanceRequestHandler(std::function<void(InstanceRequest)> handler) {
+void X11Desktop::setInstanceRequestHandler(std::function<InstanceAnswer(InstanceRequest, bool)> handler) {
     d->instanceRequestHandler = std::move(handler);
 }
 
@@ -174,19 +186,21 @@ bool X11Desktop::Impl::handleInstanceEvent(xcb_generic_event_t* event) {
             qCWarning(lcTarno, "a request TARNO does not know (%u) came over the X display; it is ignored", code);
             return true;
         }
-        // Done after this event's handling, from the event loop, as a menu choice would be.
-        if (auto handler = instanceRequestHandler)
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [handler, code] { handler(InstanceRequest(code)); },
-                Qt::QueuedConnection);
-        xcb_client_message_event_t answer{};
-        answer.response_type = XCB_CLIENT_MESSAGE;
-        answer.format = 32;
-        answer.window = message->data.data32[1];
-        answer.type = requestAtom;
-        answer.data.data32[0] = code;
-        answer.data.data32[1] = 1;
-        xcb_send_event(conn, 0, answer.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&answer));
+        const auto decision = instanceRequests.take(nowMs());
+        InstanceAnswer answer;
+        answer.busy = !decision.serve;
+        if (decision.serve && instanceRequestHandler)
+            answer = instanceRequestHandler(InstanceRequest(code), decision.firstOfBurst);
+        xcb_client_message_event_t reply{};
+        reply.response_type = XCB_CLIENT_MESSAGE;
+        reply.format = 32;
+        reply.window = message->data.data32[1];
+        reply.type = requestAtom;
+        reply.data.data32[0] = code;
+        reply.data.data32[1] = 1;
+        reply.data.data32[2] = std::uint32_t(answer.window);
+        reply.data.data32[3] = (answer.opens ? 1u : 0u) | (answer.repeated ? 2u : 0u) | (answer.busy ? 4u : 0u);
+        xcb_send_event(conn, 0, reply.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&reply));
         xcb_flush(conn);
         return true;
     }
