@@ -157,6 +157,8 @@ void JsonFileUserDefaults::setObject(const QJsonValue& value, const QString& key
 }
 
 void JsonFileUserDefaults::store(const QString& key, const QJsonValue& value) {
+    // Start-up sets what is already there ("isNotFirstTime"); the file stays as the user left it.
+    if (const auto it = values_.constFind(key); it != values_.constEnd() && *it == value) return;
     values_.insert(key, value);
     if (path_.isEmpty()) return;
     QString problem;

@@ -25,9 +25,12 @@ public:
     virtual void setInteger(qint64 value, const QString& key) = 0;
     virtual void setObject(const QJsonValue& value, const QString& key) = 0;
     virtual QJsonObject dictionaryRepresentation() const = 0;
+    // Where the values are kept, for messages.
+    virtual QString location() const { return QStringLiteral("the settings"); }
 };
 
-// The defaults as one JSON file, rewritten atomically on every change. A file that is not
+// The defaults as one JSON file, rewritten atomically on every change (a value set to what it
+// already holds changes nothing and writes nothing). A file that is not
 // valid JSON (or larger than any real one) is moved aside and said on standard error; a folder, a
 // FIFO or a device in its place is left alone and said. A write that fails (an unwritable folder,
 // a full disk) leaves the old file whole and is said once; the values live on in memory.
@@ -42,6 +45,7 @@ public:
     void setInteger(qint64 value, const QString& key) override;
     void setObject(const QJsonValue& value, const QString& key) override;
     QJsonObject dictionaryRepresentation() const override { return values_; }
+    QString location() const override { return path_.isEmpty() ? UserDefaults::location() : path_; }
 
     const QString& path() const { return path_; }
     // The file name a broken file was moved to, if it was.

@@ -3,11 +3,14 @@
 #include "settings/DataStorageManager.h"
 
 #include <cmath>
+#include <optional>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include "core/GlobalState.h"
 #include "platform/Desktop.h"
+#include "platform/Log.h"
 
 namespace tarno {
 
@@ -24,6 +27,47 @@ const std::vector<std::uint16_t> kFallbackKeys{KeyCode::Control, KeyCode::Comman
 bool isReopenKey(qint64 code) {
     return code == KeyCode::C || code == KeyCode::Q || code == KeyCode::E;
 }
+
+// The value stored under `key`; absent when the key is missing.
+std::optional<QJsonValue> storedValue(const UserDefaults& defaults, const QString& key) {
+    const QJsonObject values = defaults.dictionaryRepresentation();
+    const auto it = values.constFind(key);
+    if (it == values.constEnd()) return std::nullopt;
+    return *it;
+}
+
+// A stored value as the file spells it, cut short when long.
+QString spelled(const QJsonValue& value) {
+    QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    json = json.mid(1, json.size() - 2);
+    constexpr qsizetype kLongest = 60;
+    if (json.size() > kLongest) json = json.left(kLongest) + "...";
+    return QString::fromUtf8(json);
+}
+
+// A stored value that cannot serve is refused in one line; what is used instead is said too. The
+// file keeps it until the user changes a setting.
+void refuse(const UserDefaults& defaults, const QString& key, const QJsonValue& value, const char* what,
+            const char* instead) {
+    qCWarning(lcTarno, "the setting \"%s\" in %s is %s, %s; %s", qPrintable(key), qPrintable(defaults.location()),
+              qPrintable(spelled(value)), what, instead);
+}
+
+// A whole key code of 16 bits; anything else (NaN included, which fails both comparisons) is none.
+// Checked before the cast, which is only defined for numbers in range.
+std::optional<std::uint16_t> keyCode(const QJsonValue& element) {
+    if (!element.isDouble()) return std::nullopt;
+    const double number = element.toDouble();
+    if (!(number >= 0 && number <= 65535) || number != std::floor(number)) return std::nullopt;
+    return static_cast<std::uint16_t>(number);
+}
+
+// A stored boolean, or false; a value of another type is refused.
+bool storedBool(const UserDefaults& defaults, const QString& key) {
+    const auto value = storedValue(defaults, key);
+    if (value && !value->isBool()) refuse(defaults, key, *value, "not true or false", "false is used");
+    return defaults.boolForKey(key);
+}
 }  // namespace
 
 DataStorageManager::DataStorageManager() : defaults_(&desktop().standardUserDefaults()) {}
@@ -33,6 +77,12 @@ void DataStorageManager::setNotFirstTime(bool flag) {
 }
 
 bool DataStorageManager::isFirstTimeAndManage() {
+    // A mark of another type was written by someone after a start: seeding the settings over the
+    // user's own would lose them, so the start is a later one, and the file stays as it is.
+    if (const auto mark = storedValue(*defaults(), kIsNotFirstTime); mark && !mark->isBool()) {
+        refuse(*defaults(), kIsNotFirstTime, *mark, "not true or false", "this start counts as a later one");
+        return false;
+    }
     const bool notFirstTime = defaults()->boolForKey(kIsNotFirstTime);
     setNotFirstTime(true);
     return !notFirstTime;
@@ -45,18 +95,25 @@ void DataStorageManager::saveKeys() {
 }
 
 std::vector<std::uint16_t> DataStorageManager::loadKeys() {
+    const auto stored = storedValue(*defaults(), kActivationKeys);
+    if (!stored) return kFallbackKeys;
+    const char* instead = "the default keys [59, 55] are used";
     const std::optional<QJsonArray> array = defaults()->arrayForKey(kActivationKeys);
-    if (!array) return kFallbackKeys;
+    // An empty list could never arm TARNO (and the menu would spell no keys).
+    if (array && array->isEmpty()) {
+        refuse(*defaults(), kActivationKeys, *stored, "with which TARNO could never arm", instead);
+        return kFallbackKeys;
+    }
     std::vector<std::uint16_t> keys;
-    keys.reserve(array->size());
-    for (const QJsonValue& element : *array) {
-        if (!element.isDouble()) return kFallbackKeys;
-        const double number = element.toDouble();
-        // Only whole numbers that fit a 16-bit key code; anything else (NaN included, which fails
-        // both comparisons) spoils the whole list. Checked before the cast, which is only defined
-        // for numbers in range.
-        if (!(number >= 0 && number <= 65535) || number != std::floor(number)) return kFallbackKeys;
-        keys.push_back(static_cast<std::uint16_t>(number));
+    // One element that is no key code spoils the whole list.
+    for (const QJsonValue& element : array.value_or(QJsonArray{})) {
+        const auto code = keyCode(element);
+        if (!code) break;
+        keys.push_back(*code);
+    }
+    if (!array || keys.size() != static_cast<std::size_t>(array->size())) {
+        refuse(*defaults(), kActivationKeys, *stored, "not a list of key codes", instead);
+        return kFallbackKeys;
     }
     return keys;
 }
@@ -79,8 +136,8 @@ void DataStorageManager::saveMaxCenterSettings() {
 }
 
 void DataStorageManager::writeToMaxCenterSettings() {
-    maximizingEnabled = defaults()->boolForKey(kMaximizingEnabled);
-    centeringEnabled = defaults()->boolForKey(kCenteringEnabled);
+    maximizingEnabled = storedBool(*defaults(), kMaximizingEnabled);
+    centeringEnabled = storedBool(*defaults(), kCenteringEnabled);
 }
 
 void DataStorageManager::saveDeminimizeButton() {
@@ -89,7 +146,10 @@ void DataStorageManager::saveDeminimizeButton() {
 
 void DataStorageManager::writeToDeminimizeButton() {
     // A missing or foreign value would make a direction key reopen windows; C is what the menu shows then.
+    const auto value = storedValue(*defaults(), kDeminimizeButton);
     const qint64 stored = defaults()->integerForKey(kDeminimizeButton);
+    if (value && !isReopenKey(stored))
+        refuse(*defaults(), kDeminimizeButton, *value, "not 8 (C), 12 (Q) or 14 (E)", "8 (C) is used");
     deminimizeButton = isReopenKey(stored) ? stored : KeyCode::C;
 }
 

@@ -87,8 +87,10 @@ std::vector<ArmingCase> armingCases() {
 INSTANTIATE_TEST_SUITE_P(Sequences, ArmingTest, ::testing::ValuesIn(armingCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A stored empty list is refused at start; one in memory still never arms.
 TEST_F(SimSession, EmptyActivationKeysNeverArm) {
-    startArmedWith({});
+    startWith({KeyCode::Command, KeyCode::Control});
+    activationKeys.clear();
     sim->pressOrReleaseModifier(KeyCode::Command);
     sim->pressOrReleaseModifier(KeyCode::Control);
     EXPECT_FALSE(activated);

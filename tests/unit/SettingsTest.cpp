@@ -44,6 +44,7 @@ struct KeysCase {
     const char* name;
     const char* stored;  // nullptr: the key is missing
     std::vector<std::uint16_t> loaded;
+    bool refused = false;  // one line on standard error says so
 };
 
 class LoadKeysTest : public SettingsTest, public ::testing::WithParamInterface<KeysCase> {};
@@ -51,8 +52,17 @@ class LoadKeysTest : public SettingsTest, public ::testing::WithParamInterface<K
 TEST_P(LoadKeysTest, LoadsTheStoredListOrTheFallback) {
     if (GetParam().stored) store("activationKeys", GetParam().stored);
     DataStorageManager storeManager;
+    StderrPipe err;
     storeManager.writeToGlobalActivationKeys();
+    const std::string said = err.take();
     EXPECT_THAT(activationKeys, ElementsAreArray(GetParam().loaded));
+    if (GetParam().refused) {
+        EXPECT_THAT(said, HasSubstr("the setting \"activationKeys\" in " + settingsPath().toStdString() + " is "));
+        EXPECT_THAT(said, HasSubstr("the default keys [59, 55] are used"));
+        EXPECT_EQ(lineCount(said), 1) << said;
+    } else {
+        EXPECT_EQ(said, "");
+    }
 }
 
 // What a list that cannot be read as key codes gives: Control, then Command.
@@ -60,15 +70,16 @@ const std::vector<std::uint16_t> kFallback{KeyCode::Control, KeyCode::Command};
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, LoadKeysTest,
-    ::testing::Values(KeysCase{"missing", nullptr, kFallback}, KeysCase{"empty", "[]", {}},
-                      KeysCase{"inOrder", "[58, 55]", {58, 55}}, KeysCase{"duplicates", "[55, 55, 59]", {55, 55, 59}},
-                      KeysCase{"aStringAmongNumbers", "[55, \"59\"]", kFallback},
-                      KeysCase{"notAnArray", "55", kFallback}, KeysCase{"tooLarge", "[55, 65536]", kFallback},
-                      KeysCase{"negative", "[-1, 55]", kFallback}, KeysCase{"fraction", "[55.5]", kFallback},
-                      KeysCase{"largestCode", "[65535]", {65535}}, KeysCase{"huge", "[1e300]", kFallback},
-                      KeysCase{"hugeNegative", "[55, -1e300]", kFallback},
-                      KeysCase{"beyondAnInteger", "[1e19]", kFallback}, KeysCase{"negativeZero", "[-0]", {0}},
-                      KeysCase{"tiny", "[1e-320]", kFallback}, KeysCase{"justAboveTheLargest", "[65535.5]", kFallback}),
+    ::testing::Values(
+        KeysCase{"missing", nullptr, kFallback}, KeysCase{"empty", "[]", kFallback, true},
+        KeysCase{"inOrder", "[58, 55]", {58, 55}}, KeysCase{"duplicates", "[55, 55, 59]", {55, 55, 59}},
+        KeysCase{"aStringAmongNumbers", "[55, \"59\"]", kFallback, true}, KeysCase{"notAnArray", "55", kFallback, true},
+        KeysCase{"aList", "{\"keys\": [55]}", kFallback, true}, KeysCase{"tooLarge", "[55, 65536]", kFallback, true},
+        KeysCase{"negative", "[-1, 55]", kFallback, true}, KeysCase{"fraction", "[55.5]", kFallback, true},
+        KeysCase{"largestCode", "[65535]", {65535}}, KeysCase{"huge", "[1e300]", kFallback, true},
+        KeysCase{"hugeNegative", "[55, -1e300]", kFallback, true},
+        KeysCase{"beyondAnInteger", "[1e19]", kFallback, true}, KeysCase{"negativeZero", "[-0]", {0}},
+        KeysCase{"tiny", "[1e-320]", kFallback, true}, KeysCase{"justAboveTheLargest", "[65535.5]", kFallback, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, NonFiniteKeyCodesGiveTheFallback) {
@@ -131,6 +142,111 @@ TEST_F(SettingsTest, SavedValuesReachTheFileAtOnce) {
     again.writeToGlobalActivationKeys();
     EXPECT_THAT(activationKeys, ElementsAreArray({58, 55, 58}));
 }
+
+// A later start on a file written by hand: a value that cannot serve is refused in one line, the
+// default for that key is used, and the file is neither rewritten nor replaced.
+struct HandWrittenCase {
+    const char* name;
+    const char* key;
+    const char* json;  // its value in the file
+    const char* said;  // what follows "the setting "KEY" in PATH is "; empty: nothing is said
+    std::vector<std::uint16_t> keys{KeyCode::Option, KeyCode::Command};
+    bool maximize = true;
+    std::int64_t reopen = KeyCode::E;
+};
+
+class HandWrittenSettingsTest : public SimSession, public ::testing::WithParamInterface<HandWrittenCase> {};
+
+TEST_P(HandWrittenSettingsTest, ARefusedValueIsSaidAndTheFileStaysAsItIs) {
+    const HandWrittenCase& c = GetParam();
+    QJsonObject values{{"isNotFirstTime", true},    {"activationKeys", QJsonArray{58, 55}},
+                       {"maximizingEnabled", true}, {"centeringEnabled", false},
+                       {"deminimizeButton", 14},    {"LoadsOnStartup", false}};
+    values.insert(QString::fromLatin1(c.key), QJsonDocument::fromJson(QByteArray("[") + c.json + "]").array().at(0));
+    // Spaced as a person writes it, not as TARNO would.
+    const QByteArray text = "{ " + QJsonDocument(values).toJson(QJsonDocument::Compact).mid(1) + "\n";
+    QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+    QFile file(settingsPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    struct stat before {};
+    ASSERT_EQ(::stat(qPrintable(settingsPath()), &before), 0);
+
+    sim = std::make_unique<SimDesktop>(settingsPath());
+    installDesktop(sim.get());
+    StderrPipe err;
+    ::testing::internal::CaptureStdout();
+    start();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::string said = err.take();
+
+    if (*c.said)
+        EXPECT_EQ(said, "tarno: the setting \"" + std::string(c.key) + "\" in " + settingsPath().toStdString() +
+                            " is " + c.said + "\n");
+    else
+        EXPECT_EQ(said, "");
+    EXPECT_THAT(activationKeys, ElementsAreArray(c.keys));
+    EXPECT_EQ(maximizingEnabled, c.maximize);
+    EXPECT_EQ(deminimizeButton, c.reopen);
+    // A later start: no Welcome window, the loaded keys printed.
+    EXPECT_FALSE(ownWindowOpen);
+    EXPECT_EQ(printed.substr(0, 1), "[");
+
+    QFile reread(settingsPath());
+    ASSERT_TRUE(reread.open(QIODevice::ReadOnly));
+    EXPECT_EQ(reread.readAll(), text);
+    struct stat after {};
+    ASSERT_EQ(::stat(qPrintable(settingsPath()), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HandWrittenSettingsTest,
+    ::testing::Values(
+        HandWrittenCase{"nothingWrong", "centeringEnabled", "true", ""},
+        HandWrittenCase{"noActivationKeys",
+                        "activationKeys",
+                        "[]",
+                        "[], with which TARNO could never arm; the default keys [59, 55] are used",
+                        {KeyCode::Control, KeyCode::Command}},
+        HandWrittenCase{"activationKeysAsText",
+                        "activationKeys",
+                        "\"ctrl+super\"",
+                        "\"ctrl+super\", not a list of key codes; the default keys [59, 55] are used",
+                        {KeyCode::Control, KeyCode::Command}},
+        HandWrittenCase{"aBooleanAsText",
+                        "maximizingEnabled",
+                        "\"yes\"",
+                        "\"yes\", not true or false; false is used",
+                        {KeyCode::Option, KeyCode::Command},
+                        false},
+        HandWrittenCase{"aBooleanAsNumber", "centeringEnabled", "1", "1, not true or false; false is used"},
+        HandWrittenCase{"theReopenLetterAsText",
+                        "deminimizeButton",
+                        "\"14\"",
+                        "\"14\", not 8 (C), 12 (Q) or 14 (E); 8 (C) is used",
+                        {KeyCode::Option, KeyCode::Command},
+                        true,
+                        KeyCode::C},
+        HandWrittenCase{"aDirectionKeyToReopen",
+                        "deminimizeButton",
+                        "0",
+                        "0, not 8 (C), 12 (Q) or 14 (E); 8 (C) is used",
+                        {KeyCode::Option, KeyCode::Command},
+                        true,
+                        KeyCode::C},
+        // Seeding the settings again would put the defaults over the user's own.
+        HandWrittenCase{"theMarkAsNumber", "isNotFirstTime", "1",
+                        "1, not true or false; this start counts as a later one"},
+        HandWrittenCase{
+            "aLongValueIsCutShort",
+            "activationKeys",
+            "[\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"]",
+            "[\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa..., not a list of key codes; the "
+            "default keys [59, 55] are used",
+            {KeyCode::Control, KeyCode::Command}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The store on its file, without a desktop.
 class JsonFileTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include <gmock/gmock.h>
 
+#include "DiskFaults.h"
 #include "input/KeyInputController.h"
 #include "support/SimSession.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 
 class StartupTest : public SimSession {
 protected:
@@ -55,11 +57,14 @@ TEST_F(StartupTest, ALaterStartPrintsOnlyTheLoadedKeys) {
     installDesktop(sim.get());
 }
 
-TEST_F(StartupTest, AnEmptyStoredListLoadsEmpty) {
+// With no keys TARNO could never arm, and the menu would spell none.
+TEST_F(StartupTest, AnEmptyStoredListGivesTheDefaultKeys) {
     sim->standardUserDefaults().setBool(true, "isNotFirstTime");
     sim->standardUserDefaults().setObject(QJsonArray{}, "activationKeys");
-    EXPECT_EQ(startQuietly(), "[]\n");
-    EXPECT_EQ(title("quitMenuItem"), "Quit TARNO:  + T");
+    StderrPipe err;
+    EXPECT_EQ(startQuietly(), "[59, 55]\n");
+    EXPECT_THAT(err.take(), HasSubstr("\"activationKeys\""));
+    EXPECT_EQ(title("quitMenuItem"), QString::fromUtf8("Quit TARNO: Ctrl⌘ + T"));
 }
 
 TEST_F(StartupTest, StartsDisarmedWithTheInactiveIconWhateverIsHeld) {
