@@ -29,6 +29,8 @@ test=(
   # The end-to-end window-manager matrix: its window managers (mutter composites through Mesa), a
   # private session bus for them, a GTK client's headers; python3 reads JSON in the fault tests.
   pekwm icewm xfwm4 mutter libgl1-mesa-dri dbus-daemon libgtk-3-dev python3
+  # A window manager that cannot iconify.
+  i3-wm
   # The package's checks.
   desktop-file-utils appstream lintian
   # The tree's own checks (tools/lint.sh).

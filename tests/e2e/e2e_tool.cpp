@@ -1,7 +1,10 @@
 // The end-to-end tests' own X client and probe.
 //
-//   window TITLE LOG [X Y W H] [--no-pid]   opens a window and writes to LOG what it receives:
-//                                            "window 0x..", "key CODE", "button N", "grab", "ungrab"
+//   window TITLE LOG [X Y W H] [--no-pid] [--type TYPE] [--min W H] [--max W H] [--aspect X Y]
+//                                            opens a window (of _NET_WM_WINDOW_TYPE_TYPE, with those
+//                                            size limits or that fixed aspect) and writes to LOG what
+//                                            it receives: "window 0x..", "key CODE", "button N",
+//                                            "grab", "ungrab"
 //   frame WINDOW                             the frame as seen, in root coordinates: decorations
 //                                            included, a client-drawn shadow left out
 //   wait-frame WINDOW X Y W H SECONDS [TOL]  waits until the frame is that one (exit 1 on timeout)
@@ -213,13 +216,34 @@ int runWindow(int argc, char** argv) {
     }
     int x = 100, y = 100, w = 400, h = 300;
     bool pid = true;
+    std::string type;
+    // WM_NORMAL_HINTS: position and size as asked, so the test knows where the window starts; the
+    // limits given.
+    std::uint32_t hints[18] = {1u | 2u | 4u | 8u};
     std::vector<std::string> rest(argv + 4, argv + argc);
     std::vector<int> numbers;
-    for (const auto& r : rest) {
-        if (r == "--no-pid")
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& r = rest[i];
+        const auto pairAt = [&](std::uint32_t flag, std::size_t at) {
+            hints[0] |= flag;
+            hints[at] = std::uint32_t(std::atoi(rest[i + 1].c_str()));
+            hints[at + 1] = std::uint32_t(std::atoi(rest[i + 2].c_str()));
+            i += 2;
+        };
+        if (r == "--no-pid") {
             pid = false;
-        else
+        } else if (r == "--type" && i + 1 < rest.size()) {
+            type = rest[++i];
+        } else if (r == "--min" && i + 2 < rest.size()) {
+            pairAt(16, 5);
+        } else if (r == "--max" && i + 2 < rest.size()) {
+            pairAt(32, 7);
+        } else if (r == "--aspect" && i + 2 < rest.size()) {
+            pairAt(128, 11);
+            hints[13] = hints[11], hints[14] = hints[12];  // the same at both ends: fixed
+        } else {
             numbers.push_back(std::atoi(r.c_str()));
+        }
     }
     if (numbers.size() == 4) {
         x = numbers[0];
@@ -245,9 +269,12 @@ int runWindow(int argc, char** argv) {
         const std::uint32_t p = std::uint32_t(getpid());
         xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &p);
     }
-    // Position as asked, so the test knows where the window starts.
-    const std::uint32_t hints[18] = {1u | 2u | 4u | 8u, std::uint32_t(x), std::uint32_t(y), std::uint32_t(w),
-                                     std::uint32_t(h)};
+    hints[1] = std::uint32_t(x), hints[2] = std::uint32_t(y), hints[3] = std::uint32_t(w), hints[4] = std::uint32_t(h);
+    if (!type.empty()) {
+        const xcb_atom_t kind = atom(("_NET_WM_WINDOW_TYPE_" + type).c_str());
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                            &kind);
+    }
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
                         hints);
     // Takes the keyboard focus when given it (the input hint).

@@ -68,6 +68,11 @@ start_wm() {
     xfwm4) command=(dbus-run-session -- xfwm4 --compositor=off --sm-client-disable) ;;
     xfwm4-composited) command=(dbus-run-session -- xfwm4 --compositor=on --sm-client-disable) ;;
     mutter) command=(dbus-run-session -- mutter --x11 --replace --sm-disable) ;;
+    i3)
+        # A tiling window manager that cannot iconify; no bar, nothing started with it.
+        printf '%s\n' "font pango:monospace 8" "focus_follows_mouse no" >"$WORK/wm-config/i3.config"
+        command=(i3 -c "$WORK/wm-config/i3.config")
+        ;;
     *) fail "unknown window manager $wm" ;;
     esac
     # Settings in memory and no accessibility bus: nothing outlives the window manager's group.

@@ -303,6 +303,169 @@ TEST(FreeAreas, AFreePartTooSmallForAUsableWindowGivesTheWholeMonitor) {
     }
 }
 
+// --- Size hints -----------------------------------------------------------------------------------
+
+// WM_NORMAL_HINTS as a client writes it: flags, four unused, then each pair of values.
+enum : std::uint32_t { PMinSize = 16, PMaxSize = 32, PResizeInc = 64, PAspect = 128, PBaseSize = 256 };
+std::vector<std::uint32_t> normalHints(std::uint32_t flags, std::pair<int, int> min = {}, std::pair<int, int> max = {},
+                                       std::pair<int, int> step = {}, std::pair<int, int> minAspect = {},
+                                       std::pair<int, int> maxAspect = {}, std::pair<int, int> base = {}) {
+    std::vector<std::uint32_t> v(18, 0);
+    v[0] = flags;
+    const auto put = [&](std::size_t i, std::pair<int, int> p) {
+        v[i] = std::uint32_t(p.first);
+        v[i + 1] = std::uint32_t(p.second);
+    };
+    put(5, min), put(7, max), put(9, step), put(11, minAspect), put(13, maxAspect), put(15, base);
+    return v;
+}
+
+TEST(SizeHints, TheHintsAreReadAsTheClientMeansThemAndNonsenseMeansNoBound) {
+    SizeHints minimum;
+    minimum.minWidth = 800, minimum.minHeight = 500, minimum.baseWidth = 800, minimum.baseHeight = 500;
+    SizeHints terminal;  // a base, a step per character, a minimum of one character
+    terminal.minWidth = 11, terminal.minHeight = 18, terminal.baseWidth = 4, terminal.baseHeight = 4;
+    terminal.widthStep = 7, terminal.heightStep = 14, terminal.baseGiven = true;
+    SizeHints fourByThree;
+    fourByThree.minAspectX = fourByThree.maxAspectX = 4;
+    fourByThree.minAspectY = fourByThree.maxAspectY = 3;
+    SizeHints fixed;
+    fixed.minWidth = fixed.maxWidth = 300, fixed.minHeight = fixed.maxHeight = 200;
+    fixed.baseWidth = 300, fixed.baseHeight = 200;
+    SizeHints baseOnly;  // the base stands for the missing minimum
+    baseOnly.minWidth = 20, baseOnly.minHeight = 30, baseOnly.baseWidth = 20, baseOnly.baseHeight = 30;
+    baseOnly.baseGiven = true;
+    SizeHints hostileMin;
+    hostileMin.minWidth = MaxLength, hostileMin.baseWidth = MaxLength, hostileMin.baseHeight = 1;
+    hostileMin.maxWidth = MaxLength;
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> values;
+        SizeHints hints;
+    } cases[] = {
+        {"none", {}, SizeHints{}},
+        {"flags alone", {0}, SizeHints{}},
+        {"a minimum", normalHints(PMinSize, {800, 500}), minimum},
+        {"a terminal's steps", normalHints(PMinSize | PResizeInc | PBaseSize, {11, 18}, {}, {7, 14}, {}, {}, {4, 4}),
+         terminal},
+        {"a fixed aspect", normalHints(PAspect, {}, {}, {}, {4, 3}, {4, 3}), fourByThree},
+        {"a fixed size", normalHints(PMinSize | PMaxSize, {300, 200}, {300, 200}), fixed},
+        {"a base alone", normalHints(PBaseSize, {}, {}, {}, {}, {}, {20, 30}), baseOnly},
+        {"values without their flags", normalHints(0, {800, 500}, {10, 10}, {7, 14}, {4, 3}, {4, 3}, {4, 4}),
+         SizeHints{}},
+        {"negative and zero values", normalHints(PMinSize | PMaxSize | PResizeInc, {-1, 0}, {0, -5}, {0, -7}),
+         SizeHints{}},
+        {"a minimum beyond what X carries, a maximum below it",
+         normalHints(PMinSize | PMaxSize, {int(0x7fffffff), 1}, {int(0x80000000), MaxLength}), hostileMin},
+        {"an aspect with a zero part", normalHints(PAspect, {}, {}, {}, {4, 0}, {4, 3}), SizeHints{}},
+        {"cut short before the values its flags name",
+         std::vector<std::uint32_t>{PMinSize | PMaxSize | PAspect | PBaseSize, 0, 0, 0, 0, 800, 500, 900}, minimum},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sizeHintsFrom(c.values), c.hints) << c.what;
+}
+
+TEST(SizeHints, TheAllowedSizeIsTheNearestTheHintsLetTheWindowTake) {
+    const auto hints = [](const std::vector<std::uint32_t>& values) { return sizeHintsFrom(values); };
+    struct Case {
+        const char* what;
+        SizeHints hints;
+        std::pair<int, int> asked, allowed;
+    } cases[] = {
+        {"no hints", SizeHints{}, {638, 375}, {638, 375}},
+        {"below the minimum", hints(normalHints(PMinSize, {800, 500})), {638, 375}, {800, 500}},
+        {"above the maximum", hints(normalHints(PMaxSize, {}, {400, 300})), {638, 375}, {400, 300}},
+        {"a fixed size", hints(normalHints(PMinSize | PMaxSize, {300, 200}, {300, 200})), {1278, 776}, {300, 200}},
+        {"steps round down",
+         hints(normalHints(PResizeInc | PBaseSize, {}, {}, {7, 14}, {}, {}, {4, 4})),
+         {640, 400},
+         {634, 396}},
+        {"steps from the minimum where no base is given",
+         hints(normalHints(PMinSize | PResizeInc, {10, 10}, {}, {7, 14})),
+         {641, 400},
+         {640, 388}},
+        {"a step up to the minimum",
+         hints(normalHints(PMinSize | PResizeInc | PBaseSize, {20, 20}, {}, {7, 14}, {}, {}, {4, 4})),
+         {10, 10},
+         {25, 32}},
+        {"a 4:3 aspect in a wide target",
+         hints(normalHints(PAspect, {}, {}, {}, {4, 3}, {4, 3})),
+         {1278, 376},
+         {501, 376}},
+        {"a 4:3 aspect in a tall target",
+         hints(normalHints(PAspect, {}, {}, {}, {4, 3}, {4, 3})),
+         {600, 800},
+         {600, 450}},
+        {"a range of aspects holds a size inside it",
+         hints(normalHints(PAspect, {}, {}, {}, {1, 2}, {2, 1})),
+         {600, 800},
+         {600, 800}},
+        {"an aspect the minimum width keeps from narrowing grows taller",
+         hints(normalHints(PMinSize | PAspect, {800, 1}, {}, {}, {4, 3}, {4, 3})),
+         {638, 376},
+         {800, 600}},
+        {"an aspect beyond the base",
+         hints(normalHints(PAspect | PBaseSize, {}, {}, {}, {1, 1}, {1, 1}, {100, 0})),
+         {700, 400},
+         {500, 400}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(allowedSize(c.asked.first, c.asked.second, c.hints), c.allowed) << c.what;
+}
+
+TEST(SizeHints, TerminalStepsLeaveLessThanOneStepShortNeverMore) {
+    const SizeHints terminal =
+        sizeHintsFrom(normalHints(PMinSize | PResizeInc | PBaseSize, {13, 19}, {}, {6, 15}, {}, {}, {7, 4}));
+    for (int asked = 13; asked <= 2000; ++asked) {
+        const auto [width, height] = allowedSize(asked, asked + 6, terminal);
+        EXPECT_TRUE(width <= asked && asked - width < 6 && (width - 7) % 6 == 0) << asked << " gives " << width;
+        EXPECT_TRUE(height <= asked + 6 && asked + 6 - height < 15 && (height - 4) % 15 == 0)
+            << asked + 6 << " gives " << height;
+    }
+}
+
+TEST(SizeHints, AWindowThatCannotFillItsTargetKeepsTheTargetsCornerInsideTheArea) {
+    const RootRect area{0, 0, 1280, 800};
+    const RootRect belowPanel{0, 30, 1280, 770};
+    const RootRect besideDock{60, 0, 1220, 800};
+    struct Case {
+        const char* what;
+        RootRect target;
+        std::pair<int, int> size;
+        RootRect area, placed;
+    } cases[] = {
+        {"bottom-right quarter keeps its corner", {640, 400, 640, 400}, {802, 525}, area, {478, 275, 802, 525}},
+        {"right half keeps its right edge", {640, 0, 640, 800}, {500, 800}, area, {780, 0, 500, 800}},
+        {"left half keeps its left edge", {0, 0, 640, 800}, {500, 600}, area, {0, 0, 500, 600}},
+        {"top-right quarter", {640, 0, 640, 400}, {300, 200}, area, {980, 0, 300, 200}},
+        {"bottom-left quarter", {0, 400, 640, 400}, {300, 200}, area, {0, 600, 300, 200}},
+        {"the top half keeps its top-left corner", {0, 0, 1280, 400}, {503, 400}, area, {0, 0, 503, 400}},
+        {"the bottom half keeps its bottom edge", {0, 400, 1280, 400}, {503, 300}, area, {0, 500, 503, 300}},
+        {"maximized keeps the top-left corner", {0, 0, 1280, 800}, {300, 200}, area, {0, 0, 300, 200}},
+        {"a centred target stays centred", {320, 200, 640, 400}, {400, 300}, area, {440, 250, 400, 300}},
+        {"larger than the area: its top-left corner on it", {640, 400, 640, 400}, {1500, 900}, area, {0, 0, 1500, 900}},
+        {"larger than the free part below a panel", {0, 30, 640, 770}, {700, 900}, belowPanel, {0, 30, 700, 900}},
+        {"wider than the half, inside the area", {640, 0, 640, 800}, {800, 800}, area, {480, 0, 800, 800}},
+        {"a half of an odd width rounded past the edge",
+         {720, 0, 720, 800},
+         {600, 800},
+         {0, 0, 1439, 800},
+         {839, 0, 600, 800}},
+        {"beside a dock", {60, 0, 610, 800}, {700, 800}, besideDock, {60, 0, 700, 800}},
+        {"beside a dock, right half", {670, 0, 610, 800}, {700, 800}, besideDock, {580, 0, 700, 800}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(placedFor(c.target, c.size.first, c.size.second, c.area), c.placed) << c.what;
+}
+
+TEST(SizeHints, TheMonitorHoldingATargetIsTheOneUnderItsCentreElseTheNearest) {
+    const std::vector<RootRect> two{{0, 0, 1600, 800}, {1600, 0, 800, 800}};
+    const std::vector<RootRect> one{{0, 0, 1600, 800}};
+    EXPECT_EQ(monitorHolding({2000, 0, 400, 800}, two), 1u);
+    EXPECT_EQ(monitorHolding({800, 0, 800, 800}, two), 0u);
+    EXPECT_EQ(monitorHolding({2000, 0, 400, 800}, one), std::nullopt);
+    EXPECT_EQ(monitorNearest({2000, 0, 400, 800}, one), 0u);
+    EXPECT_EQ(monitorNearest({2000, 0, 400, 800}, two), 1u);
+    EXPECT_EQ(monitorNearest({0, 0, 10, 10}, {}), std::nullopt);
+}
+
 // --- Clicks ---------------------------------------------------------------------------------------
 
 TEST(ClickCounting, PressesCountOnWhenTheSameButtonComesSoonAndClose) {

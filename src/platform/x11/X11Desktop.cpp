@@ -144,6 +144,8 @@ void X11Desktop::addEventTapToRunLoop(EventTap& tap) {
 void X11Desktop::setInputCaptured(bool captured) {
     if (!d->conn) return;
     if (captured != d->captured) d->grabRefusalReported = false;
+    // A snap may follow: what the server says of the monitors now is here by then.
+    if (captured && !d->captured) d->askMonitorsAgain();
     d->captured = captured;
     d->updateGrab();
     d->updateRawMotion();
@@ -386,6 +388,7 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
         if (!value.getValue(AXValueType::Point, &p)) return AXError::IllegalArgument;
         Impl::WindowRecord* r = d->record(window);
         if (!r) return AXError::InvalidUIElement;
+        if (r->fixedKind) return AXError::CannotComplete;  // the desktop, a panel, a menu: stays where it is
         const RootRect primary = d->primaryRect();
         const std::optional<int> px = x11::rootCoordinateOf(p.x + primary.x);
         const std::optional<int> py = x11::rootCoordinateOf(p.y + primary.y);
@@ -399,7 +402,9 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
     if (attribute == AXAttribute::Size) {
         Size s;
         if (!value.getValue(AXValueType::Size, &s)) return AXError::IllegalArgument;
-        if (!d->exists(window)) return AXError::InvalidUIElement;
+        const Impl::WindowRecord* r = d->record(window);
+        if (!r) return AXError::InvalidUIElement;
+        if (r->fixedKind) return AXError::CannotComplete;
         const std::optional<int> width = x11::rootLengthOf(s.width);
         const std::optional<int> height = x11::rootLengthOf(s.height);
         if (!width || !height) return AXError::IllegalArgument;
@@ -410,8 +415,10 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
     if (attribute != AXAttribute::Main) d->flushFrames();
     if (attribute == AXAttribute::Minimized) {
         if (value.typeId() != ValueKind::Number) return AXError::IllegalArgument;
-        if (!d->exists(window)) return AXError::InvalidUIElement;
+        const Impl::WindowRecord* r = d->record(window);
+        if (!r) return AXError::InvalidUIElement;
         if (value.boolValue()) {
+            if (r->fixedKind) return AXError::CannotComplete;
             d->minimize(window);
         } else {
             xcb_map_window(d->conn, window);

@@ -25,6 +25,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
@@ -258,6 +259,9 @@ struct X11Desktop::Impl {
         PositionConvention configureConvention = PositionConvention::FrameOrigin;
         bool netConventionKnown = false;
         bool configureConventionKnown = false;
+        // Iconifying: seen done, or seen ignored (said once on standard error, until seen done).
+        bool iconifies = false;
+        bool iconifyIgnored = false;
     } habits;
 
     // --- Screens ----------------------------------------------------------------------------
@@ -271,7 +275,15 @@ struct X11Desktop::Impl {
         // Clients whose struts are followed.
         bool clientsKnown = false;
         std::map<xcb_window_t, std::optional<Strut>> struts;
+        // RandR's monitors as last read, and a question about them asked at arming, answered by the
+        // time a snap reads the screens: the server announces no monitor added or deleted alone.
+        std::vector<RootRect> randrMonitors;
+        std::optional<xcb_randr_get_monitors_cookie_t> monitorsCheck;
     } screenState;
+    void askMonitorsAgain();
+    void takeMonitorsAnswer();
+    // The free part of the monitor holding a target, read again where the target lies on none.
+    RootRect freeAreaFor(const RootRect& target);
     void ensureMonitors();
     void ensureFreeAreas();
     std::vector<RootRect> readMonitors();
@@ -313,7 +325,11 @@ struct X11Desktop::Impl {
         std::vector<xcb_atom_t> netState;
         std::optional<std::uint32_t> wmState;
         std::optional<pid_type> pid;
-        bool propertiesStale = false;  // a property changed: read them again before use
+        // A desktop, dock, splash, notification, tooltip or menu: never moved, sized or iconified.
+        bool fixedKind = false;
+        SizeHints sizeHints;            // WM_NORMAL_HINTS
+        std::int64_t iconifyAsked = 0;  // when a WM_CHANGE_STATE went out still unanswered
+        bool propertiesStale = false;   // a property changed: read them again before use
         // Moves and sizes asked for and not yet seen done, so that a drag goes on from where it
         // asked the window to be, and a move sent after a resize carries the new size.
         std::optional<PendingValue> pendingPosition;  // visible top-left
@@ -365,6 +381,8 @@ struct X11Desktop::Impl {
     std::optional<pid_type> pidOfWindow(xcb_window_t window);
     std::optional<RootRect> frameOf(xcb_window_t window);
     std::optional<bool> isMinimized(xcb_window_t window);
+    bool isMinimized(const WindowRecord& r) const;
+    bool isFixedKind(const std::vector<std::uint32_t>& types) const;  // of _NET_WM_WINDOW_TYPE's atoms
     bool heldMaximized(const WindowRecord& r) const;
     void requestFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                       std::optional<std::pair<int, int>> size);
@@ -386,6 +404,7 @@ struct X11Desktop::Impl {
     bool exists(xcb_window_t window) { return record(window) != nullptr; }
     void activate(xcb_window_t window);
     void minimize(xcb_window_t window);
+    void checkIconified(WindowRecord& r, bool deadlinePassed);
     std::optional<xcb_window_t> focusedWindowOf(pid_type pid);
     // Reads ahead, off the hot path, what the next action will need.
     void prefetch();

@@ -138,6 +138,138 @@ RootRect freeAreaFromWorkAreas(const RootRect& m, const std::vector<RootRect>& w
     return best.value_or(m);
 }
 
+SizeHints sizeHintsFrom(const std::vector<std::uint32_t>& values) {
+    // The ICCCM layout: flags, four unused, minimum, maximum, steps, two aspects, base, gravity.
+    enum : std::uint32_t { MinSize = 1u << 4, MaxSize = 1u << 5, Steps = 1u << 6, Aspect = 1u << 7, Base = 1u << 8 };
+    SizeHints h;
+    if (values.empty()) return h;
+    const std::uint32_t flags = values[0];
+    // A value as the signed 32-bit number it is; absent where the property is cut short.
+    const auto at = [&](std::size_t i) -> std::optional<Wide> {
+        if (i >= values.size()) return std::nullopt;
+        return Wide(std::int32_t(values[i]));
+    };
+    const auto pair = [&](std::uint32_t flag, std::size_t i) -> std::optional<std::pair<Wide, Wide>> {
+        const auto a = at(i), b = at(i + 1);
+        if (!(flags & flag) || !a || !b) return std::nullopt;
+        return std::pair{*a, *b};
+    };
+    const auto minimum = pair(MinSize, 5), maximum = pair(MaxSize, 7), steps = pair(Steps, 9);
+    const auto minAspect = pair(Aspect, 11), maxAspect = pair(Aspect, 13), base = pair(Base, 15);
+    // Each missing one of minimum and base stands for the other.
+    const auto least = minimum ? minimum : base;
+    if (least) {
+        h.minWidth = length(least->first, 1);
+        h.minHeight = length(least->second, 1);
+    }
+    if (maximum) {
+        // No maximum below one pixel, nor below the minimum.
+        if (maximum->first > 0) h.maxWidth = std::max(h.minWidth, length(maximum->first, 1));
+        if (maximum->second > 0) h.maxHeight = std::max(h.minHeight, length(maximum->second, 1));
+    }
+    if (const auto from = base ? base : minimum) {
+        h.baseWidth = length(from->first);
+        h.baseHeight = length(from->second);
+    }
+    h.baseGiven = base.has_value();
+    if (steps) {
+        h.widthStep = length(steps->first, 1);
+        h.heightStep = length(steps->second, 1);
+    }
+    if (minAspect && maxAspect && minAspect->first > 0 && minAspect->second > 0 && maxAspect->first > 0 &&
+        maxAspect->second > 0) {
+        h.minAspectX = length(minAspect->first, 1), h.minAspectY = length(minAspect->second, 1);
+        h.maxAspectX = length(maxAspect->first, 1), h.maxAspectY = length(maxAspect->second, 1);
+    }
+    return h;
+}
+
+namespace {
+
+// The largest length of the steps at most `value`, at least `least`, at most `most` where it can.
+Wide stepped(Wide value, Wide base, Wide step, Wide least, Wide most) {
+    value = std::clamp(value, least, std::max(least, most));
+    if (step > 1 && value > base) value = base + (value - base) / step * step;
+    // Below the minimum after the step: the next step up.
+    if (value < least && step > 1) value = base + (least - base + step - 1) / step * step;
+    return std::max(value, least);
+}
+
+}  // namespace
+
+std::pair<int, int> allowedSize(int width, int height, const SizeHints& h) {
+    Wide w = stepped(width, h.baseWidth, h.widthStep, h.minWidth, h.maxWidth);
+    Wide hh = stepped(height, h.baseHeight, h.heightStep, h.minHeight, h.maxHeight);
+    if (h.minAspectX > 0) {
+        // Without a base the whole size counts; with one, what lies beyond it.
+        const Wide bw = h.baseGiven ? h.baseWidth : 0, bh = h.baseGiven ? h.baseHeight : 0;
+        const Wide aw = std::max<Wide>(w - bw, 1), ah = std::max<Wide>(hh - bh, 1);
+        if (aw * h.maxAspectY > ah * h.maxAspectX) {
+            // Too wide: narrower, or where the minimum width forbids it, taller.
+            const Wide narrower =
+                stepped(bw + ah * h.maxAspectX / h.maxAspectY, h.baseWidth, h.widthStep, h.minWidth, h.maxWidth);
+            if ((narrower - bw) * h.maxAspectY <= ah * h.maxAspectX)
+                w = narrower;
+            else
+                hh = stepped(bh + (aw * h.maxAspectY + h.maxAspectX - 1) / h.maxAspectX, h.baseHeight, h.heightStep,
+                             h.minHeight, MaxLength);
+        } else if (aw * h.minAspectY < ah * h.minAspectX) {
+            // Too tall: lower, or where the minimum height forbids it, wider.
+            const Wide lower =
+                stepped(bh + aw * h.minAspectY / h.minAspectX, h.baseHeight, h.heightStep, h.minHeight, h.maxHeight);
+            if (aw * h.minAspectY >= (lower - bh) * h.minAspectX)
+                hh = lower;
+            else
+                w = stepped(bw + (ah * h.minAspectX + h.minAspectY - 1) / h.minAspectY, h.baseWidth, h.widthStep,
+                            h.minWidth, MaxLength);
+        }
+    }
+    return {length(w, 1), length(hh, 1)};
+}
+
+namespace {
+
+// Where a length goes along one axis of its target and area.
+Wide placedAlong(Wide start, Wide span, Wide size, Wide areaStart, Wide areaSpan) {
+    const Wide before = start - areaStart, after = areaStart + areaSpan - (start + span);
+    Wide at = start;  // full-span targets keep their start
+    if (std::abs(before - after) <= 1) {
+        if (before > 1) at = start + (span - size) / 2;  // centred in its area: stays centred
+    } else if (after < before) {
+        at = start + span - size;  // nearer the far edge: keeps that edge
+    }
+    if (size > areaSpan) return areaStart;
+    return std::clamp(at, areaStart, areaStart + areaSpan - size);
+}
+
+Wide distanceSquared(Wide x, Wide y, const RootRect& r) {
+    const Wide dx = x < r.x ? r.x - x : std::max<Wide>(0, x - (Wide(r.x) + r.width - 1));
+    const Wide dy = y < r.y ? r.y - y : std::max<Wide>(0, y - (Wide(r.y) + r.height - 1));
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+RootRect placedFor(const RootRect& target, int width, int height, const RootRect& area) {
+    return {coordinate(placedAlong(target.x, target.width, width, area.x, area.width)),
+            coordinate(placedAlong(target.y, target.height, height, area.y, area.height)), width, height};
+}
+
+std::optional<std::size_t> monitorHolding(const RootRect& rect, const std::vector<RootRect>& monitors) {
+    const Wide cx = Wide(rect.x) + rect.width / 2, cy = Wide(rect.y) + rect.height / 2;
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+        if (distanceSquared(cx, cy, monitors[i]) == 0) return i;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> monitorNearest(const RootRect& rect, const std::vector<RootRect>& monitors) {
+    const Wide cx = Wide(rect.x) + rect.width / 2, cy = Wide(rect.y) + rect.height / 2;
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+        if (!best || distanceSquared(cx, cy, monitors[i]) < distanceSquared(cx, cy, monitors[*best])) best = i;
+    return best;
+}
+
 std::int64_t ClickCounter::press(int button, std::int64_t timeMs, int x, int y, std::int64_t doubleClickMs) {
     const bool continues = count_ > 0 && button == lastButton_ && timeMs >= lastTime_ &&
                            timeMs - lastTime_ <= doubleClickMs && std::abs(x - lastX_) <= Distance &&

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -87,6 +88,37 @@ RootRect freeAreaFromStruts(const RootRect& monitor, const std::vector<Strut>& s
 // The part of a monitor inside the work area (of those given, the one that overlaps it most); the
 // whole monitor when none overlaps it, or the overlap is too small.
 RootRect freeAreaFromWorkAreas(const RootRect& monitor, const std::vector<RootRect>& workAreas);
+
+// What a client says of the sizes it can take (WM_NORMAL_HINTS), as client sizes, border excluded.
+struct SizeHints {
+    int minWidth = 1, minHeight = 1;
+    int maxWidth = MaxLength, maxHeight = MaxLength;
+    int baseWidth = 0, baseHeight = 0;  // where the steps are counted from
+    int widthStep = 1, heightStep = 1;
+    bool baseGiven = false;  // the aspect is then that of the size beyond the base
+    // The aspect (width / height) as fractions; a zero part means no bound.
+    int minAspectX = 0, minAspectY = 0, maxAspectX = 0, maxAspectY = 0;
+    friend bool operator==(const SizeHints&, const SizeHints&) = default;
+};
+
+// The hints in a WM_NORMAL_HINTS property's 32-bit values; what is missing, nonsense or out of X's
+// range means no bound.
+SizeHints sizeHintsFrom(const std::vector<std::uint32_t>& values);
+
+// The client size the hints allow that comes nearest (width, height): the largest that fits in it,
+// or where the minimum is larger, the minimum; a size step leaves less than one step short.
+std::pair<int, int> allowedSize(int width, int height, const SizeHints& hints);
+
+// Where a window of this visible size goes for a target it cannot fill: against the target's own
+// corner (the one nearest its area's corner: a right half keeps its right edge, a bottom-right
+// quarter its bottom-right corner; a target centred in its area keeps its centre), inside the area;
+// a window larger than the area keeps its top-left corner on it.
+RootRect placedFor(const RootRect& target, int width, int height, const RootRect& area);
+
+// The monitor holding a rectangle: the first that contains its centre; absent when none does.
+std::optional<std::size_t> monitorHolding(const RootRect& rect, const std::vector<RootRect>& monitors);
+// The monitor nearest a rectangle's centre; absent when there is none.
+std::optional<std::size_t> monitorNearest(const RootRect& rect, const std::vector<RootRect>& monitors);
 
 // Counts presses into clicks: the same button again, soon enough and close enough, counts on.
 class ClickCounter {

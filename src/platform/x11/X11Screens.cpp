@@ -2,11 +2,28 @@
 // the part of each that panels leave free; all kept until the server says they changed.
 // SPDX-License-Identifier: MIT
 #include <xcb/randr.h>
+#include <xcb/xcbext.h>
 #include <xcb/xinerama.h>
 
+#include "platform/Log.h"
 #include "platform/x11/X11DesktopImpl.h"
 
 namespace tarno {
+
+namespace {
+
+// RandR's monitors as listed, and which of them is the primary one.
+std::vector<RootRect> monitorsIn(const xcb_randr_get_monitors_reply_t* reply, int* primaryIndex) {
+    std::vector<RootRect> rects;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply); it.rem; xcb_randr_monitor_info_next(&it)) {
+        if (it.data->width == 0 || it.data->height == 0) continue;
+        if (it.data->primary && primaryIndex) *primaryIndex = int(rects.size());
+        rects.push_back({it.data->x, it.data->y, it.data->width, it.data->height});
+    }
+    return rects;
+}
+
+}  // namespace
 
 std::vector<RootRect> X11Desktop::Impl::readMonitors() {
     std::vector<RootRect> rects;
@@ -23,14 +40,8 @@ std::vector<RootRect> X11Desktop::Impl::readMonitors() {
     auto geometryCookie = xcb_get_geometry(conn, root);
     if (monitorsCookie) {
         Reply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(conn, *monitorsCookie, nullptr));
-        if (reply) {
-            for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
-                 xcb_randr_monitor_info_next(&it)) {
-                if (it.data->width == 0 || it.data->height == 0) continue;
-                if (it.data->primary) primaryIndex = int(rects.size());
-                rects.push_back({it.data->x, it.data->y, it.data->width, it.data->height});
-            }
-        }
+        if (reply) rects = monitorsIn(reply.get(), &primaryIndex);
+        screenState.randrMonitors = rects;
     }
     if (xineramaCookie) {
         // Servers that lay several heads out without RandR (Xephyr, nested servers) tell them through
@@ -62,7 +73,43 @@ std::vector<RootRect> X11Desktop::Impl::readMonitors() {
     return rects;
 }
 
+void X11Desktop::Impl::askMonitorsAgain() {
+    if (!randr15 || !started || screenState.monitorsCheck) return;
+    screenState.monitorsCheck = xcb_randr_get_monitors(conn, root, 1);
+    xcb_flush(conn);
+}
+
+void X11Desktop::Impl::takeMonitorsAnswer() {
+    auto& check = screenState.monitorsCheck;
+    if (!check) return;
+    // Only an answer already here: a snap waits for none.
+    void* answer = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (!xcb_poll_for_reply(conn, check->sequence, &answer, &error)) return;
+    check.reset();
+    takeError(error);
+    Reply<xcb_randr_get_monitors_reply_t> reply(static_cast<xcb_randr_get_monitors_reply_t*>(answer));
+    if (reply && monitorsIn(reply.get(), nullptr) != screenState.randrMonitors) {
+        if (tracing) qCWarning(lcTarno, "x11: the monitors changed unannounced");
+        screenState.monitorsKnown = false;
+    }
+}
+
+RootRect X11Desktop::Impl::freeAreaFor(const RootRect& target) {
+    ensureFreeAreas();
+    auto held = monitorHolding(target, screenState.monitors);
+    if (!held) {
+        // On no monitor known: perhaps on none the server still reports. Read them again.
+        screenState.monitorsKnown = false;
+        ensureFreeAreas();
+        held = monitorNearest(target, screenState.monitors);
+    }
+    if (!held || *held >= screenState.free.size()) return target;
+    return screenState.free[*held];
+}
+
 void X11Desktop::Impl::ensureMonitors() {
+    takeMonitorsAnswer();
     if (screenState.monitorsKnown && started) return;
     screenState.monitors = readMonitors();
     screenState.monitorsKnown = true;

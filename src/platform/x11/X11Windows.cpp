@@ -19,6 +19,8 @@ constexpr std::int64_t ReleaseDeadlineMs = 250;
 constexpr std::int64_t LandingDeadlineMs = 250;
 // A change of decorations this soon after a write means the write was computed with the old ones.
 constexpr std::int64_t RewriteWindowMs = 500;
+// How long a window manager may take to iconify a window before it is taken to ignore the request.
+constexpr std::int64_t IconifyDeadlineMs = 2000;
 // A drag moves its window at most this often: the pointer may report 1,000 places a second, and
 // a move for each makes the window manager and the server do the work of each.
 constexpr std::int64_t DragMoveIntervalMs = 8;
@@ -61,7 +63,7 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
         xcb_translate_coordinates_cookie_t translateCookie;
         xcb_query_tree_cookie_t treeCookie;
         xcb_get_property_cookie_t pid, leader, state, wmState, extents, shadow;
-        xcb_get_property_cookie_t hints;
+        xcb_get_property_cookie_t hints, normalHints, type;
     };
     std::vector<Asked> asked;
     for (xcb_window_t window : list) {
@@ -80,6 +82,8 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
         a.pid = askProperty(window, ewmh._NET_WM_PID, XCB_ATOM_CARDINAL);
         a.leader = askProperty(window, atoms.wmClientLeader, XCB_ATOM_WINDOW);
         a.hints = xcb_icccm_get_wm_hints(conn, window);
+        a.normalHints = askProperty(window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+        a.type = askProperty(window, ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
         a.state = askProperty(window, ewmh._NET_WM_STATE, XCB_ATOM_ATOM);
         a.wmState = askProperty(window, atoms.wmState, atoms.wmState);
         a.extents = askProperty(window, ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL);
@@ -128,6 +132,8 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
         const auto wmState = takeCardinals(a.wmState);
         const auto extents = takeCardinals(a.extents);
         const auto shadow = takeCardinals(a.shadow);
+        const auto normalHints = takeCardinals(a.normalHints);
+        const auto type = takeCardinals(a.type);
         if (!alive) {
             windowGone(a.window);
             continue;
@@ -145,6 +151,8 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
         }
         r.netState = state ? std::vector<xcb_atom_t>(state->begin(), state->end()) : std::vector<xcb_atom_t>{};
         r.wmState = wmState && !wmState->empty() ? std::optional<std::uint32_t>((*wmState)[0]) : std::nullopt;
+        r.fixedKind = type && isFixedKind(*type);
+        r.sizeHints = normalHints ? sizeHintsFrom(*normalHints) : SizeHints{};
         r.netExtents = extentsFrom(extents);
         r.shadow = extentsFrom(shadow).value_or(Extents{});
         r.known = true;
@@ -225,6 +233,22 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
         r.frameParentOrigin = {r.frameRect.x - geometry->x, r.frameRect.y - geometry->y};
         frameOwners[f.frame] = f.window;
     }
+}
+
+bool X11Desktop::Impl::isFixedKind(const std::vector<std::uint32_t>& types) const {
+    // The first type this desktop knows decides; the others are there for those that know them.
+    const xcb_atom_t fixed[] = {ewmh._NET_WM_WINDOW_TYPE_DESKTOP,       ewmh._NET_WM_WINDOW_TYPE_DOCK,
+                                ewmh._NET_WM_WINDOW_TYPE_SPLASH,        ewmh._NET_WM_WINDOW_TYPE_NOTIFICATION,
+                                ewmh._NET_WM_WINDOW_TYPE_TOOLTIP,       ewmh._NET_WM_WINDOW_TYPE_MENU,
+                                ewmh._NET_WM_WINDOW_TYPE_DROPDOWN_MENU, ewmh._NET_WM_WINDOW_TYPE_POPUP_MENU};
+    const xcb_atom_t movable[] = {ewmh._NET_WM_WINDOW_TYPE_NORMAL,  ewmh._NET_WM_WINDOW_TYPE_DIALOG,
+                                  ewmh._NET_WM_WINDOW_TYPE_UTILITY, ewmh._NET_WM_WINDOW_TYPE_TOOLBAR,
+                                  ewmh._NET_WM_WINDOW_TYPE_COMBO,   ewmh._NET_WM_WINDOW_TYPE_DND};
+    for (std::uint32_t type : types) {
+        if (std::find(std::begin(fixed), std::end(fixed), type) != std::end(fixed)) return true;
+        if (std::find(std::begin(movable), std::end(movable), type) != std::end(movable)) return false;
+    }
+    return false;
 }
 
 bool X11Desktop::Impl::isRootLike(xcb_window_t window) {
@@ -345,7 +369,8 @@ void X11Desktop::Impl::windowPropertyChanged(xcb_window_t window, xcb_atom_t ato
         r.propertiesStale = true;
         if (r.lastWrite && nowMs() - r.lastWrite->time < RewriteWindowMs) r.rewritePending = true;
     } else if (atom == ewmh._NET_WM_STATE || atom == atoms.wmState || atom == ewmh._NET_WM_PID ||
-               atom == atoms.wmClientLeader || atom == XCB_ATOM_WM_HINTS) {
+               atom == atoms.wmClientLeader || atom == XCB_ATOM_WM_HINTS || atom == XCB_ATOM_WM_NORMAL_HINTS ||
+               atom == ewmh._NET_WM_WINDOW_TYPE) {
         r.propertiesStale = true;
     }
 }
@@ -449,8 +474,12 @@ std::optional<RootRect> X11Desktop::Impl::frameOf(xcb_window_t window) {
 std::optional<bool> X11Desktop::Impl::isMinimized(xcb_window_t window) {
     const WindowRecord* r = record(window);
     if (!r) return std::nullopt;
-    if (std::find(r->netState.begin(), r->netState.end(), ewmh._NET_WM_STATE_HIDDEN) != r->netState.end()) return true;
-    return r->wmState == XCB_ICCCM_WM_STATE_ICONIC;
+    return isMinimized(*r);
+}
+
+bool X11Desktop::Impl::isMinimized(const WindowRecord& r) const {
+    if (std::find(r.netState.begin(), r.netState.end(), ewmh._NET_WM_STATE_HIDDEN) != r.netState.end()) return true;
+    return r.wmState == XCB_ICCCM_WM_STATE_ICONIC;
 }
 
 bool X11Desktop::Impl::heldMaximized(const WindowRecord& r) const {
@@ -555,6 +584,19 @@ void X11Desktop::Impl::sendFrame(xcb_window_t window, WindowRecord& r, std::opti
     int clientHeight = r.clientRect.height - 2 * r.border;
     if (size) {
         std::tie(clientWidth, clientHeight) = clientSizeFor(size->first, size->second, decorations, r.shadow, r.border);
+        // The size the client can take nearest the one asked for, placed where the target says.
+        if (const auto allowed = allowedSize(clientWidth, clientHeight, r.sizeHints);
+            allowed != std::pair{clientWidth, clientHeight}) {
+            std::tie(clientWidth, clientHeight) = allowed;
+            const RootRect visible =
+                visibleFrameOf({0, 0, clientWidth + 2 * r.border, clientHeight + 2 * r.border}, decorations, r.shadow);
+            if (position) {
+                const RootRect target{position->first, position->second, size->first, size->second};
+                const RootRect placed = placedFor(target, visible.width, visible.height, freeAreaFor(target));
+                position = std::pair{placed.x, placed.y};
+            }
+            size = std::pair{visible.width, visible.height};
+        }
         r.pendingClientSize = PendingValue{clientWidth, clientHeight, now};
     } else if (r.pendingClientSize) {
         clientWidth = r.pendingClientSize->a;
@@ -621,6 +663,14 @@ void X11Desktop::Impl::activate(xcb_window_t window) {
 }
 
 void X11Desktop::Impl::minimize(xcb_window_t window) {
+    if (WindowRecord* r = record(window); r && !habits.iconifies && r->iconifyAsked == 0) {
+        // Whether this window manager iconifies at all shows in what it does with the requests. The
+        // requests go out all the same: one that is late on a loaded machine is still carried out.
+        r->iconifyAsked = nowMs();
+        QTimer::singleShot(int(IconifyDeadlineMs) + 50, [this] {
+            if (!dispatching) prefetch();
+        });
+    }
     // The ICCCM request to iconify: a client message of its own, which no library builds.
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -633,6 +683,21 @@ void X11Desktop::Impl::minimize(xcb_window_t window) {
     xcb_flush(conn);
 }
 
+void X11Desktop::Impl::checkIconified(WindowRecord& r, bool deadlinePassed) {
+    const bool iconified = isMinimized(r);
+    if (!iconified && !deadlinePassed) return;
+    r.iconifyAsked = 0;
+    if (iconified) {
+        habits.iconifies = true;
+        return;
+    }
+    if (habits.iconifyIgnored) return;  // said once
+    habits.iconifyIgnored = true;
+    qCWarning(lcTarno,
+              "this window manager does not minimize windows (it leaves them as they are when asked): "
+              "a right click does nothing here");
+}
+
 // ------------------------------------------------------------------------------------------------
 // Reading ahead and finishing what waits on the window manager
 
@@ -643,7 +708,8 @@ void X11Desktop::Impl::prefetch() {
     const std::int64_t now = nowMs();
     std::vector<xcb_window_t> waiting;
     for (auto& [window, r] : windows)
-        if (r.deferred || r.rewritePending || (r.lastWrite && !r.lastWrite->settled)) waiting.push_back(window);
+        if (r.deferred || r.rewritePending || (r.lastWrite && !r.lastWrite->settled) || r.iconifyAsked)
+            waiting.push_back(window);
     if (waiting.empty()) return;
     fetchWindows(waiting);
     bool sent = false;
@@ -651,6 +717,7 @@ void X11Desktop::Impl::prefetch() {
         auto it = windows.find(window);
         if (it == windows.end() || !it->second.known) continue;
         WindowRecord& r = it->second;
+        if (r.iconifyAsked) checkIconified(r, now - r.iconifyAsked > IconifyDeadlineMs);
         if (r.deferred && (!heldMaximized(r) || now - r.deferredSince > ReleaseDeadlineMs)) {
             const QueuedFrame frame = *r.deferred;
             r.deferred.reset();
