@@ -405,6 +405,7 @@ struct X11Desktop::Impl {
     void activate(xcb_window_t window);
     void minimize(xcb_window_t window);
     void checkIconified(WindowRecord& r, bool deadlinePassed);
+    void checkIconifyingAt(std::int64_t delayMs);  // then, and on until no request waits
     std::optional<xcb_window_t> focusedWindowOf(pid_type pid);
     // Reads ahead, off the hot path, what the next action will need.
     void prefetch();

@@ -667,9 +667,7 @@ void X11Desktop::Impl::minimize(xcb_window_t window) {
         // Whether this window manager iconifies at all shows in what it does with the requests. The
         // requests go out all the same: one that is late on a loaded machine is still carried out.
         r->iconifyAsked = nowMs();
-        QTimer::singleShot(int(IconifyDeadlineMs) + 50, [this] {
-            if (!dispatching) prefetch();
-        });
+        checkIconifyingAt(IconifyDeadlineMs + 50);
     }
     // The ICCCM request to iconify: a client message of its own, which no library builds.
     xcb_client_message_event_t message{};
@@ -681,6 +679,16 @@ void X11Desktop::Impl::minimize(xcb_window_t window) {
     xcb_send_event(conn, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(conn);
+}
+
+void X11Desktop::Impl::checkIconifyingAt(std::int64_t delayMs) {
+    // Nothing else may wake the event loop by then; a precise timer is never early.
+    QTimer::singleShot(int(delayMs), Qt::PreciseTimer, [this] {
+        if (!dispatching) prefetch();
+        const bool waiting = std::any_of(windows.begin(), windows.end(),
+                                         [](const auto& entry) { return entry.second.iconifyAsked != 0; });
+        if (waiting) checkIconifyingAt(100);
+    });
 }
 
 void X11Desktop::Impl::checkIconified(WindowRecord& r, bool deadlinePassed) {
