@@ -23,7 +23,7 @@ desktop=(
 # The tests, the benchmarks and the tree's checks.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xserver-xephyr fluxbox x11-xkb-utils wmctrl trayer
+  xserver-xephyr fluxbox x11-xkb-utils wmctrl trayer xinput
   # The fuzz targets (tools/fuzz.sh): clang with libFuzzer and its sanitizer runtimes.
   clang libclang-rt-14-dev
   # The end-to-end window-manager matrix: its window managers (mutter composites through Mesa), a

@@ -3,8 +3,10 @@
 //
 //   xkb_keys group N          makes layout N (1, 2, ...) the active one and prints "group N" once the
 //                             server reports it
-//   xkb_keys down|up|key CODE...
-//                             presses, releases, or presses and releases each X key code in turn
+//   xkb_keys [--device NAME] down|up|key CODE...
+//                             presses, releases, or presses and releases each X key code in turn; on
+//                             the keyboard device of that name (such as the XTEST keyboard of a second
+//                             master, "second XTEST keyboard"), else on the core keyboard
 // SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 // xkb.h names a field `explicit`, a C++ keyword.
 #define explicit explicit_
@@ -41,11 +44,30 @@ bool parseNumber(const char* text, int low, int high, int& value) {
     return true;
 }
 
+// The id of the input device of that name; 0 when there is none.
+std::uint8_t deviceNamed(const std::string& name) {
+    auto* reply = xcb_input_xi_query_device_reply(conn, xcb_input_xi_query_device(conn, XCB_INPUT_DEVICE_ALL), nullptr);
+    std::uint8_t id = 0;
+    if (reply)
+        for (auto it = xcb_input_xi_query_device_infos_iterator(reply); it.rem; xcb_input_xi_device_info_next(&it))
+            if (std::string(xcb_input_xi_device_info_name(it.data), xcb_input_xi_device_info_name_length(it.data)) ==
+                name)
+                id = std::uint8_t(it.data->deviceid);
+    std::free(reply);
+    return id;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string device;
+    if (argc > 2 && std::string(argv[1]) == "--device") {
+        device = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: xkb_keys group N | down|up|key CODE...\n");
+        std::fprintf(stderr, "usage: xkb_keys group N | [--device NAME] down|up|key CODE...\n");
         return 2;
     }
     conn = xcb_connect(nullptr, nullptr);
@@ -82,15 +104,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "xkb_keys: unknown command \"%s\"\n", argv[1]);
         return 2;
     }
+    // A device's own events go as the input extension's key events, with its id.
+    std::uint8_t pressType = XCB_KEY_PRESS;
+    std::uint8_t releaseType = XCB_KEY_RELEASE;
+    std::uint8_t deviceId = 0;
+    if (!device.empty()) {
+        const auto* input = xcb_get_extension_data(conn, &xcb_input_id);
+        auto* version = xcb_input_xi_query_version_reply(conn, xcb_input_xi_query_version(conn, 2, 2), nullptr);
+        std::free(version);
+        deviceId = deviceNamed(device);
+        if (!input || !input->present || !deviceId) {
+            std::fprintf(stderr, "xkb_keys: no input device \"%s\"\n", device.c_str());
+            return 1;
+        }
+        pressType = std::uint8_t(input->first_event + XCB_INPUT_DEVICE_KEY_PRESS);
+        releaseType = std::uint8_t(input->first_event + XCB_INPUT_DEVICE_KEY_RELEASE);
+    }
     for (int i = 2; i < argc; ++i) {
         int code = 0;
         if (!parseNumber(argv[i], 8, 255, code)) {
             std::fprintf(stderr, "xkb_keys: \"%s\" is no X key code\n", argv[i]);
             return 2;
         }
-        if (press) xcb_test_fake_input(conn, XCB_KEY_PRESS, std::uint8_t(code), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        if (press) xcb_test_fake_input(conn, pressType, std::uint8_t(code), XCB_CURRENT_TIME, XCB_NONE, 0, 0, deviceId);
         if (release)
-            xcb_test_fake_input(conn, XCB_KEY_RELEASE, std::uint8_t(code), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_test_fake_input(conn, releaseType, std::uint8_t(code), XCB_CURRENT_TIME, XCB_NONE, 0, 0, deviceId);
         sync();
     }
     xcb_disconnect(conn);

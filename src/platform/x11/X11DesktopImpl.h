@@ -167,8 +167,14 @@ struct X11Desktop::Impl {
     MonitorHandle nextMonitorHandle = 1;
 
     // Input as this process sees it.
-    std::set<xcb_keycode_t> heldKeys;
+    std::map<xcb_keycode_t, KeyMeaning> heldKeys;  // with the meaning each had when pressed
     std::map<xcb_keycode_t, std::uint64_t> heldModifiers;
+    bool heldKeysStale = false;  // a key map came, or a grab was taken: ask the server what is held
+    void syncHeldKeys();
+    // The master pointer and keyboard the core grab takes (0: any).
+    std::uint16_t corePointer = 0;
+    std::uint16_t coreKeyboard = 0;
+    void readCoreDevices();
     bool leftButtonHeld = false;
     ClickCounter clicks;
     // The first motion after a left press is never merged away: the drag's first step records it.

@@ -180,9 +180,20 @@ void X11Desktop::Impl::updateGrab() {
 }
 
 void X11Desktop::Impl::tryGrab() {
+    const bool hadKeyboard = keyboardGrabbed;
     {
         std::lock_guard lock(grabMutex);
         grabOnce();
+    }
+    if (keyboardGrabbed && !hadKeyboard) {
+        // Armed by keys the grabbed keyboard may not hold (typed elsewhere, released unseen): what
+        // it holds decides, and a grab no held chord explains is let go at once.
+        heldKeysStale = true;
+        if (!dispatching) {
+            dispatching = true;
+            syncHeldKeys();
+            dispatching = false;
+        }
     }
     updateRawMotion();
     if (keyboardGrabbed && pointerGrabbed) return;

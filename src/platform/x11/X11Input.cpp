@@ -24,6 +24,7 @@ constexpr std::int64_t RawMotionIntervalMs = 100;
 
 void X11Desktop::Impl::setUpInput() {
     selectRawEvents(false);
+    if (xiMajor > 2 || (xiMajor == 2 && xiMinor >= 2)) readCoreDevices();
     // Held keys repeat as presses alone while the keyboard is grabbed.
     if (const auto* ext = xcb_get_extension_data(conn, &xcb_xkb_id); ext && ext->present) {
         Reply<xcb_xkb_use_extension_reply_t> use(xcb_xkb_use_extension_reply(
@@ -89,13 +90,17 @@ void X11Desktop::Impl::selectRawEvents(bool motion) {
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t mask;
-    } mask{};
-    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-    mask.head.mask_len = 1;
-    mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
-                XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
-    if (motion) mask.mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
-    xcb_input_xi_select_events(conn, root, 1, &mask.head);
+    } masks[2]{};
+    masks[0].head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    masks[0].head.mask_len = 1;
+    masks[0].mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
+                    XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
+    if (motion) masks[0].mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    // Master devices that come and go, or are paired anew.
+    masks[1].head.deviceid = XCB_INPUT_DEVICE_ALL;
+    masks[1].head.mask_len = 1;
+    masks[1].mask = XCB_INPUT_XI_EVENT_MASK_HIERARCHY;
+    xcb_input_xi_select_events(conn, root, 2, &masks[0].head);
     rawMotionSelected = motion;
 }
 
@@ -149,6 +154,7 @@ void X11Desktop::Impl::processEvents(Reading reading) {
             std::free(batch[i]);
         }
     }
+    if (heldKeysStale) syncHeldKeys();
     prefetch();
     updateRawMotion();
     dispatching = false;
@@ -222,6 +228,12 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
             auto* raw = reinterpret_cast<xcb_input_raw_key_press_event_t*>(event);
             const bool keyEvent =
                 ge->event_type == XCB_INPUT_RAW_KEY_PRESS || ge->event_type == XCB_INPUT_RAW_KEY_RELEASE;
+            if (ge->event_type == XCB_INPUT_HIERARCHY) {
+                readCoreDevices();
+                return;
+            }
+            // Only the devices the grab takes count.
+            if (const auto core = keyEvent ? coreKeyboard : corePointer; core && raw->deviceid != core) return;
             {
                 std::lock_guard lock(grabMutex);
                 // While our grab held the device, the same input came to us as core events.
@@ -251,7 +263,7 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
         }
         default:
             if (xkbEventBase && type == *xkbEventBase) {
-                keyboard.handleEvent(event);
+                if (keyboard.handleEvent(event)) heldKeysStale = true;
                 return;
             }
             if (haveRandr &&
@@ -262,15 +274,18 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
 }
 
 void X11Desktop::Impl::handleKey(xcb_keycode_t keycode, bool press, bool repeatFlag) {
-    const x11::KeyMeaning key = keyboard.meaningOf(keycode);
-    const std::int64_t code = key.code;
-    const bool wasHeld = heldKeys.count(keycode) != 0;
+    const auto held = heldKeys.find(keycode);
+    const bool wasHeld = held != heldKeys.end();
     // A release of a key that is not down changes nothing (input injectors send such releases).
     if (!press && !wasHeld) return;
+    // A held key keeps the meaning it was pressed with until it comes up, as the server's own
+    // state does, whatever key map or layout came meanwhile.
+    const x11::KeyMeaning key = wasHeld ? held->second : keyboard.meaningOf(keycode);
+    const std::int64_t code = key.code;
     if (press)
-        heldKeys.insert(keycode);
+        heldKeys[keycode] = key;
     else
-        heldKeys.erase(keycode);
+        heldKeys.erase(held);
 
     if (const std::uint64_t flag = key.modifierFlag) {
         if (press && wasHeld) return;  // a held modifier repeats: nothing changed
@@ -291,6 +306,39 @@ void X11Desktop::Impl::handleKey(xcb_keycode_t keycode, bool press, bool repeatF
     event.isRepeat = press && (wasHeld || repeatFlag);
     for (const auto& [key, bit] : heldModifiers) event.modifierFlags |= bit;
     deliver(event);
+}
+
+// What counts as held comes from the server: keys counted as held that the core keyboard has up
+// (released unseen, on a key map that came meanwhile, or before a grab took the keyboard) are let
+// go as their releases would.
+void X11Desktop::Impl::syncHeldKeys() {
+    heldKeysStale = false;
+    if (heldKeys.empty()) return;
+    Reply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(conn, xcb_query_keymap(conn), nullptr));
+    if (!keymap) return;
+    std::vector<xcb_keycode_t> up;
+    for (const auto& [keycode, meaning] : heldKeys)
+        if (!(keymap->keys[keycode / 8] & (1u << (keycode % 8)))) up.push_back(keycode);
+    for (const xcb_keycode_t keycode : up) {
+        handleKey(keycode, false, false);
+        flushFrames();
+    }
+}
+
+// The core grab takes the client's own pointer and the keyboard paired with it: input of other
+// master devices (a second keyboard made with `xinput create-master`) neither arms nor counts.
+void X11Desktop::Impl::readCoreDevices() {
+    corePointer = coreKeyboard = 0;
+    Reply<xcb_input_xi_get_client_pointer_reply_t> pointer(
+        xcb_input_xi_get_client_pointer_reply(conn, xcb_input_xi_get_client_pointer(conn, XCB_NONE), nullptr));
+    if (!pointer) return;
+    Reply<xcb_input_xi_query_device_reply_t> device(
+        xcb_input_xi_query_device_reply(conn, xcb_input_xi_query_device(conn, pointer->deviceid), nullptr));
+    if (!device) return;
+    const auto info = xcb_input_xi_query_device_infos_iterator(device.get());
+    if (!info.rem || info.data->type != XCB_INPUT_DEVICE_TYPE_MASTER_POINTER) return;
+    corePointer = pointer->deviceid;
+    coreKeyboard = info.data->attachment;
 }
 
 void X11Desktop::Impl::handleButton(int button, bool press, std::int64_t time, int rootX, int rootY) {

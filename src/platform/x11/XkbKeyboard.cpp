@@ -109,8 +109,8 @@ bool XkbKeyboard::reload() {
     return true;
 }
 
-void XkbKeyboard::handleEvent(const xcb_generic_event_t* event) {
-    if (!context_) return;
+bool XkbKeyboard::handleEvent(const xcb_generic_event_t* event) {
+    if (!context_) return false;
     // Every XKB notice has its kind in the second byte, after the extension's event code.
     const auto* any = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event);
     switch (any->xkbType) {
@@ -118,15 +118,15 @@ void XkbKeyboard::handleEvent(const xcb_generic_event_t* event) {
         case XCB_XKB_MAP_NOTIFY:
             // A map that cannot be read keeps the last one in use.
             reload();
-            return;
+            return true;
         case XCB_XKB_STATE_NOTIFY:
             if (state_)
                 xkb_state_update_mask(state_.get(), any->baseMods, any->latchedMods, any->lockedMods,
                                       xkb_layout_index_t(any->baseGroup), xkb_layout_index_t(any->latchedGroup),
                                       xkb_layout_index_t(any->lockedGroup));
-            return;
+            return false;
         default:
-            return;
+            return false;
     }
 }
 

@@ -48,8 +48,8 @@ public:
     bool isOpen() const { return keymap_ != nullptr; }
 
     // An XKB notice (the connection's XKB event): a new keyboard or key map is read again; a state
-    // change moves the active layout.
-    void handleEvent(const xcb_generic_event_t* event);
+    // change moves the active layout. True when a new key map came.
+    bool handleEvent(const xcb_generic_event_t* event);
 
     xkb_layout_index_t activeGroup() const;
     KeyMeaning meaningOf(xcb_keycode_t keycode) const;
