@@ -1,0 +1,274 @@
+# A private headless GNOME Shell for the end-to-end tests and the benchmark: its own buses, home and
+# runtime folder, the agent and the tests' probe installed as user extensions, input through
+# Mutter's remote-desktop interface and what the compositor knows read back through the probe.
+# SPDX-License-Identifier: MIT
+import json
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Gio", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+AGENT_UUID = "tarno@tarno.github.io"
+PROBE_UUID = "probe@tests.tarno.github.io"
+WAIT = float(os.environ.get("E2E_WAIT", "20"))
+
+# Linux input event codes of the keys the tests press.
+EVDEV = {
+    "Super": 125, "Control": 29, "Shift": 42, "Alt": 56, "Escape": 1, "Return": 28, "space": 57,
+    "Left": 105, "Right": 106, "Up": 103, "Down": 108,
+    "q": 16, "w": 17, "e": 18, "r": 19, "t": 20, "y": 21, "u": 22, "i": 23, "o": 24, "p": 25,
+    "a": 30, "s": 31, "d": 32, "f": 33, "g": 34, "h": 35, "j": 36, "k": 37, "l": 38,
+    "z": 44, "x": 45, "c": 46, "v": 47, "b": 48, "n": 49, "m": 50,
+}
+BTN_LEFT, BTN_RIGHT = 0x110, 0x111
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, predicate, timeout=WAIT, step=0.02):
+    """Polls predicate until it gives a true value, which it returns; Failure after timeout."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            last = predicate()
+        except GLib.Error as error:
+            last = None
+            why = error.message
+        else:
+            why = None
+        if last:
+            return last
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}" + (f" ({why})" if why else ""))
+        time.sleep(step)
+
+
+class Session:
+    """One headless GNOME Shell with its own session bus; stop() ends all it started."""
+
+    def __init__(self, agent_dir, monitors=("1280x800",), keep=False, with_agent=True, extra_env=None):
+        self.work = tempfile.mkdtemp(prefix="tarno-gnome.")
+        self.keep = keep or bool(os.environ.get("KEEP"))
+        self.processes = []
+        self.monitors = monitors
+        self.display = "wl-tarno-%d" % os.getpid()
+        self.agent_dir = agent_dir
+        self.with_agent = with_agent
+        self.extra_env = extra_env or {}
+        self.bus = None
+        self.rd = None
+
+    # --- start and stop ----------------------------------------------------------------------
+    def env(self):
+        w = self.work
+        env = dict(os.environ)
+        for key in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE",
+                    "XDG_CURRENT_DESKTOP", "GNOME_SHELL_SESSION_MODE"):
+            env.pop(key, None)
+        env.update({
+            "HOME": f"{w}/home", "XDG_RUNTIME_DIR": f"{w}/run", "XDG_CONFIG_HOME": f"{w}/home/.config",
+            "XDG_DATA_HOME": f"{w}/home/.local/share", "XDG_CACHE_HOME": f"{w}/home/.cache",
+            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={w}/bus", "DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={w}/bus",
+            "WAYLAND_DISPLAY": self.display, "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "GNOME",
+            "NO_AT_BRIDGE": "1", "GDK_BACKEND": "wayland",
+        })
+        env.update(self.extra_env)
+        return env
+
+    def spawn(self, name, argv, env=None):
+        log = open(os.path.join(self.work, name + ".log"), "ab")
+        p = subprocess.Popen(argv, env=env or self.env(), stdout=log, stderr=subprocess.STDOUT,
+                             stdin=subprocess.DEVNULL, start_new_session=True)
+        self.processes.append((name, p))
+        return p
+
+    def log(self, name):
+        try:
+            with open(os.path.join(self.work, name + ".log"), errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def install_extension(self, source, uuid):
+        target = os.path.join(self.work, "home/.local/share/gnome-shell/extensions", uuid)
+        if os.path.exists(target):
+            shutil.rmtree(target)
+        shutil.copytree(source, target)
+        return target
+
+    def start(self):
+        w = self.work
+        for d in ("home/.config", "home/.local/share", "home/.cache", "run"):
+            os.makedirs(os.path.join(w, d), exist_ok=True)
+        os.chmod(os.path.join(w, "run"), 0o700)
+        self.spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address=unix:path={w}/bus"])
+        wait_for("the session bus", lambda: os.path.exists(f"{w}/bus"))
+        env = self.env()
+        self.install_extension(os.path.join(HERE, "probe"), PROBE_UUID)
+        enabled = [PROBE_UUID]
+        if self.with_agent:
+            self.install_extension(self.agent_dir, AGENT_UUID)
+            enabled.append(AGENT_UUID)
+        subprocess.run(["gsettings", "set", "org.gnome.shell", "enabled-extensions", str(enabled)], env=env,
+                       check=True)
+        # No animations: a test reads the frame the window has, not one on its way there.
+        subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "enable-animations", "false"], env=env,
+                       check=True)
+        self.spawn("pipewire", ["pipewire"])
+        self.clear_crash_guard()
+        argv = ["gnome-shell", "--wayland", "--headless", "--no-x11", "--wayland-display", self.display]
+        for m in self.monitors:
+            argv += ["--virtual-monitor", m]
+        self.shell = self.spawn("shell", argv)
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            f"unix:path={w}/bus", Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        wait_for("the test probe in GNOME Shell", lambda: self.has_name("io.github.tarno.Probe"), timeout=60,
+                 step=0.1)
+        self.start_input()
+        return self
+
+    def clear_crash_guard(self):
+        try:
+            os.unlink(os.path.join(self.work, "run/gnome-shell-disable-extensions"))
+        except FileNotFoundError:
+            pass
+
+    def stop(self):
+        for name, p in reversed(self.processes):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for name, p in reversed(self.processes):
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                os.killpg(p.pid, signal.SIGKILL)
+                p.wait()
+        if self.keep:
+            print("work folder:", self.work)
+        else:
+            shutil.rmtree(self.work, ignore_errors=True)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    # --- the bus ------------------------------------------------------------------------------
+    def call(self, name, path, interface, method, args=None, reply="()", timeout=5000):
+        v = self.bus.call_sync(name, path, interface, method, args, GLib.VariantType(reply) if reply else None,
+                               Gio.DBusCallFlags.NONE, timeout, None)
+        return v.unpack() if v is not None else None
+
+    def has_name(self, name):
+        return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                         GLib.Variant("(s)", (name,)), "(b)")[0]
+
+    def name_owner(self, name):
+        try:
+            return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                             "GetNameOwner", GLib.Variant("(s)", (name,)), "(s)")[0]
+        except GLib.Error:
+            return None
+
+    def extensions(self, method, uuid):
+        return self.call("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell.Extensions",
+                         method, GLib.Variant("(s)", (uuid,)), "(b)")[0]
+
+    def extension_state(self, uuid):
+        info = self.call("org.gnome.Shell", "/org/gnome/Shell",
+                         "org.gnome.Shell.Extensions", "GetExtensionInfo", GLib.Variant("(s)", (uuid,)),
+                         "(a{sv})")[0]
+        return info.get("state")
+
+    # --- what the compositor knows -------------------------------------------------------------
+    def probe(self, method):
+        return json.loads(self.call("io.github.tarno.Probe", "/io/github/tarno/Probe", "io.github.tarno.Probe1",
+                                    method, None, "(s)")[0])
+
+    def windows(self):
+        return self.probe("Windows")
+
+    def window(self, title):
+        for w in self.windows():
+            if w["title"] == title:
+                return w
+        return None
+
+    def frame(self, title):
+        w = self.window(title)
+        return (w["x"], w["y"], w["width"], w["height"]) if w else None
+
+    def monitors_info(self):
+        return self.probe("Monitors")
+
+    def pointer(self):
+        p = self.probe("Pointer")
+        return p["x"], p["y"]
+
+    # --- input ----------------------------------------------------------------------------------
+    def start_input(self):
+        rd = "org.gnome.Mutter.RemoteDesktop"
+        path = self.call(rd, "/org/gnome/Mutter/RemoteDesktop", rd, "CreateSession", None, "(o)")[0]
+        self.rd = path
+        sid = self.call(rd, path, "org.freedesktop.DBus.Properties", "Get",
+                        GLib.Variant("(ss)", (rd + ".Session", "SessionId")), "(v)")[0]
+        sc = "org.gnome.Mutter.ScreenCast"
+        spath = self.call(sc, "/org/gnome/Mutter/ScreenCast", sc, "CreateSession",
+                          GLib.Variant("(a{sv})", ({"remote-desktop-session-id": GLib.Variant("s", sid)},)),
+                          "(o)")[0]
+        self.stream = self.call(sc, spath, sc + ".Session", "RecordMonitor",
+                                GLib.Variant("(sa{sv})", ("", {"cursor-mode": GLib.Variant("u", 1)})), "(o)")[0]
+        self.call(rd, path, rd + ".Session", "Start", None, None)
+        # The first key of a new session is lost: a Shift tap takes that place.
+        time.sleep(0.2)
+        self.tap("Shift")
+        time.sleep(0.1)
+
+    def _rd(self, method, fmt, args):
+        self.call("org.gnome.Mutter.RemoteDesktop", self.rd, "org.gnome.Mutter.RemoteDesktop.Session", method,
+                  GLib.Variant(fmt, args), None)
+
+    def key(self, name, down):
+        self._rd("NotifyKeyboardKeycode", "(ub)", (EVDEV[name], down))
+
+    def tap(self, name):
+        self.key(name, True)
+        self.key(name, False)
+
+    def hold(self, *names):
+        for n in names:
+            self.key(n, True)
+
+    def let_go(self, *names):
+        for n in reversed(names):
+            self.key(n, False)
+
+    def button(self, code, down):
+        self._rd("NotifyPointerButton", "(ib)", (code, down))
+
+    def click(self, code=BTN_LEFT):
+        self.button(code, True)
+        self.button(code, False)
+
+    def move_to(self, x, y):
+        # Absolute motion is relative to the stream of the primary monitor; others by relative steps.
+        self._rd("NotifyPointerMotionAbsolute", "(sdd)", (self.stream, float(x), float(y)))
+
+    def move_by(self, dx, dy):
+        self._rd("NotifyPointerMotionRelative", "(dd)", (float(dx), float(dy)))
