@@ -13,6 +13,9 @@ const TarnoVersion = /* @INTERFACE_VERSION@ */ 1;
 const HeartbeatLimitMs = 1500;
 // Longer than TARNO's longest wait before it answers a poll.
 const PollTimeoutMs = 20000;
+// The seat's modifiers are read this often while the user is active, and not after this long idle.
+const ModifierPollMs = 20;
+const IdleAfterMs = 1000;
 
 const Flag = {
     None: 256, CapsLock: 1 << 16, Shift: 1 << 17, Control: 1 << 18, Option: 1 << 19, Command: 1 << 20,
@@ -89,8 +92,14 @@ var TarnoAgent = class TarnoAgent {
         for (const actor of global.get_window_actors())
             this._track(actor.meta_window, false);
 
-        // Every input event passes here first; only its modifier state is read.
+        // The modifiers: events that reach the shell say them (keys while the input is held, and
+        // while the shell's own parts have the focus), but keys that go to a Wayland window never
+        // pass through the shell; for those the seat's state is read every 20 ms while the user
+        // is active, and not at all once nothing happened for a second.
         this._filter = Clutter.Event.add_filter(global.stage, event => this._filterEvent(event));
+        this._idleMonitor = global.backend.get_core_idle_monitor();
+        this._idleWatch = this._idleMonitor.add_idle_watch(IdleAfterMs, () => this._userIdle());
+        this._startPolling();
         this._watch = Gio.bus_watch_name_on_connection(this._bus, TarnoBusName, Gio.BusNameWatcherFlags.NONE,
             (bus, name, owner) => this._coreAppeared(owner), () => this._coreVanished());
     }
@@ -100,6 +109,15 @@ var TarnoAgent = class TarnoAgent {
         if (this._filter) {
             Clutter.Event.remove_filter(this._filter);
             this._filter = 0;
+        }
+        this._stopPolling();
+        if (this._activeWatch) {
+            this._idleMonitor.remove_watch(this._activeWatch);
+            this._activeWatch = 0;
+        }
+        if (this._idleWatch) {
+            this._idleMonitor.remove_watch(this._idleWatch);
+            this._idleWatch = 0;
         }
         if (this._watch) {
             Gio.bus_unwatch_name(this._watch);
@@ -151,6 +169,7 @@ var TarnoAgent = class TarnoAgent {
             }
             this._core = owner;
             this._saidMismatch = false;
+            log(`TARNO: met TARNO at ${owner}`);
             this._pushAll();
             this._poll(generation);
         });
@@ -345,6 +364,47 @@ var TarnoAgent = class TarnoAgent {
         });
     }
 
+    _startPolling() {
+        if (this._pollSource)
+            return;
+        this._pollSource = GLib.timeout_add(GLib.PRIORITY_DEFAULT, ModifierPollMs, () => {
+            const [x, y, state] = global.get_pointer();
+            this._modifiersSeen(flagsOfState(state, this._capsHeld), 0, x, y);
+            return GLib.SOURCE_CONTINUE;
+        });
+    }
+
+    _stopPolling() {
+        if (this._pollSource) {
+            GLib.source_remove(this._pollSource);
+            this._pollSource = 0;
+        }
+    }
+
+    // A second without input: no key can change until the next input, which starts the poll again.
+    _userIdle() {
+        if (this._flags !== Flag.None || this._grab)
+            return;
+        this._stopPolling();
+        if (!this._activeWatch) {
+            this._activeWatch = this._idleMonitor.add_user_active_watch(() => {
+                this._activeWatch = 0;
+                this._startPolling();
+            });
+        }
+    }
+
+    _modifiersSeen(flags, keysym, x, y) {
+        if (flags === this._flags && !keysym)
+            return;
+        this._flags = flags;
+        if (this._core)
+            this._tell('Modifiers', new GLib.Variant('(uuii)', [flags, keysym, Math.round(x), Math.round(y)]));
+        // Let go at once when the chord is let go, before TARNO hears of it.
+        if (this._grab && (flags & this._captureFlags) !== this._captureFlags)
+            this._release(true);
+    }
+
     _filterEvent(event) {
         const type = event.type();
         const T = Clutter.EventType;
@@ -365,17 +425,9 @@ var TarnoAgent = class TarnoAgent {
         } else {
             return Clutter.EVENT_PROPAGATE;
         }
-        if (flags !== this._flags || keysym) {
-            this._flags = flags;
-            if (this._core) {
-                const [x, y] = keysym || type === T.KEY_RELEASE || type === T.KEY_PRESS
-                    ? global.get_pointer() : event.get_coords();
-                this._tell('Modifiers', new GLib.Variant('(uuii)', [flags, keysym, Math.round(x), Math.round(y)]));
-            }
-            // Let go at once when the chord is let go, before TARNO hears of it.
-            if (this._grab && (flags & this._captureFlags) !== this._captureFlags)
-                this._release(false);
-        }
+        const [x, y] = keysym || type === T.KEY_RELEASE || type === T.KEY_PRESS
+            ? global.get_pointer() : event.get_coords();
+        this._modifiersSeen(flags, keysym, x, y);
         return Clutter.EVENT_PROPAGATE;
     }
 

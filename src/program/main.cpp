@@ -1,5 +1,5 @@
-// The entry point of `tarno`: its command line, one instance per X display, and the system on the
-// X display of `DISPLAY`.
+// The entry point of `tarno`: its command line, one instance per X display or Wayland session, and
+// the system on the X display of `DISPLAY` or, in a GNOME Wayland session, through GNOME Shell.
 // SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +15,8 @@
 #include "platform/Desktop.h"
 #include "platform/Log.h"
 #include "platform/Menu.h"
+#include "platform/shell/GnomeShell.h"
+#include "platform/shell/ShellDesktop.h"
 #include "platform/x11/X11Desktop.h"
 #include "program/ApplicationMain.h"
 #include "program/LaterLaunch.h"
@@ -32,6 +34,53 @@ bool waylandSession() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* type = std::getenv("XDG_SESSION_TYPE");
     return (wayland && *wayland) || (type && std::string(type) == "wayland");
+}
+
+// A GNOME Wayland session: the system through TARNO's GNOME Shell extension, for native and
+// Xwayland windows alike. One TARNO per session holds the agents' bus name; a later launch asks it
+// for what it would open, as on X11.
+int runInGnomeShell(char* program, bool asked, tarno::X11Desktop::InstanceRequest request) {
+    // TARNO's own windows go to Xwayland where the session has it (a Wayland client cannot place
+    // its windows, and the pages centre themselves), else to Qt's Wayland platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;xcb" : "xcb");
+    int qtArgc = 1;
+    char* qtArgv[] = {program, nullptr};
+    QApplication application(qtArgc, qtArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    static tarno::ShellDesktop desktop;
+    if (!desktop.connected()) {
+        say(desktop.connectionError());
+        return 1;
+    }
+    desktop.start();
+    std::string refusal;
+    const bool about = request == tarno::X11Desktop::InstanceRequest::OpenAbout;
+    if (!desktop.claimInstance(refusal)) {
+        std::string words, why;
+        bool done = false;
+        if (desktop.askRunningInstance(about, words, done, why)) {
+            say(refusal + "; " + words);
+            return asked && done ? 0 : 1;
+        }
+        say(refusal + "; " + why);
+        return 1;
+    }
+    // Switched off, TARNO switches its extension on; what else keeps it away is said once, in the
+    // permission alert and on standard error.
+    const tarno::shell::ExtensionCheck check = tarno::shell::ensureGnomeExtension(QDBusConnection::sessionBus());
+    if (!check.ready) desktop.setMissingAgentReason(check.headline, check.whatToDo);
+    tarno::setDebugLinesWritten(tarno::debugLinesAsked());
+    tarno::installDesktop(&desktop);
+    desktop.setInstanceRequestHandler([](bool openAbout, bool firstOfBurst) {
+        const auto asked = openAbout ? tarno::X11Desktop::InstanceRequest::OpenAbout
+                                     : tarno::X11Desktop::InstanceRequest::OpenPreferences;
+        return tarno::whatHappened(asked, tarno::openAsAsked(desktop, asked, firstOfBurst));
+    });
+    if (asked) QTimer::singleShot(0, [request] { tarno::openAsAsked(desktop, request, true); });
+    tarno::launchApplication(desktop);
+    return 0;
 }
 
 }  // namespace
@@ -89,6 +138,7 @@ int main(int argc, char** argv) {
     const bool asked = parser.isSet(preferencesOption) || parser.isSet(aboutOption);
     const Request request =
         parser.isSet(aboutOption) && !parser.isSet(preferencesOption) ? Request::OpenAbout : Request::OpenPreferences;
+    if (waylandSession() && tarno::shell::isGnomeDesktop()) return runInGnomeShell(argv[0], asked, request);
 
     // The display next: without one nothing else can run.
     static tarno::X11Desktop desktop;

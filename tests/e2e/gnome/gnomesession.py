@@ -136,6 +136,8 @@ class Session:
             Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         wait_for("the test probe in GNOME Shell", lambda: self.has_name("io.github.tarno.Probe"), timeout=60,
                  step=0.1)
+        wait_for("Mutter's remote desktop", lambda: self.has_name("org.gnome.Mutter.RemoteDesktop") and
+                 self.has_name("org.gnome.Mutter.ScreenCast"), step=0.1)
         self.start_input()
         return self
 

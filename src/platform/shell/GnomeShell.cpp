@@ -1,0 +1,117 @@
+// GNOME Shell as TARNO finds it: the session's desktop, and TARNO's extension asked for and enabled.
+// SPDX-License-Identifier: MIT
+#include "platform/shell/GnomeShell.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QVariantMap>
+
+namespace tarno::shell {
+
+namespace {
+
+// The extension states GNOME Shell reports.
+enum ExtensionState { Enabled = 1, Disabled = 2, Error = 3, OutOfDate = 4, Initialized = 6 };
+
+QDBusMessage extensionsCall(const QString& method, const QString& uuid) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                       QStringLiteral("org.gnome.Shell.Extensions"), method);
+    call << uuid;
+    return call;
+}
+
+// The extension's information, empty when GNOME Shell does not know it; false when it did not answer.
+bool extensionInfo(QDBusConnection& bus, const QString& uuid, QVariantMap& info, QString& error) {
+    const QDBusMessage reply = bus.call(extensionsCall(QStringLiteral("GetExtensionInfo"), uuid), QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        error = reply.errorMessage();
+        return false;
+    }
+    info = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+    return true;
+}
+
+int stateOf(const QVariantMap& info) {
+    return info.isEmpty() ? 0 : int(info.value(QStringLiteral("state")).toDouble());
+}
+
+}  // namespace
+
+bool isGnomeDesktop() {
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    return desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive);
+}
+
+QStringList extensionFolders(const QString& uuid) {
+    QStringList found;
+    for (const QString& base : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString folder = QDir(base).filePath(QStringLiteral("gnome-shell/extensions/") + uuid);
+        if (QFileInfo::exists(folder + QStringLiteral("/metadata.json"))) found << folder;
+    }
+    return found;
+}
+
+ExtensionCheck ensureGnomeExtension(QDBusConnection bus, const QString& uuid) {
+    ExtensionCheck check;
+    QVariantMap info;
+    QString error;
+    if (!extensionInfo(bus, uuid, info, error)) {
+        check.headline = QStringLiteral("GNOME Shell does not answer on the session bus");
+        check.whatToDo = QStringLiteral(
+                             "TARNO works in a GNOME session through GNOME Shell (%1). Log in to a GNOME "
+                             "session and start TARNO there.")
+                             .arg(error);
+        return check;
+    }
+    int state = stateOf(info);
+    if (state == Disabled || state == Initialized) {
+        bus.call(extensionsCall(QStringLiteral("EnableExtension"), uuid), QDBus::Block, 5000);
+        check.enabledNow = true;
+        if (extensionInfo(bus, uuid, info, error)) state = stateOf(info);
+    }
+    switch (state) {
+        case Enabled:
+            check.ready = true;
+            return check;
+        case 0:
+            if (extensionFolders(uuid).isEmpty()) {
+                check.headline = QStringLiteral("TARNO's GNOME Shell extension is not installed");
+                check.whatToDo = QStringLiteral(
+                    "Install TARNO's package, which puts the extension in "
+                    "/usr/share/gnome-shell/extensions, then log out and log in again.");
+            } else {
+                check.headline = QStringLiteral("GNOME Shell has not loaded TARNO's extension yet");
+                check.whatToDo = QStringLiteral(
+                    "GNOME Shell loads a newly installed extension only at login, and "
+                    "TARNO has switched it on for you: log out and log in again, then "
+                    "start TARNO.");
+            }
+            return check;
+        case Error:
+            check.headline = QStringLiteral("GNOME Shell could not run TARNO's extension");
+            check.whatToDo = QStringLiteral(
+                                 "GNOME Shell says: %1. Install the extension that came with this TARNO, "
+                                 "then log out and log in again.")
+                                 .arg(info.value(QStringLiteral("error")).toString());
+            return check;
+        case OutOfDate:
+            check.headline = QStringLiteral("TARNO's GNOME Shell extension was not made for this GNOME Shell");
+            check.whatToDo = QStringLiteral(
+                "Install the TARNO built for this GNOME Shell version, then log out and "
+                "log in again.");
+            return check;
+        default:
+            check.headline = QStringLiteral("GNOME Shell did not switch on TARNO's extension");
+            check.whatToDo = QStringLiteral(
+                "Switch on \"TARNO\" in GNOME's Extensions application, or log out and "
+                "log in again, then start TARNO.");
+            return check;
+    }
+}
+
+}  // namespace tarno::shell

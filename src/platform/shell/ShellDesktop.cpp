@@ -1,0 +1,907 @@
+// The shell desktop: the agent's calls served on the session bus, the seam answered from what the
+// agent pushed, and the system's writes sent back as commands.
+// SPDX-License-Identifier: MIT
+#include "platform/shell/ShellDesktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include <QApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/Log.h"
+#include "platform/qt/TrayStatusItem.h"
+#include "platform/shell/ShellIndicator.h"
+#include "platform/shell/ShellProtocol.h"
+#include "platform/x11/X11Geometry.h"
+#include "platform/x11/X11Keys.h"
+#include "platform/xdg/XdgAutostart.h"
+
+namespace tarno {
+
+using namespace shell;
+
+namespace {
+
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// How long a frame TARNO asked for stands against older pushes: the agent's report of the write
+// comes after it, and reports of earlier frames may still be on their way.
+constexpr std::int64_t AskedFrameLifetimeMs = 300;
+
+class ShellElement : public AXElement {
+public:
+    enum class Kind { Application, Window };
+    ShellElement(Kind kind, pid_type pid, std::uint64_t id) : kind_(kind), pid_(pid), id_(id) {}
+    std::string description() const override {
+        char text[64];
+        if (kind_ == Kind::Application)
+            std::snprintf(text, sizeof text, "<application %d>", pid_);
+        else
+            std::snprintf(text, sizeof text, "<window %llu>", static_cast<unsigned long long>(id_));
+        return text;
+    }
+    Kind kind() const { return kind_; }
+    pid_type pid() const { return pid_; }
+    std::uint64_t id() const { return id_; }
+
+private:
+    Kind kind_;
+    pid_type pid_;
+    std::uint64_t id_;
+};
+
+class ShellEventTap : public EventTap {
+public:
+    EventMask mask = 0;
+    EventTapCallBack callback = nullptr;
+    void* userInfo = nullptr;
+    bool enabled = false;
+    bool inRunLoop = false;
+};
+
+// The agent's calls arrive here; the desktop answers them.
+class Endpoint : public QDBusVirtualObject {
+public:
+    explicit Endpoint(std::function<bool(const QDBusMessage&)> handle) : handle_(std::move(handle)) {}
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override { return handle_(message); }
+    QString introspect(const QString&) const override;
+
+private:
+    std::function<bool(const QDBusMessage&)> handle_;
+};
+
+// The interfaces as the description in the tree has them (compiled in), without its node wrapper.
+QString Endpoint::introspect(const QString&) const {
+    QFile file(QStringLiteral(":/agents/io.github.tarno.Agent1.xml"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QString xml = QString::fromUtf8(file.readAll());
+    const auto begin = xml.indexOf(QLatin1String("<interface"));
+    const auto end = xml.lastIndexOf(QLatin1String("</interface>"));
+    if (begin < 0 || end < begin) return {};
+    return xml.mid(begin, end + qsizetype(std::char_traits<char>::length("</interface>")) - begin);
+}
+
+// Numbers as the agent may send them: any integer type, or a double holding an integer.
+std::optional<std::int64_t> numberArg(const QVariant& v) {
+    switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+            return v.toLongLong();
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            if (d != d || d > 9.0e15 || d < -9.0e15 || d != double(std::int64_t(d))) return std::nullopt;
+            return std::int64_t(d);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+struct ShellDesktop::Impl {
+    QDBusConnection bus{QString()};
+    std::unique_ptr<Endpoint> endpoint;
+    std::unique_ptr<QDBusServiceWatcher> agentWatcher;
+    QPointer<QObject> delegate;
+    InstanceHandler instanceHandler;
+    std::int64_t lastInstanceRequest = -1000000;
+
+    AgentGate gate;
+    AgentState state;
+    ModifierTracker modifiers;
+    x11::ClickCounter clicks;
+    bool leftHeld = false;
+    CommandQueue commands;
+    std::optional<QDBusMessage> poll;  // the agent's open NextCommands call
+    std::unique_ptr<QTimer> pollTimer;
+    bool flushQueued = false;
+    bool captured = false;       // what the system asked for
+    bool agentCaptured = false;  // what the agent was last told or said
+    std::uint64_t captureFlags = 0;
+
+    struct Asked {
+        LayoutRect frame;
+        std::int64_t time = 0;
+    };
+    std::map<std::uint64_t, Asked> asked;
+
+    std::shared_ptr<ShellEventTap> tap;
+    struct Monitor {
+        MonitorHandle handle;
+        EventMask mask;
+        std::shared_ptr<MonitorHandler> handler;
+    };
+    std::vector<Monitor> monitors;
+    MonitorHandle nextMonitorHandle = 1;
+    std::optional<Point> eventLocation;  // during delivery
+
+    std::unique_ptr<JsonFileUserDefaults> defaults;
+    std::unique_ptr<StatusItem> statusItem;
+    ShellIndicator* indicator = nullptr;  // statusItem, when the agent draws it
+
+    QString missingHeadline;
+    QString missingWhatToDo;
+    bool saidMissing = false;
+    bool waitedForAgent = false;
+    int agentWaitMs = 5000;
+    std::unique_ptr<QEventLoop> waitLoop;
+    std::set<QString> refusedSenders;
+
+    // --- the bus -------------------------------------------------------------------------------
+    bool handle(const QDBusMessage& message);
+    void handleAgentCall(const QDBusMessage& message);
+    void replyError(const QDBusMessage& message, const QString& name, const QString& text) {
+        bus.send(message.createErrorReply(name, text));
+    }
+    void hello(const QDBusMessage& message);
+    void agentGone();
+    void queued();  // a command waits: it goes out once this round of handling is over
+    void answerPoll();
+    void holdPoll(const QDBusMessage& message);
+
+    // --- input ---------------------------------------------------------------------------------
+    void deliver(Event event);
+    void deliverToMonitors(const Event& event);
+    void modifiersReported(std::uint64_t flags, std::uint32_t keysym, int x, int y);
+    void keyReported(bool pressed, std::uint32_t keysym, const QString& place, bool repeat);
+    void buttonReported(bool pressed, int button, int x, int y, std::int64_t time);
+    void motionReported(int x, int y);
+    void capturedReported(bool held);
+    void updateCapture();
+
+    // --- windows and screens -------------------------------------------------------------------
+    LayoutRect primary() const { return state.monitors().empty() ? LayoutRect{} : state.monitors().front().frame; }
+    std::optional<LayoutRect> frameOf(std::uint64_t id);
+    void writeFrame(std::uint64_t id, const LayoutRect& frame);
+    void windowsPushed();
+};
+
+// --- the bus ---------------------------------------------------------------------------------
+
+bool ShellDesktop::Impl::handle(const QDBusMessage& message) {
+    if (message.type() != QDBusMessage::MethodCallMessage) return false;
+    const QString interface = message.interface();
+    if (interface == QLatin1String(InstanceInterface) && message.member() == QLatin1String("Open")) {
+        const QString what = message.arguments().value(0).toString();
+        if (what != QLatin1String("preferences") && what != QLatin1String("about")) {
+            replyError(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                       QStringLiteral("TARNO opens \"preferences\" or \"about\", not \"%1\"").arg(what));
+            return true;
+        }
+        const std::int64_t now = nowMs();
+        const bool firstOfBurst = now - lastInstanceRequest > 1000;
+        lastInstanceRequest = now;
+        auto [words, done] = instanceHandler ? instanceHandler(what == QLatin1String("about"), firstOfBurst)
+                                             : std::pair<std::string, bool>{"it is starting up", false};
+        bus.send(message.createReply(QVariantList{QString::fromStdString(words), done}));
+        return true;
+    }
+    if (interface == QLatin1String(AgentInterface) || interface.isEmpty()) {
+        handleAgentCall(message);
+        return true;
+    }
+    return false;
+}
+
+void ShellDesktop::Impl::handleAgentCall(const QDBusMessage& message) {
+    const QString member = message.member();
+    const QVariantList args = message.arguments();
+    if (member == QLatin1String("Hello")) {
+        hello(message);
+        return;
+    }
+    // Only the agent met speaks for the compositor.
+    if (!gate.accepts(message.service())) {
+        if (refusedSenders.insert(message.service()).second)
+            qCWarning(lcTarno, "a call of %s's from %s, which is not the agent TARNO met, was refused",
+                      qPrintable(member), qPrintable(message.service()));
+        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                   QStringLiteral("TARNO takes this only from the agent it met; say Hello first"));
+        return;
+    }
+    const auto num = [&](int i) { return numberArg(args.value(i)); };
+    const auto badArgs = [&] {
+        replyError(
+            message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+            QStringLiteral("%1 takes the arguments agents/interface/io.github.tarno.Agent1.xml lists").arg(member));
+    };
+    if (member == QLatin1String("NextCommands")) {
+        holdPoll(message);
+        return;
+    }
+    if (member == QLatin1String("State")) {
+        QString error;
+        if (args.size() != 1 || !args[0].canConvert<QString>()) return badArgs();
+        if (!state.apply(args[0].toString().toUtf8(), error)) {
+            qCWarning(lcTarno, "the agent's state was not taken: %s", qPrintable(error));
+            replyError(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), error);
+            return;
+        }
+        bus.send(message.createReply());
+        windowsPushed();
+        if (const auto held = state.takeCapturedReport()) capturedReported(*held);
+        return;
+    }
+    if (member == QLatin1String("Modifiers")) {
+        const auto flags = num(0), keysym = num(1), x = num(2), y = num(3);
+        if (!flags || !keysym || !x || !y) return badArgs();
+        bus.send(message.createReply());
+        modifiersReported(std::uint64_t(*flags), std::uint32_t(*keysym), int(*x), int(*y));
+        return;
+    }
+    if (member == QLatin1String("Key")) {
+        const auto keysym = num(1), flags = num(4);
+        if (args.size() != 5 || !keysym || !flags) return badArgs();
+        bus.send(message.createReply());
+        keyReported(args[0].toBool(), std::uint32_t(*keysym), args[2].toString(), args[3].toBool());
+        return;
+    }
+    if (member == QLatin1String("Button")) {
+        const auto button = num(1), x = num(2), y = num(3), time = num(4);
+        if (args.size() != 6 || !button || !x || !y || !time) return badArgs();
+        bus.send(message.createReply());
+        buttonReported(args[0].toBool(), int(*button), int(*x), int(*y), *time);
+        return;
+    }
+    if (member == QLatin1String("Motion")) {
+        const auto x = num(0), y = num(1);
+        if (!x || !y) return badArgs();
+        bus.send(message.createReply());
+        motionReported(int(*x), int(*y));
+        return;
+    }
+    if (member == QLatin1String("Activate")) {
+        const auto menu = num(0), item = num(1);
+        if (!menu || !item) return badArgs();
+        bus.send(message.createReply());
+        if (indicator) indicator->activate(std::uint32_t(*menu), std::uint32_t(*item));
+        return;
+    }
+    replyError(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+               QStringLiteral("TARNO's agent interface has no %1").arg(member));
+}
+
+void ShellDesktop::Impl::hello(const QDBusMessage& message) {
+    const QVariantList args = message.arguments();
+    const QString agent = args.value(0).toString();
+    const auto version = numberArg(args.value(1));
+    if (!version) {
+        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                   QStringLiteral("Hello takes the agent's name and its interface version"));
+        return;
+    }
+    const QString previous = gate.met();
+    QString line;
+    if (gate.hello(message.service(), agent, std::uint32_t(*version), line) == AgentGate::Greeting::VersionMismatch) {
+        qCWarning(lcTarno, "%s", qPrintable(line));
+        replyError(message, QLatin1String(VersionError), line);
+        return;
+    }
+    // A new agent (or the same one reloaded): what the old one said is gone with it.
+    if (!previous.isEmpty()) {
+        if (poll) bus.send(poll->createReply(QVariantList{QStringLiteral("[]")}));
+        poll.reset();
+        agentWatcher->removeWatchedService(previous);
+    }
+    state.clear();
+    asked.clear();
+    commands.clear();
+    agentCaptured = false;
+    refusedSenders.clear();
+    agentWatcher->addWatchedService(gate.met());
+    bus.send(message.createReply(QVariantList{QVariant::fromValue(InterfaceVersion)}));
+    qCDebug(lcTarno, "met %s at %s", qPrintable(agent), qPrintable(gate.met()));
+    // Its modifiers come in its first push: until then none is held.
+    for (const Event& e : modifiers.update(ModifierFlag::NonCoalesced, 0)) deliver(e);
+    if (indicator) indicator->resend();
+    updateCapture();
+    if (waitLoop) waitLoop->quit();
+}
+
+void ShellDesktop::Impl::agentGone() {
+    qCWarning(lcTarno, "%s left the session bus: TARNO waits for it to come back",
+              qPrintable(gate.agentName().isEmpty() ? QStringLiteral("the agent") : gate.agentName()));
+    poll.reset();
+    if (pollTimer) pollTimer->stop();
+    commands.clear();
+    state.clear();
+    asked.clear();
+    agentCaptured = false;
+    // The keys it reported held are let go: nothing says they still are.
+    for (const Event& e : modifiers.update(ModifierFlag::NonCoalesced, 0)) deliver(e);
+}
+
+void ShellDesktop::Impl::holdPoll(const QDBusMessage& message) {
+    // One poll at a time: an older one still open is answered now.
+    if (poll) bus.send(poll->createReply(QVariantList{QStringLiteral("[]")}));
+    message.setDelayedReply(true);
+    poll = message;
+    if (!commands.empty()) {
+        answerPoll();
+        return;
+    }
+    pollTimer->start(pollHoldMs(agentCaptured));
+}
+
+void ShellDesktop::Impl::answerPoll() {
+    pollTimer->stop();
+    if (!poll) return;
+    const QByteArray text = commands.take();
+    bus.send(poll->createReply(QVariantList{QString::fromUtf8(text)}));
+    poll.reset();
+}
+
+void ShellDesktop::Impl::queued() {
+    if (flushQueued) return;
+    flushQueued = true;
+    QTimer::singleShot(0, [this] {
+        flushQueued = false;
+        if (poll && !commands.empty()) answerPoll();
+    });
+}
+
+// --- input -----------------------------------------------------------------------------------
+
+void ShellDesktop::Impl::deliver(Event event) {
+    eventLocation = event.location;
+    auto tapHolder = tap;  // the callback may replace the process's tap
+    if (tapHolder && tapHolder->inRunLoop && tapHolder->enabled && tapHolder->callback &&
+        maskAdmits(tapHolder->mask, event.type)) {
+        Event copy = event;
+        Event* result = tapHolder->callback(nullptr, event.type, &copy, tapHolder->userInfo);
+        if (!result) {
+            eventLocation.reset();
+            return;  // swallowed: no monitor sees it
+        }
+        event = *result;
+    }
+    deliverToMonitors(event);
+    eventLocation.reset();
+}
+
+void ShellDesktop::Impl::deliverToMonitors(const Event& event) {
+    const auto snapshot = monitors;  // handlers add and remove monitors while this runs
+    for (const auto& monitor : snapshot) {
+        if (!maskAdmits(monitor.mask, event.type)) continue;
+        const bool stillInstalled =
+            std::any_of(monitors.begin(), monitors.end(), [&](const Monitor& m) { return m.handle == monitor.handle; });
+        if (stillInstalled) (*monitor.handler)(event);
+    }
+}
+
+void ShellDesktop::Impl::modifiersReported(std::uint64_t flags, std::uint32_t keysym, int x, int y) {
+    state.setPointer(x, y);
+    const Point at = toScreenPoint(x, y, primary());
+    for (Event e : modifiers.update(flags | ModifierFlag::NonCoalesced, keysym)) {
+        e.location = at;
+        deliver(e);
+    }
+}
+
+void ShellDesktop::Impl::keyReported(bool pressed, std::uint32_t keysym, const QString& place, bool repeat) {
+    Event event;
+    event.type = pressed ? EventType::KeyDown : EventType::KeyUp;
+    event.keyCode = keyCodeOf(keysym, place);
+    event.isRepeat = pressed && repeat;
+    event.modifierFlags = modifiers.flags();
+    const auto [x, y] = state.pointer();
+    event.location = toScreenPoint(x, y, primary());
+    deliver(event);
+}
+
+void ShellDesktop::Impl::buttonReported(bool pressed, int button, int x, int y, std::int64_t time) {
+    if (button >= 4 && button <= 7) return;  // the wheel
+    state.setPointer(x, y);
+    if (button == 1) leftHeld = pressed;
+    Event event;
+    if (button == 1)
+        event.type = pressed ? EventType::LeftMouseDown : EventType::LeftMouseUp;
+    else if (button == 3)
+        event.type = pressed ? EventType::RightMouseDown : EventType::RightMouseUp;
+    else
+        event.type = pressed ? EventType::OtherMouseDown : static_cast<EventType>(26);
+    event.clickState = pressed ? clicks.press(button, time, x, y, state.doubleClickMs()) : clicks.countFor(button);
+    event.modifierFlags = modifiers.flags();
+    event.location = toScreenPoint(x, y, primary());
+    deliver(event);
+}
+
+void ShellDesktop::Impl::motionReported(int x, int y) {
+    state.setPointer(x, y);
+    Event event;
+    event.type = leftHeld ? EventType::LeftMouseDragged : EventType::MouseMoved;
+    event.modifierFlags = modifiers.flags();
+    event.location = toScreenPoint(x, y, primary());
+    deliver(event);
+}
+
+// The agent let go by itself (TARNO was too slow): as a tap the desktop switched off, which the
+// next input switches on again.
+void ShellDesktop::Impl::capturedReported(bool held) {
+    agentCaptured = held;
+    if (held || !captured) return;
+    qCWarning(lcTarno, "the agent gave the keyboard and the mouse back while TARNO was armed");
+    leftHeld = false;
+    auto tapHolder = tap;
+    if (!tapHolder || !tapHolder->inRunLoop || !tapHolder->callback) return;
+    tapHolder->enabled = false;
+    Event notice;
+    notice.type = EventType::TapDisabledByTimeout;
+    tapHolder->callback(nullptr, notice.type, &notice, tapHolder->userInfo);
+}
+
+void ShellDesktop::Impl::updateCapture() {
+    if (gate.met().isEmpty()) return;
+    const bool want = captured && (!tap || tap->enabled);
+    if (want == agentCaptured) return;
+    agentCaptured = want;
+    if (want)
+        commands.capture(modifiers.flags() & ~ModifierFlag::NonCoalesced);
+    else
+        commands.release();
+    // Holding the input changes how long polls are held: answer the open one now.
+    if (poll) answerPoll();
+}
+
+// --- windows and screens -----------------------------------------------------------------------
+
+std::optional<LayoutRect> ShellDesktop::Impl::frameOf(std::uint64_t id) {
+    const WindowState* w = state.window(id);
+    if (!w) return std::nullopt;
+    const auto found = asked.find(id);
+    if (found != asked.end()) {
+        if (found->second.frame == w->frame || nowMs() - found->second.time > AskedFrameLifetimeMs)
+            asked.erase(found);
+        else
+            return found->second.frame;
+    }
+    return w->frame;
+}
+
+void ShellDesktop::Impl::writeFrame(std::uint64_t id, const LayoutRect& frame) {
+    asked[id] = {frame, nowMs()};
+    commands.frame(id, frame);
+    queued();
+}
+
+void ShellDesktop::Impl::windowsPushed() {
+    for (auto it = asked.begin(); it != asked.end();) {
+        const WindowState* w = state.window(it->first);
+        if (!w || w->frame == it->second.frame)
+            it = asked.erase(it);
+        else
+            ++it;
+    }
+}
+
+// --- the seam --------------------------------------------------------------------------------
+
+ShellDesktop::ShellDesktop(std::optional<QDBusConnection> bus) : d(std::make_unique<Impl>()) {
+    d->bus = bus ? *bus : QDBusConnection::sessionBus();
+}
+
+ShellDesktop::~ShellDesktop() {
+    if (d->endpoint) d->bus.unregisterObject(QLatin1String(ObjectPath));
+}
+
+bool ShellDesktop::connected() const {
+    return d->bus.isConnected();
+}
+
+std::string ShellDesktop::connectionError() const {
+    const QString why = d->bus.lastError().message();
+    return "tarno: the session bus does not answer" + (why.isEmpty() ? std::string() : " (" + why.toStdString() + ")") +
+           ": TARNO reaches the compositor's agent only through it";
+}
+
+void ShellDesktop::start() {
+    if (d->endpoint) return;
+    d->pollTimer = std::make_unique<QTimer>();
+    d->pollTimer->setSingleShot(true);
+    QObject::connect(d->pollTimer.get(), &QTimer::timeout, [this] { d->answerPoll(); });
+    d->agentWatcher = std::make_unique<QDBusServiceWatcher>();
+    d->agentWatcher->setConnection(d->bus);
+    d->agentWatcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    QObject::connect(d->agentWatcher.get(), &QDBusServiceWatcher::serviceUnregistered, [this](const QString& name) {
+        if (d->gate.nameGone(name)) {
+            d->agentWatcher->removeWatchedService(name);
+            d->agentGone();
+        }
+    });
+    d->endpoint = std::make_unique<Endpoint>([this](const QDBusMessage& m) { return d->handle(m); });
+    if (!d->bus.registerVirtualObject(QLatin1String(ObjectPath), d->endpoint.get()))
+        qCWarning(lcTarno, "the agent's object could not be served on the session bus: %s",
+                  qPrintable(d->bus.lastError().message()));
+}
+
+bool ShellDesktop::claimInstance(std::string& error) {
+    auto* iface = d->bus.interface();
+    if (!iface) {
+        error = connectionError();
+        return false;
+    }
+    const auto reply = iface->registerService(QLatin1String(BusName), QDBusConnectionInterface::DontQueueService,
+                                              QDBusConnectionInterface::DontAllowReplacement);
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) return true;
+    const auto pid = iface->servicePid(QLatin1String(BusName));
+    error = "tarno: another TARNO runs in this session";
+    if (pid.isValid()) error += " (process " + std::to_string(pid.value()) + ")";
+    return false;
+}
+
+bool ShellDesktop::askRunningInstance(bool about, std::string& words, bool& done, std::string& error) {
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(BusName), QLatin1String(ObjectPath),
+                                                       QLatin1String(InstanceInterface), QStringLiteral("Open"));
+    call << (about ? QStringLiteral("about") : QStringLiteral("preferences"));
+    const QDBusMessage reply = d->bus.call(call, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
+        error = "it did not answer (" + reply.errorMessage().toStdString() + ")";
+        return false;
+    }
+    words = reply.arguments().at(0).toString().toStdString();
+    done = reply.arguments().at(1).toBool();
+    return true;
+}
+
+void ShellDesktop::setInstanceRequestHandler(InstanceHandler handler) {
+    d->instanceHandler = std::move(handler);
+}
+
+void ShellDesktop::setMissingAgentReason(const QString& headline, const QString& whatToDo) {
+    d->missingHeadline = headline;
+    d->missingWhatToDo = whatToDo;
+}
+
+void ShellDesktop::setAgentWaitMs(int ms) {
+    d->agentWaitMs = ms;
+}
+
+bool ShellDesktop::agentMet() const {
+    return !d->gate.met().isEmpty();
+}
+
+QObject* ShellDesktop::applicationDelegate() const {
+    return d->delegate;
+}
+
+void ShellDesktop::setApplicationDelegate(QObject* delegate) {
+    d->delegate = delegate;
+}
+
+void ShellDesktop::terminate(QObject* sender) {
+    if (d->delegate)
+        QMetaObject::invokeMethod(d->delegate, "applicationWillTerminate", Qt::DirectConnection,
+                                  Q_ARG(QObject*, sender));
+    // The agent lets go as soon as TARNO's name is gone; telling it first saves it the wait.
+    if (d->agentCaptured) {
+        d->commands.release();
+        d->answerPoll();
+    }
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void ShellDesktop::runLoopRun() {
+    QApplication::exec();
+}
+
+bool ShellDesktop::activateIgnoringOtherApps() {
+    bool any = false;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible()) continue;
+        widget->raise();
+        widget->activateWindow();
+        any = true;
+    }
+    return any;
+}
+
+std::shared_ptr<EventTap> ShellDesktop::createEventTap(EventTapLocation, EventTapPlacement, EventTapOptions,
+                                                       EventMask mask, EventTapCallBack callback, void* userInfo) {
+    if (!callback) return nullptr;
+    auto tap = std::make_shared<ShellEventTap>();
+    tap->mask = mask;
+    tap->callback = callback;
+    tap->userInfo = userInfo;
+    d->tap = tap;
+    return tap;
+}
+
+void ShellDesktop::enableEventTap(EventTap& tap, bool enable) {
+    auto* t = dynamic_cast<ShellEventTap*>(&tap);
+    if (!t) return;
+    t->enabled = enable;
+    if (t == d->tap.get()) d->updateCapture();
+}
+
+bool ShellDesktop::isEventTapEnabled(const EventTap& tap) const {
+    const auto* t = dynamic_cast<const ShellEventTap*>(&tap);
+    return t && t->enabled;
+}
+
+void ShellDesktop::addEventTapToRunLoop(EventTap& tap) {
+    if (auto* t = dynamic_cast<ShellEventTap*>(&tap)) t->inRunLoop = true;
+}
+
+void ShellDesktop::setInputCaptured(bool captured) {
+    d->captured = captured;
+    d->updateCapture();
+}
+
+std::optional<MonitorHandle> ShellDesktop::addGlobalMonitor(EventMask mask, MonitorHandler handler) {
+    if (!handler) return std::nullopt;
+    const MonitorHandle handle = d->nextMonitorHandle++;
+    d->monitors.push_back({handle, mask, std::make_shared<MonitorHandler>(std::move(handler))});
+    return handle;
+}
+
+void ShellDesktop::removeMonitor(MonitorHandle handle) {
+    std::erase_if(d->monitors, [&](const Impl::Monitor& m) { return m.handle == handle; });
+}
+
+Point ShellDesktop::mouseLocation() const {
+    if (d->eventLocation) return *d->eventLocation;
+    const auto [x, y] = d->state.pointer();
+    return toScreenPoint(x, y, d->primary());
+}
+
+StatusItem& ShellDesktop::systemStatusItem() {
+    if (!d->statusItem) {
+        // With a tray host in the session (an indicator extension), the tray icon; else the agent
+        // draws the icon in the top bar.
+        auto* iface = d->bus.interface();
+        const bool tray = iface && iface->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+        if (tray) {
+            d->statusItem = std::make_unique<TrayStatusItem>();
+        } else {
+            auto item = std::make_unique<ShellIndicator>([this](const IndicatorPicture& picture) {
+                if (d->gate.met().isEmpty()) return;
+                d->commands.indicator(picture.serial, picture.iconBase64, picture.tooltip, picture.items);
+                d->queued();
+            });
+            d->indicator = item.get();
+            d->statusItem = std::move(item);
+        }
+    }
+    return *d->statusItem;
+}
+
+std::optional<std::vector<Screen>> ShellDesktop::screens() const {
+    const auto& monitors = d->state.monitors();
+    if (monitors.empty()) return std::nullopt;
+    const LayoutRect primary = monitors.front().frame;
+    std::vector<Screen> list;
+    for (const auto& m : monitors) {
+        Screen screen;
+        screen.frame = toScreenRect(m.frame, primary);
+        screen.backingScaleFactor = m.scale;
+        if (m.free != m.frame) screen.visibleFrame = toScreenRect(m.free, primary);
+        list.push_back(screen);
+    }
+    return list;
+}
+
+std::optional<Screen> ShellDesktop::mainScreen() const {
+    auto list = screens();
+    if (!list || list->empty()) return std::nullopt;
+    return list->front();
+}
+
+bool ShellDesktop::isProcessTrusted(bool prompt) {
+    if (agentMet()) return true;
+    // At login TARNO may start before the compositor loaded its agent: give it a moment.
+    if (!d->waitedForAgent) {
+        d->waitedForAgent = true;
+        if (d->agentWaitMs > 0 && d->missingHeadline.isEmpty()) {
+            d->waitLoop = std::make_unique<QEventLoop>();
+            QTimer::singleShot(d->agentWaitMs, d->waitLoop.get(), &QEventLoop::quit);
+            d->waitLoop->exec();
+            d->waitLoop.reset();
+            if (agentMet()) return true;
+        }
+    }
+    if (prompt && !d->saidMissing) {
+        d->saidMissing = true;
+        if (d->missingHeadline.isEmpty())
+            qCWarning(lcTarno, "the compositor's agent did not greet TARNO: is its extension switched on?");
+        else
+            qCWarning(lcTarno, "%s: %s", qPrintable(d->missingHeadline), qPrintable(d->missingWhatToDo));
+    }
+    return false;
+}
+
+std::optional<pid_type> ShellDesktop::frontmostApplicationPid() const {
+    const WindowState* w = d->state.window(d->state.focus());
+    if (!w) return std::nullopt;
+    return w->pid;
+}
+
+ElementRef ShellDesktop::createApplicationElement(pid_type pid) {
+    return std::make_shared<ShellElement>(ShellElement::Kind::Application, pid, 0);
+}
+
+AXError ShellDesktop::copyAttributeValue(const ElementRef& element, const std::string& attribute,
+                                         std::optional<Value>& value) {
+    value.reset();
+    const auto* e = dynamic_cast<const ShellElement*>(element.get());
+    if (!e) return AXError::IllegalArgument;
+    if (!agentMet()) return AXError::CannotComplete;
+    if (e->kind() == ShellElement::Kind::Application) {
+        if (attribute == AXAttribute::FocusedWindow) {
+            const auto window = d->state.focusedWindowOf(e->pid());
+            if (!window) return AXError::NoValue;
+            value = Value::element(std::make_shared<ShellElement>(ShellElement::Kind::Window, e->pid(), *window));
+            return AXError::Success;
+        }
+        if (attribute == AXAttribute::Frontmost) {
+            value = Value::boolean(frontmostApplicationPid() == e->pid());
+            return AXError::Success;
+        }
+        return AXError::AttributeUnsupported;
+    }
+    const std::uint64_t id = e->id();
+    const WindowState* w = d->state.window(id);
+    if (!w) return AXError::InvalidUIElement;
+    if (attribute == AXAttribute::Position || attribute == AXAttribute::Size) {
+        const LayoutRect frame = *d->frameOf(id);
+        if (attribute == AXAttribute::Size) {
+            value = Value::size({double(frame.width), double(frame.height)});
+        } else {
+            const LayoutRect primary = d->primary();
+            value = Value::point({double(frame.x - primary.x), double(frame.y - primary.y)});
+        }
+        return AXError::Success;
+    }
+    if (attribute == AXAttribute::Minimized) {
+        value = Value::boolean(w->minimized);
+        return AXError::Success;
+    }
+    if (attribute == AXAttribute::Main) {
+        value = Value::boolean(d->state.focus() == id);
+        return AXError::Success;
+    }
+    return AXError::AttributeUnsupported;
+}
+
+AXError ShellDesktop::setAttributeValue(const ElementRef& element, const std::string& attribute, const Value& value) {
+    const auto* e = dynamic_cast<const ShellElement*>(element.get());
+    if (!e) return AXError::IllegalArgument;
+    if (!agentMet()) return AXError::CannotComplete;
+    if (e->kind() == ShellElement::Kind::Application) return AXError::AttributeUnsupported;
+    const std::uint64_t id = e->id();
+    const auto frame = d->frameOf(id);
+    if (!frame) return AXError::InvalidUIElement;
+    if (attribute == AXAttribute::Position) {
+        Point p;
+        if (!value.getValue(AXValueType::CGPoint, &p)) return AXError::IllegalArgument;
+        const LayoutRect primary = d->primary();
+        const auto x = x11::rootCoordinateOf(p.x + primary.x);
+        const auto y = x11::rootCoordinateOf(p.y + primary.y);
+        if (!x || !y) return AXError::IllegalArgument;
+        d->writeFrame(id, {*x, *y, frame->width, frame->height});
+        return AXError::Success;
+    }
+    if (attribute == AXAttribute::Size) {
+        Size s;
+        if (!value.getValue(AXValueType::CGSize, &s)) return AXError::IllegalArgument;
+        const auto width = x11::rootLengthOf(s.width);
+        const auto height = x11::rootLengthOf(s.height);
+        if (!width || !height) return AXError::IllegalArgument;
+        d->writeFrame(id, {frame->x, frame->y, *width, *height});
+        return AXError::Success;
+    }
+    if (attribute == AXAttribute::Minimized) {
+        if (value.typeId() != ValueKind::Number) return AXError::IllegalArgument;
+        if (value.boolValue())
+            d->commands.minimize(id);
+        else
+            d->commands.unminimize(id);
+        d->queued();
+        return AXError::Success;
+    }
+    if (attribute == AXAttribute::Main) {
+        if (value.typeId() != ValueKind::Number) return AXError::IllegalArgument;
+        if (!value.boolValue()) return AXError::CannotComplete;  // a window cannot give up being main
+        // Each drag step makes the window main: only a window that is not focused yet asks for it.
+        if (d->state.focus() != id) {
+            d->commands.focus(id);
+            d->queued();
+        }
+        return AXError::Success;
+    }
+    if (attribute == AXAttribute::Frontmost) return AXError::CannotComplete;
+    return AXError::AttributeUnsupported;
+}
+
+AXError ShellDesktop::getPid(const ElementRef& element, pid_type& pid) {
+    const auto* e = dynamic_cast<const ShellElement*>(element.get());
+    if (!e) return AXError::IllegalArgument;
+    if (e->kind() == ShellElement::Kind::Application) {
+        pid = e->pid();
+        return AXError::Success;
+    }
+    const WindowState* w = d->state.window(e->id());
+    if (!w) return AXError::InvalidUIElement;
+    pid = w->pid;
+    return AXError::Success;
+}
+
+QString ShellDesktop::modifierKeyName(std::uint16_t code) const {
+    return QString::fromLatin1(x11::modifierKeyName(code));
+}
+
+QString ShellDesktop::modifierKeyJoiner() const {
+    return QString::fromLatin1(x11::ModifierKeyJoiner);
+}
+
+int ShellDesktop::runModalAlert(const QString& messageText, const QString& informativeText) {
+    // The permission alert, while the agent is missing, says what keeps it away in GNOME's words.
+    const bool missing = !agentMet() && !d->missingHeadline.isEmpty();
+    QMessageBox box;
+    box.setText(missing ? d->missingHeadline : messageText);
+    box.setInformativeText(missing ? d->missingWhatToDo + QStringLiteral(" Then click OK.") : informativeText);
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    return AlertFirstButtonReturn;
+}
+
+LoginItems& ShellDesktop::loginItems() {
+    static XdgAutostart list;
+    return list;
+}
+
+UserDefaults& ShellDesktop::standardUserDefaults() {
+    if (!d->defaults) d->defaults = std::make_unique<JsonFileUserDefaults>(JsonFileUserDefaults::standardPath());
+    return *d->defaults;
+}
+
+}  // namespace tarno

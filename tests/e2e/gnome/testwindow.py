@@ -1,0 +1,29 @@
+# A test window of the GNOME end-to-end tests: a plain GTK window that logs, one line each, the keys
+# and buttons it gets and the focus it gains and loses.
+# Usage: testwindow.py TITLE WIDTH HEIGHT
+# SPDX-License-Identifier: MIT
+import sys
+
+import gi
+
+gi.require_version("Gtk", "3.0")
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk, Gtk  # noqa: E402
+
+
+def say(*words):
+    print(*words, flush=True)
+
+
+title, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+window = Gtk.Window(title=title)
+window.set_default_size(width, height)
+window.add_events(Gdk.EventMask.BUTTON_PRESS_MASK | Gdk.EventMask.KEY_PRESS_MASK)
+window.connect("key-press-event", lambda w, e: say("key", Gdk.keyval_name(e.keyval)))
+window.connect("button-press-event", lambda w, e: say("button", e.button))
+window.connect("focus-in-event", lambda *a: say("focus-in"))
+window.connect("focus-out-event", lambda *a: say("focus-out"))
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+say("shown")
+Gtk.main()
