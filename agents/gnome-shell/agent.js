@@ -16,6 +16,8 @@ const PollTimeoutMs = 20000;
 // The seat's modifiers are read this often while the user is active, and not after this long idle.
 const ModifierPollMs = 20;
 const IdleAfterMs = 1000;
+// The longest a frame waits for the one before it to take.
+const FrameSettleMs = 200;
 
 const Flag = {
     None: 256, CapsLock: 1 << 16, Shift: 1 << 17, Control: 1 << 18, Option: 1 << 19, Command: 1 << 20,
@@ -79,8 +81,9 @@ var TarnoAgent = class TarnoAgent {
         this._grab = null;
         this._modal = null;
         this._heldKeys = new Set();
-        this._motionBusy = false;
+        this._motionInFlight = 0;
         this._motionPending = null;
+        this._firstMotionAfterPress = false;
         this._indicator = null;
         this._saidMismatch = false;
         this._bus = Gio.DBus.session;
@@ -130,6 +133,8 @@ var TarnoAgent = class TarnoAgent {
         for (const entry of this._windows.values()) {
             for (const id of entry.ids)
                 entry.window.disconnect(id);
+            if (entry.inflightSource)
+                GLib.source_remove(entry.inflightSource);
         }
         this._windows.clear();
         this._dropIndicator();
@@ -187,7 +192,7 @@ var TarnoAgent = class TarnoAgent {
         if (this._cancellable)
             this._cancellable.cancel();
         this._cancellable = new Gio.Cancellable();
-        this._motionBusy = false;
+        this._motionInFlight = 0;
         this._motionPending = null;
     }
 
@@ -278,16 +283,9 @@ var TarnoAgent = class TarnoAgent {
             this._release(false);
             break;
         case 'frame': {
-            const w = window();
-            if (!w)
-                break;
-            if (w.get_maximized())
-                w.unmaximize(Meta.MaximizeFlags.BOTH);
-            const r = w.get_frame_rect();
-            if (r.width === command.width && r.height === command.height)
-                w.move_frame(true, command.x, command.y);
-            else
-                w.move_resize_frame(true, command.x, command.y, command.width, command.height);
+            const entry = this._windows.get(command.id);
+            if (entry)
+                this._frame(entry, command);
             break;
         }
         case 'minimize': {
@@ -316,6 +314,42 @@ var TarnoAgent = class TarnoAgent {
         default:
             break;
         }
+    }
+
+    // A Wayland window takes a new size when its client has drawn it: a second resize sent before
+    // that lands out of order, so a frame waits until the one before it took (or 200 ms passed),
+    // and only the newest waiting frame is kept.
+    _frame(entry, frame) {
+        if (entry.inflight) {
+            entry.next = frame;
+            return;
+        }
+        const w = entry.window;
+        if (w.get_maximized())
+            w.unmaximize(Meta.MaximizeFlags.BOTH);
+        const r = w.get_frame_rect();
+        if (r.width === frame.width && r.height === frame.height) {
+            w.move_frame(true, frame.x, frame.y);
+            return;
+        }
+        w.move_resize_frame(true, frame.x, frame.y, frame.width, frame.height);
+        entry.inflight = frame;
+        entry.inflightSource = GLib.timeout_add(GLib.PRIORITY_DEFAULT, FrameSettleMs, () => {
+            entry.inflightSource = 0;
+            this._frameSettled(entry);
+            return GLib.SOURCE_REMOVE;
+        });
+    }
+
+    _frameSettled(entry) {
+        if (entry.inflightSource)
+            GLib.source_remove(entry.inflightSource);
+        entry.inflightSource = 0;
+        entry.inflight = null;
+        const next = entry.next;
+        entry.next = null;
+        if (next)
+            this._frame(entry, next);
     }
 
     // --- taking the input --------------------------------------------------------------------
@@ -439,6 +473,7 @@ var TarnoAgent = class TarnoAgent {
             const keysym = event.get_key_symbol();
             if (modifierFlagOfKeysym(keysym))
                 return Clutter.EVENT_STOP; // told by the filter already
+            this._flushMotion();
             const code = event.get_key_code();
             const pressed = type === T.KEY_PRESS;
             const repeat = pressed && this._heldKeys.has(code);
@@ -450,6 +485,8 @@ var TarnoAgent = class TarnoAgent {
             return Clutter.EVENT_STOP;
         }
         if (type === T.BUTTON_PRESS || type === T.BUTTON_RELEASE) {
+            this._flushMotion();
+            this._firstMotionAfterPress = type === T.BUTTON_PRESS;
             const [x, y] = event.get_coords();
             this._tell('Button', new GLib.Variant('(buiiuu)', [type === T.BUTTON_PRESS, event.get_button(),
                 Math.round(x), Math.round(y), event.get_time() >>> 0, flags]));
@@ -457,29 +494,38 @@ var TarnoAgent = class TarnoAgent {
         }
         if (type === T.MOTION) {
             const [x, y] = event.get_coords();
-            this._sendMotion(Math.round(x), Math.round(y), flags);
+            const now = this._firstMotionAfterPress;
+            this._firstMotionAfterPress = false;
+            this._sendMotion(Math.round(x), Math.round(y), flags, now);
             return Clutter.EVENT_STOP;
         }
         return Clutter.EVENT_STOP;
     }
 
-    // One motion on its way at a time; a newer one waiting replaces an older one.
-    _sendMotion(x, y, flags) {
-        if (this._motionBusy) {
+    // One motion on its way at a time; a newer one waiting replaces an older one. A motion that
+    // must not be merged away (the first after a press: it records where a drag starts) goes at
+    // once, and one waiting goes before any key or button, so that TARNO hears them in order.
+    _sendMotion(x, y, flags, now) {
+        if (this._motionInFlight > 0 && !now) {
             this._motionPending = [x, y, flags];
             return;
         }
-        this._motionBusy = true;
+        this._motionInFlight++;
         const generation = this._generation;
         this._tell('Motion', new GLib.Variant('(iiu)', [x, y, flags]), () => {
             if (generation !== this._generation)
                 return;
-            this._motionBusy = false;
-            const next = this._motionPending;
-            this._motionPending = null;
-            if (next && this._grab)
-                this._sendMotion(...next);
+            this._motionInFlight--;
+            if (this._motionInFlight === 0 && this._motionPending && this._grab)
+                this._flushMotion();
         });
+    }
+
+    _flushMotion() {
+        const waiting = this._motionPending;
+        this._motionPending = null;
+        if (waiting)
+            this._sendMotion(...waiting, true);
     }
 
     // --- what TARNO keeps --------------------------------------------------------------------
@@ -495,18 +541,27 @@ var TarnoAgent = class TarnoAgent {
             if (entry) {
                 for (const i of entry.ids)
                     window.disconnect(i);
+                if (entry.inflightSource)
+                    GLib.source_remove(entry.inflightSource);
             }
             this._windows.delete(id);
             this._dirty.delete(id);
             this._closed.add(id);
             this._stateChanged();
         }));
-        this._windows.set(id, { window, ids });
+        this._windows.set(id, { window, ids, inflight: null, next: null, inflightSource: 0 });
         if (announce)
             this._windowChanged(id);
     }
 
     _windowChanged(id) {
+        const entry = this._windows.get(id);
+        const target = entry && entry.inflight;
+        if (target) {
+            const r = entry.window.get_frame_rect();
+            if (r.x === target.x && r.y === target.y && r.width === target.width && r.height === target.height)
+                this._frameSettled(entry);
+        }
         this._dirty.add(id);
         this._stateChanged();
     }

@@ -172,6 +172,8 @@ struct ShellDesktop::Impl {
     int agentWaitMs = 5000;
     std::unique_ptr<QEventLoop> waitLoop;
     std::set<QString> refusedSenders;
+    // TARNO_SHELL_TRACE=1: every push and every batch of commands, on standard error.
+    bool tracing = qEnvironmentVariableIntValue("TARNO_SHELL_TRACE") == 1;
 
     // --- the bus -------------------------------------------------------------------------------
     bool handle(const QDBusMessage& message);
@@ -258,6 +260,7 @@ void ShellDesktop::Impl::handleAgentCall(const QDBusMessage& message) {
     if (member == QLatin1String("State")) {
         QString error;
         if (args.size() != 1 || !args[0].canConvert<QString>()) return badArgs();
+        if (tracing) std::fprintf(stderr, "shell: state %s\n", qPrintable(args[0].toString()));
         if (!state.apply(args[0].toString().toUtf8(), error)) {
             qCWarning(lcTarno, "the agent's state was not taken: %s", qPrintable(error));
             replyError(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), error);
@@ -267,6 +270,12 @@ void ShellDesktop::Impl::handleAgentCall(const QDBusMessage& message) {
         windowsPushed();
         if (const auto held = state.takeCapturedReport()) capturedReported(*held);
         return;
+    }
+    if (tracing) {
+        QStringList words;
+        for (const QVariant& a : args) words << a.toString();
+        if (member != QLatin1String("State"))
+            std::fprintf(stderr, "shell: %s %s\n", qPrintable(member), qPrintable(words.join(QLatin1Char(' '))));
     }
     if (member == QLatin1String("Modifiers")) {
         const auto flags = num(0), keysym = num(1), x = num(2), y = num(3);
@@ -373,6 +382,7 @@ void ShellDesktop::Impl::answerPoll() {
     pollTimer->stop();
     if (!poll) return;
     const QByteArray text = commands.take();
+    if (tracing && text != "[]") std::fprintf(stderr, "shell: commands %s\n", text.constData());
     bus.send(poll->createReply(QVariantList{QString::fromUtf8(text)}));
     poll.reset();
 }

@@ -7,6 +7,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -57,7 +58,8 @@ def wait_for(what, predicate, timeout=WAIT, step=0.02):
 class Session:
     """One headless GNOME Shell with its own session bus; stop() ends all it started."""
 
-    def __init__(self, agent_dir, monitors=("1280x800",), keep=False, with_agent=True, extra_env=None):
+    def __init__(self, agent_dir, monitors=("1280x800",), keep=False, with_agent=True, enabled=True,
+                 extra_env=None):
         self.work = tempfile.mkdtemp(prefix="tarno-gnome.")
         self.keep = keep or bool(os.environ.get("KEEP"))
         self.processes = []
@@ -65,6 +67,7 @@ class Session:
         self.display = "wl-tarno-%d" % os.getpid()
         self.agent_dir = agent_dir
         self.with_agent = with_agent
+        self.enabled = enabled
         self.extra_env = extra_env or {}
         self.bus = None
         self.rd = None
@@ -119,7 +122,8 @@ class Session:
         enabled = [PROBE_UUID]
         if self.with_agent:
             self.install_extension(self.agent_dir, AGENT_UUID)
-            enabled.append(AGENT_UUID)
+            if self.enabled:
+                enabled.append(AGENT_UUID)
         subprocess.run(["gsettings", "set", "org.gnome.shell", "enabled-extensions", str(enabled)], env=env,
                        check=True)
         # No animations: a test reads the frame the window has, not one on its way there.
@@ -168,7 +172,17 @@ class Session:
     def __enter__(self):
         return self.start()
 
-    def __exit__(self, *exc):
+    def __exit__(self, kind, value, trace):
+        if kind is not None:
+            # What went on, for the one who reads the failure.
+            self.keep = True
+            for name, _ in self.processes:
+                if name in ("dbus", "pipewire"):
+                    continue
+                lines = [line for line in self.log(name).splitlines() if name != "shell" or "TARNO" in line or
+                         "JS" in line or "rror" in line]
+                print(f"--- {name} (last lines)", file=sys.stderr)
+                print("\n".join(lines[-15:]), file=sys.stderr)
         self.stop()
 
     # --- the bus ------------------------------------------------------------------------------
