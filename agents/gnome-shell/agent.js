@@ -9,8 +9,10 @@ const TarnoBusName = 'io.github.tarno.Tarno';
 const TarnoPath = '/io/github/tarno/Agent';
 const TarnoInterface = 'io.github.tarno.Agent1';
 const TarnoVersion = /* @INTERFACE_VERSION@ */ 1;
-// Input held without a reply from TARNO for this long goes back (a stopped or stuck TARNO).
-const HeartbeatLimitMs = 1500;
+// Input held without a reply from TARNO for this long goes back (a stopped or stuck TARNO): TARNO
+// answers at least every 250 ms while the input is held, and the input is back within 1.5 s of
+// TARNO's last answer with room for the key that finds it back.
+const HeartbeatLimitMs = 1200;
 // Longer than TARNO's longest wait before it answers a poll.
 const PollTimeoutMs = 20000;
 // The seat's modifiers are read this often while the user is active, and not after this long idle.
@@ -392,7 +394,7 @@ var TarnoAgent = class TarnoAgent {
             return;
         this._heartbeatSource = GLib.timeout_add(GLib.PRIORITY_HIGH, HeartbeatLimitMs, () => {
             this._heartbeatSource = 0;
-            log('TARNO: TARNO did not answer for 1.5 s: the keyboard and the mouse are given back');
+            log('TARNO: TARNO did not answer for 1.2 s: the keyboard and the mouse are given back');
             this._release(true);
             return GLib.SOURCE_REMOVE;
         });

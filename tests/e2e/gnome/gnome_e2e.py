@@ -285,11 +285,10 @@ def session():
             raise Failure("a window moved while the extension was off")
         s.extensions("EnableExtension", g.AGENT_UUID)
         tarno.wait_met(2)
-        x, y, w, h = free_area(s)
         a.focus()
         arm(s, a)
         s.tap("Up")
-        expect_frame(a, (x, y, w, half(h)), "Up after the extension came back")
+        expect_frame(a, (x, y, w, half(h)), "Up (on the second monitor) after the extension came back")
 
         # A stopped TARNO: the input comes back within 1.5 s of its last heartbeat.
         os.kill(tarno.p.pid, signal.SIGSTOP)
