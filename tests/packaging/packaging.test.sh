@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: built from the build tree with CPack into a scratch folder; its file list holds
-# the program, the desktop entry, the icons, the metainfo, the manual page and the licence; the desktop
-# entry and the metainfo validate; its dependencies were computed; lintian finds no error; and the
-# program unpacked from it tells its version.
+# the program, the desktop entry, the icons, the metainfo, the manual page, the licence and the GNOME
+# Shell extension; the desktop entry and the metainfo validate; its dependencies were computed; lintian
+# finds no error; and the program unpacked from it tells its version.
 #
 #   packaging.test.sh BUILD_DIR VERSION
 # SPDX-License-Identifier: MIT
@@ -24,7 +24,9 @@ id=io.github.tarno.Tarno
 for path in /usr/bin/tarno /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/$id.svg /usr/share/icons/hicolor/48x48/apps/$id.png \
     /usr/share/icons/hicolor/256x256/apps/$id.png /usr/share/man/man1/tarno.1.gz \
-    /usr/share/doc/tarno/copyright /usr/share/doc/tarno/changelog.gz; do
+    /usr/share/doc/tarno/copyright /usr/share/doc/tarno/changelog.gz \
+    /usr/share/gnome-shell/extensions/tarno@tarno.github.io/metadata.json \
+    /usr/share/gnome-shell/extensions/tarno@tarno.github.io/extension.js; do
     grep -qx "$path" "$work/files" || fail "the package lacks $path"
 done
 # Nothing of the build or the tests comes along.
@@ -41,6 +43,9 @@ grep -qx 'Categories=Utility;Qt;' "$work/root/usr/share/applications/$id.desktop
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml" || fail "the metainfo does not validate"
 grep -q "<release version=\"$version\"" "$work/root/usr/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo names another version"
+# GNOME Shell takes an extension only from the folder its metadata names.
+grep -q '"uuid": "tarno@tarno.github.io"' "$work/root/usr/share/gnome-shell/extensions/tarno@tarno.github.io/metadata.json" ||
+    fail "the GNOME Shell extension's metadata names another folder"
 zcat "$work/root/usr/share/man/man1/tarno.1.gz" | grep -q "tarno $version" || fail "the manual page names another version"
 if command -v lintian >/dev/null; then
     lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' >"$work/lintian" || true

@@ -830,7 +830,7 @@ AXError ShellDesktop::setAttributeValue(const ElementRef& element, const std::st
     if (!frame) return AXError::InvalidUIElement;
     if (attribute == AXAttribute::Position) {
         Point p;
-        if (!value.getValue(AXValueType::CGPoint, &p)) return AXError::IllegalArgument;
+        if (!value.getValue(AXValueType::Point, &p)) return AXError::IllegalArgument;
         const LayoutRect primary = d->primary();
         const auto x = x11::rootCoordinateOf(p.x + primary.x);
         const auto y = x11::rootCoordinateOf(p.y + primary.y);
@@ -840,7 +840,7 @@ AXError ShellDesktop::setAttributeValue(const ElementRef& element, const std::st
     }
     if (attribute == AXAttribute::Size) {
         Size s;
-        if (!value.getValue(AXValueType::CGSize, &s)) return AXError::IllegalArgument;
+        if (!value.getValue(AXValueType::Size, &s)) return AXError::IllegalArgument;
         const auto width = x11::rootLengthOf(s.width);
         const auto height = x11::rootLengthOf(s.height);
         if (!width || !height) return AXError::IllegalArgument;
@@ -892,16 +892,23 @@ QString ShellDesktop::modifierKeyJoiner() const {
 }
 
 int ShellDesktop::runModalAlert(const QString& messageText, const QString& informativeText) {
-    // The permission alert, while the agent is missing, says what keeps it away in GNOME's words.
-    const bool missing = !agentMet() && !d->missingHeadline.isEmpty();
     QMessageBox box;
-    box.setText(missing ? d->missingHeadline : messageText);
-    box.setInformativeText(missing ? d->missingWhatToDo + QStringLiteral(" Then click OK.") : informativeText);
+    box.setText(messageText);
+    box.setInformativeText(informativeText);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();
     return AlertFirstButtonReturn;
+}
+
+PermissionAlertText ShellDesktop::permissionAlertText() const {
+    // What keeps the agent away, in GNOME's words, where it is known.
+    if (!d->missingHeadline.isEmpty())
+        return {d->missingHeadline, d->missingWhatToDo + QStringLiteral(" Then click OK.")};
+    return {QStringLiteral("TARNO's GNOME Shell extension did not answer"),
+            QStringLiteral("TARNO moves windows through its extension in GNOME Shell. Switch on \"TARNO\" in GNOME's "
+                           "Extensions application, or log out and log in again, then start TARNO. Then click OK.")};
 }
 
 LoginItems& ShellDesktop::loginItems() {

@@ -93,6 +93,7 @@ public:
     QString modifierKeyName(std::uint16_t code) const override;
     QString modifierKeyJoiner() const override;
     int runModalAlert(const QString& messageText, const QString& informativeText) override;
+    PermissionAlertText permissionAlertText() const override;
     UserDefaults& standardUserDefaults() override;
     LoginItems& loginItems() override;
 

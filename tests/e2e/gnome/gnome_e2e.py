@@ -51,6 +51,7 @@ class Tarno:
             json.dump(SETTINGS, f)
         env = s.env()
         env["QT_QPA_PLATFORM"] = "offscreen"
+        env["TARNO_DEBUG_LINES"] = "1"
         if os.environ.get("TARNO_SHELL_TRACE"):
             env["TARNO_SHELL_TRACE"] = "1"
         self.p = s.spawn(name, [TARNO], env=env)
