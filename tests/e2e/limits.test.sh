@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Windows whose size limits keep them from filling a target: they take the size nearest it, against
-# the target's own corner, on the screen.
+# the target's own corner, in the part of the screen a 40 px top panel leaves free.
 # shellcheck source=tests/e2e/lib.sh
 # SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x800
 start_wm openbox
+start_panel top 40
 seed_settings
 start_client M 100 100 900 600 --min 800 500
 M=$CLIENT
@@ -27,31 +28,36 @@ arm M
 xdotool key Right+Down
 expect_frame "$M" $((1280 - mw)) $((800 - mh)) "$mw" "$mh" "Right+Down with a minimum size"
 xdotool key Right
-expect_frame "$M" $((1280 - mw)) 0 "$mw" 800 "Right with a minimum size"
+expect_frame "$M" $((1280 - mw)) 40 "$mw" 760 "Right with a minimum size"
 xdotool key Left+Down
 expect_frame "$M" 0 $((800 - mh)) "$mw" "$mh" "Left+Down with a minimum size"
 disarm M
 
-# A fixed 4:3 aspect: the top half gives the widest 4:3 window of its height, at its top-left corner.
+# A fixed 4:3 aspect: the largest exactly 4:3 client that fits, at the target's corner.
 start_client F 100 100 400 300 --aspect 4 3
 F=$CLIENT
 read -r dw dh < <(decorations "$F" 400 300)
 arm F
 xdotool key Up
-ch=$((400 - dh))
-expect_frame "$F" 0 0 $((ch * 4 / 3 + dw)) 400 "Up with a fixed aspect"
+# fits W H: the number of 4 x 3 steps a client fits in a target of that visible size.
+fits() {
+    local w=$((($1 - dw) / 4)) h=$((($2 - dh) / 3))
+    echo $((w < h ? w : h))
+}
+k=$(fits 1280 380)
+expect_frame "$F" 0 40 $((4 * k + dw)) $((3 * k + dh)) "Up with a fixed aspect: the top-left corner"
 xdotool key Right
-cw=$((640 - dw))
-expect_frame "$F" 640 0 640 $((cw * 3 / 4 + dh)) "Right with a fixed aspect: the top-right corner"
+k=$(fits 640 760)
+expect_frame "$F" $((1280 - 4 * k - dw)) 40 $((4 * k + dw)) $((3 * k + dh)) "Right with a fixed aspect: the top-right corner"
 disarm F
 
-# Larger than the screen: its top-left corner on the screen.
+# Larger than the screen: its top-left corner at the free part's.
 start_client L 100 100 1500 900 --min 1500 900
 L=$CLIENT
 read -r dw dh < <(decorations "$L" 1500 900)
 arm L
 xdotool key Right+Down
-expect_frame "$L" 0 0 $((1500 + dw)) $((900 + dh)) "a window larger than the screen"
+expect_frame "$L" 0 40 $((1500 + dw)) $((900 + dh)) "a window larger than the screen"
 disarm L
 
 # xterm's size steps: less than one step short of the target, no more, against the target's edge.
@@ -71,7 +77,7 @@ within_a_step() {
     local fx fy fw fh
     read -r fx fy fw fh < <(frame_of "$X")
     [ $((fx + fw)) -eq 1280 ] && [ $((fy + fh)) -eq 800 ] && [ "$fw" -le 640 ] && [ $((640 - fw)) -lt "$wstep" ] &&
-        [ "$fh" -le 400 ] && [ $((400 - fh)) -lt "$hstep" ]
+        [ "$fh" -le 380 ] && [ $((380 - fh)) -lt "$hstep" ]
 }
 arm X
 xdotool key Right+Down

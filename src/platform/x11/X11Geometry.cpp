@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 
 namespace tarno::x11 {
 
@@ -222,6 +223,17 @@ std::pair<int, int> allowedSize(int width, int height, const SizeHints& h) {
             else
                 w = stepped(bw + (ah * h.minAspectX + h.minAspectY - 1) / h.minAspectY, h.baseWidth, h.widthStep,
                             h.minWidth, MaxLength);
+        }
+    }
+    if (h.minAspectX > 0 && Wide(h.minAspectX) * h.maxAspectY == Wide(h.maxAspectX) * h.minAspectY) {
+        // One aspect exactly: whole multiples of its reduced fraction, the largest that fits.
+        const Wide divisor = std::gcd(Wide(h.minAspectX), Wide(h.minAspectY));
+        const Wide x = h.minAspectX / divisor, y = h.minAspectY / divisor;
+        const Wide bw = h.baseGiven ? h.baseWidth : 0, bh = h.baseGiven ? h.baseHeight : 0;
+        const Wide times = std::min((w - bw) / x, (hh - bh) / y);
+        if (times >= 1 && x * times + bw >= h.minWidth && y * times + bh >= h.minHeight) {
+            w = bw + x * times;
+            hh = bh + y * times;
         }
     }
     return {length(w, 1), length(hh, 1)};
