@@ -20,6 +20,7 @@
 //   wait-hidden WINDOW 0|1 SECONDS           waits until the window is (not) minimized
 //   maximize WINDOW                          asks the window manager to maximize the window
 //   grabbed                                  exit 0 when another client holds the keyboard
+//   double-click-time                        the desktop's double-click time in ms, as TARNO reads it
 //   panel LOG top|bottom|left|right SIZE     a dock along that edge reserving SIZE pixels; writes
 //                                            "window 0x.." to LOG
 //   strut WINDOW top|bottom|left|right SIZE  moves the dock WINDOW to that edge and reserves SIZE
@@ -38,11 +39,13 @@
 #include <xcb/xcb.h>
 
 #include "platform/x11/X11Geometry.h"
+#include "platform/x11/X11Settings.h"
 
 namespace {
 
 xcb_connection_t* conn = nullptr;
 xcb_window_t root = 0;
+int screenNumber = 0;
 
 xcb_atom_t atom(const char* name) {
     auto* reply =
@@ -50,6 +53,13 @@ xcb_atom_t atom(const char* name) {
     xcb_atom_t a = reply ? reply->atom : XCB_NONE;
     std::free(reply);
     return a;
+}
+
+// Waits until the server has handled every request sent so far. A command that sends a request and
+// ends must call it: the server drops what a client that has gone left unread in its connection, so a
+// request only flushed may never be seen (the window manager then never activates or maximizes).
+void roundTrip() {
+    std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
 }
 
 std::vector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
@@ -393,11 +403,11 @@ int main(int argc, char** argv) {
             stderr,
             "usage: %s "
             "window|frame|wait-frame|watch-focus|framed|activate|active|wait-active|wm|wm-ready|hidden|wait-hidden|"
-            "maximize|grabbed|panel|strut ...\n",
+            "maximize|grabbed|double-click-time|panel|strut ...\n",
             argv[0]);
         return 2;
     }
-    conn = xcb_connect(nullptr, nullptr);
+    conn = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(conn)) {
         std::fprintf(stderr, "e2e tool: no X display\n");
         return 2;
@@ -466,7 +476,7 @@ int main(int argc, char** argv) {
         message.data.data32[3] = 2;
         xcb_send_event(conn, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
-        xcb_flush(conn);
+        roundTrip();
         return 0;
     }
     if (command == "activate" && argc >= 3) {
@@ -480,7 +490,7 @@ int main(int argc, char** argv) {
         message.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(conn, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
-        xcb_flush(conn);
+        roundTrip();
         return 0;
     }
     if (command == "watch-focus" && argc >= 4) return watchFocus(parseWindow(argv[2]), argv[3]);
@@ -494,6 +504,7 @@ int main(int argc, char** argv) {
         }
         if (command == "panel") return runPanel(argv[2], *edge, size);
         placeDock(parseWindow(argv[2]), *edge, size);
+        roundTrip();
         return 0;
     }
     if (command == "grabbed") {
@@ -503,8 +514,14 @@ int main(int argc, char** argv) {
         const bool held = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
         std::free(reply);
         xcb_ungrab_keyboard(conn, XCB_CURRENT_TIME);
-        xcb_flush(conn);
+        roundTrip();
         return held ? 0 : 1;
+    }
+    if (command == "double-click-time") {
+        const std::string selection = "_XSETTINGS_S" + std::to_string(screenNumber);
+        std::printf("%lld\n", static_cast<long long>(tarno::x11::doubleClickTime(conn, atom(selection.c_str()),
+                                                                                 atom("_XSETTINGS_SETTINGS"))));
+        return 0;
     }
     std::fprintf(stderr, "e2e tool: unknown command or missing arguments: %s\n", command.c_str());
     return 2;
