@@ -119,12 +119,21 @@ shot() {
 }
 frame() { xdotool getwindowgeometry "$window" 2>/dev/null | tr -d '\n'; }
 changed() { [ "$(frame)" != "$1" ]; }
-# The frame has settled: two reads a moment apart agree.
-settled() {
-    local a
-    a=$(frame)
-    sleep 0.1
-    [ "$a" = "$(frame)" ]
+# same_as_last NAME VALUE: VALUE is what NAME's previous look saw (a look ends each wait on a
+# change in progress: the frame, a picture); the first look after forget NAME sees nothing to agree with.
+declare -A last_look=()
+same_as_last() {
+    local name=$1 value=$2
+    [ "${last_look[$name]+seen}" ] && [ "${last_look[$name]}" = "$value" ] && return 0
+    last_look[$name]=$value
+    return 1
+}
+forget() { unset "last_look[$1]"; }
+# The frame has settled: two reads in a row agree.
+settled() { same_as_last frame "$(frame)"; }
+settle() {
+    forget frame
+    waiting 5 "the window to settle" settled
 }
 act() {
     local what=$1 before
@@ -132,7 +141,17 @@ act() {
     before=$(frame)
     "$@"
     waiting 10 "$what" changed "$before"
-    waiting 5 "the window to settle" settled
+    settle
+}
+# drawn WINDOW: the window shows more than a plain fill, and the same picture as at the last look.
+drawn() {
+    local picture
+    picture=$(import -window "$1" png:- 2>/dev/null | convert png:- -format '%k %#' info: 2>/dev/null) || return 1
+    [ "${picture%% *}" -gt 2 ] && same_as_last "picture $1" "$picture"
+}
+wait_drawn() {
+    forget "picture $2"
+    waiting 10 "$1 to draw" drawn "$2"
 }
 icon_red() {
     import -window "$icon" "$new/icon.png" 2>/dev/null || return 1
@@ -148,20 +167,21 @@ act "the left half" xdotool key Left
 shot snap-left "Super+Control+Left: the left half"
 act "the top-right quarter" xdotool key Right+Up
 shot top-right "Super+Control+Right+Up: the top-right quarter"
-before=$(frame)
 xdotool mousemove 900 170 mousedown 1
+# Step by step, as a hand drags: each step waits until the window followed the one before (the
+# first only says where the drag starts).
 for i in $(seq 1 12); do
+    before=$(frame)
     xdotool mousemove $((900 - i * 20)) $((170 + i * 15))
-    sleep 0.03 # a hand's pace, so that the drag is seen step by step
+    [ "$i" -eq 1 ] || waiting 10 "the window to follow drag step $i" changed "$before"
 done
 xdotool mouseup 1
-waiting 10 "the window to follow the drag" changed "$before"
-waiting 5 "the window to settle" settled
+settle
 shot drag "Super+Control and a left-button drag: the window follows the pointer"
 act "the window to be maximized" xdotool click --repeat 2 --delay 60 1
 shot maximize "a double-click: maximized"
-sleep 0.5 # longer than the double-click time, so that the next pair starts afresh
-act "the window to be centred" xdotool click --repeat 2 --delay 60 1
+# A click more than a few pixels from the last one starts a count of its own, however soon it comes.
+act "the window to be centred" xdotool mousemove_relative 40 0 click --repeat 2 --delay 60 1
 shot center "the next double-click: centred"
 hidden() { xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN; }
 viewable() { xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; }
@@ -172,7 +192,7 @@ shot minimize "a right click: minimized"
 xdotool key c
 waiting 10 "the window to come back" not hidden
 waiting 10 "the window to be on the screen again" viewable
-waiting 5 "the window to settle" settled
+settle
 shot reopen "C: the last minimized window is back"
 echo "  releasing Super+Control"
 xdotool keyup ctrl keyup super
@@ -190,7 +210,7 @@ menu_window() {
 read -r ix iy < <(xwininfo -id "$icon" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
 xdotool mousemove $((ix + 11)) $((iy + 11)) click 1
 waiting 10 "the menu to open" quietly menu_window
-sleep 0.3 # the menu draws its lines after it is mapped
+wait_drawn "the menu" "$(menu_window)"
 shot menu "a click on the icon: the menu with every shortcut"
 xdotool key Escape
 waiting 10 "the menu to close" not quietly menu_window
@@ -206,7 +226,7 @@ preferences_window() {
 echo "  launching tarno --preferences"
 "$tarno" --preferences 2>>"$new/tarno.err"
 waiting 10 "the Preferences window" quietly preferences_window
-sleep 0.3 # its page draws after it is mapped
+wait_drawn "the Preferences page" "$(preferences_window)"
 shot preferences "tarno --preferences: the running TARNO opens Preferences"
 read -r px py < <(xwininfo -id "$(preferences_window)" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
 xdotool mousemove $((px + 19)) $((py + 20)) click 1

@@ -16,15 +16,10 @@ source "$(dirname "$0")/lib.sh"
 
 case=${1:?usage: cache.sh CASE}
 
-# session: Xvfb, openbox, window A, TARNO.
-session() {
-    start_xvfb 1280x800
-    openbox_window_and_tarno
-}
 
 case "$case" in
 active)
-    session
+    xvfb_openbox_window_and_tarno
     start_client B 600 300 300 200
     B=$CLIENT
     activate "$A"
@@ -55,7 +50,7 @@ monitor)
     disarm A
     ;;
 panel)
-    session
+    xvfb_openbox_window_and_tarno
     start_panel top 40
     first=$PANEL first_pid=$PANEL_PID
     arm A
@@ -82,13 +77,11 @@ panel)
     disarm A
     ;;
 state)
-    session
+    xvfb_openbox_window_and_tarno
     arm A
     xdotool key Left
     expect_frame "$A" 0 0 640 800 "Left"
-    # Asked again until it holds: a request that meets the window manager busy may be dropped.
-    held_maximized() { "$E2E_TOOL" maximize "$1" && sleep 0.1 && xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED_VERT; }
-    wait_until "$WAIT" held_maximized "$A" || fail "openbox did not maximize"
+    held_maximized "$A"
     xdotool key Right
     expect_frame "$A" 640 0 640 800 "Right on the window another client maximized"
     xprop -id "$A" _NET_WM_STATE | grep -q MAXIMIZED && fail "the window is still held maximized"
@@ -113,7 +106,7 @@ place)
     disarm A
     ;;
 drag)
-    session
+    xvfb_openbox_window_and_tarno
     arm A
     xdotool mousemove 300 250 mousedown 1 mousemove 310 255
     read -r fx fy fw fh < <(frame_of "$A")

@@ -15,10 +15,6 @@ source "$(dirname "$0")/lib.sh"
 
 case=${1:?usage: faults.sh CASE}
 
-session() {
-    start_xvfb 1280x800
-    openbox_window_and_tarno
-}
 
 # snap_works NAME WINDOW: Left, then Right, on that window.
 snap_works() {
@@ -33,7 +29,7 @@ snap_works() {
 
 case "$case" in
 wm-restart)
-    session
+    xvfb_openbox_window_and_tarno
     snap_works A "$A" "before the window manager went"
     for signal in KILL TERM; do
         kill "-$signal" -- "-$WM_PID"
@@ -70,7 +66,7 @@ server-killed)
     done
     ;;
 window-gone)
-    session
+    xvfb_openbox_window_and_tarno
     # Mid-drag: the window's client goes while the pointer moves on.
     start_client B 600 300 300 200
     arm B
@@ -113,7 +109,7 @@ sys.exit(0 if isinstance(new, dict) and set(old) <= set(new) else 1)
 PY
     }
     # kill_after_change DELAY: kills TARNO DELAY seconds after the settings file first differs from
-    # the old one (or at once after DELAY when DELAY starts with "+": before anything is written).
+    # the old one (or DELAY seconds after it started when DELAY starts with "+", whatever it wrote by then).
     kill_after_change() {
         python3 - "$TARNO_PID" "$settings" "$WORK/old.json" "$1" <<'PY'
 import os, signal, sys, time
@@ -134,11 +130,11 @@ os.kill(pid, signal.SIGKILL)
 PY
     }
     # A first start (every setting written one after another), from no file and from an old one
-    # of a first start that never finished, with a key of a later version; killed before any write,
-    # and at moments spread over the writes.
+    # of a first start that never finished, with a key of a later version; killed as it starts,
+    # before any write, early in start-up, and at moments spread over the writes.
     kept=0 rewritten=0
     for old in none unfinished; do
-        for delay in +0.05 0 0.001 0.003 0.008 0.02; do
+        for delay in now +0.05 0 0.001 0.003 0.008 0.02; do
             rm -rf "$WORK/config" "$WORK/old.json"
             mkdir -p "$WORK/config/tarno"
             if [ "$old" = unfinished ]; then
@@ -148,7 +144,11 @@ PY
             HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" "$TARNO" \
                 >"$WORK/tarno.out" 2>"$WORK/tarno.err" &
             TARNO_PID=$!
-            kill_after_change "$delay" || fail "TARNO could not be killed ${delay}s after its first write"
+            if [ "$delay" = now ]; then
+                kill -KILL "$TARNO_PID"
+            else
+                kill_after_change "$delay" || fail "TARNO could not be killed ${delay}s after its first write"
+            fi
             wait "$TARNO_PID" 2>/dev/null || true
             whole_version || fail "killed ${delay}s after its first write (old file: $old), the settings read: $(cat "$settings")"
             if cmp -s "$settings" "$WORK/old.json" || [ ! -e "$settings" ]; then
@@ -158,8 +158,11 @@ PY
             fi
         done
     done
-    # Both counts above zero: the kills fell before and after writes.
+    # The kills fell both before and after writes, or the cases tested less than they say.
     echo "$kept kills left the old file, $rewritten a version TARNO wrote"
+    if [ "$kept" -eq 0 ] || [ "$rewritten" -eq 0 ]; then
+        fail "every kill fell on the same side of the writes ($kept left the old file, $rewritten a new one)"
+    fi
     left=$(find "$WORK/config/tarno" -name 'settings.json?*' | wc -l)
     [ "$left" -eq 0 ] || echo "note: $left temporary file(s) left beside the settings by the last kill"
     # After it all, a start that runs to its end still reads and writes the file.

@@ -158,6 +158,12 @@ openbox_window_and_tarno() {
     start_tarno
 }
 
+# xvfb_openbox_window_and_tarno: the same on an Xvfb of its own, 1280x800.
+xvfb_openbox_window_and_tarno() {
+    start_xvfb 1280x800
+    openbox_window_and_tarno
+}
+
 # start_tarno [NAME]: TARNO with a private home, started and waited for until it has read its
 # settings; its output goes to $WORK/NAME.out and .err. launch_tarno [NAME] only starts it.
 # shellcheck disable=SC2120 # the name is optional
@@ -242,8 +248,23 @@ check_positions() {
 # double-click time, so it never continues this one.
 double_click() {
     xdotool mousemove "$1" "$2" click --repeat 2 --delay 60 1
-    sleep 0.5
+    click_gap
 }
+
+# click_gap: lets the desktop's double-click time pass (and a tenth of a second more), so that the
+# next click starts a count of its own. The one wait on time alone: clicks are counted by it.
+click_gap() {
+    [ -n "${DOUBLE_CLICK_MS:-}" ] || DOUBLE_CLICK_MS=$("$E2E_TOOL" double-click-time) ||
+        fail "the double-click time could not be read"
+    sleep "$(((DOUBLE_CLICK_MS + 100) / 1000)).$(printf '%03d' $(((DOUBLE_CLICK_MS + 100) % 1000)))"
+}
+
+# held_maximized WINDOW: asks the window manager to maximize the window, and waits until it holds it so.
+held_maximized() {
+    "$E2E_TOOL" maximize "$1"
+    wait_until "$WAIT" maximized "$1" || fail "the window manager did not maximize $1"
+}
+maximized() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q MAXIMIZED_VERT; }
 
 # drag_follows WINDOW X Y STEPS DX DY (armed): presses the left button at (X, Y) and moves in STEPS
 # steps of (DX, DY). The first step only records where the drag starts; after each later one the

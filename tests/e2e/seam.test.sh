@@ -58,10 +58,10 @@ check_expect "tap made"
 xdotool mousemove 300 300 click --repeat 3 --delay 60 1
 check_expect "tap 1 0 3" "a triple click"
 grep -q -x "tap 1 0 2" "$WORK/check.out" || fail "no second click in $(tr '\n' '|' <"$WORK/check.out")"
-sleep 0.5  # longer than the double-click time: the next click starts again
+click_gap  # the next click starts again
 xdotool click 1
 wait_until "$WAIT" count_is "$WORK/check.out" 'tap 1 0 1' 2 || fail "a late click continued the count"
-sleep 0.5
+click_gap
 : >"$WORK/check.out"
 xdotool click 1 mousemove 320 300 click 1 click 3
 check_expect "tap 3 0 1" "a right click"

@@ -17,18 +17,16 @@ check_positions A "$CLIENT" 0 0 1280 800
 xdotool mousemove 500 300
 xdotool click --repeat 2 --delay 60 1
 expect_frame "$CLIENT" 0 0 1280 800 "double-click maximizes"
-sleep 0.5
+click_gap
 xdotool click --repeat 2 --delay 60 1
 expect_frame "$CLIENT" 320 200 640 400 "the next double-click centres"
-sleep 0.5
+click_gap
 xdotool click --repeat 2 --delay 60 1
 expect_frame "$CLIENT" 0 0 1280 800 "the third double-click maximizes again"
 
 # A window the window manager holds maximized is released before it is snapped.
 disarm A
-# Asked again until it holds: a request that meets the window manager busy may be dropped.
-held_maximized() { "$E2E_TOOL" maximize "$1"; sleep 0.1; xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED_VERT; }
-wait_until "$WAIT" held_maximized "$CLIENT" || fail "openbox did not maximize"
+held_maximized "$CLIENT"
 arm A
 xdotool key Right
 expect_frame "$CLIENT" 640 0 640 800 "Right on a maximized window"
@@ -41,7 +39,7 @@ arm B
 xdotool mousemove 400 300
 xdotool click --repeat 2 --delay 60 1
 expect_frame "$CLIENT" 0 0 1280 800 "double-click maximizes a window without a process identifier"
-sleep 0.5
+click_gap
 xdotool click --repeat 2 --delay 60 1
 expect_frame "$CLIENT" 320 200 640 400 "and then centres it"
 disarm B

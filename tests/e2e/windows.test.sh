@@ -18,13 +18,17 @@ read -r sx sy sw sh < <(frame_of "$A")
 moves=(mousemove 200 200 mousedown 1)
 for ((i = 1; i <= 3000; i++)); do moves+=(mousemove $((200 + i / 15)) 200 sleep 0.0005); done
 xdotool "${moves[@]}" mouseup 1
-[ "$(count_lines A ungrab)" -eq 0 ] || fail "a long drag lost the grab"
 # It follows from the first move it sees, a pixel or two after the press.
 "$E2E_TOOL" wait-frame "$A" $((sx + 198)) "$sy" "$sw" "$sh" "$WAIT" 2 2>"$WORK/frame.err" ||
     fail "the long drag: $(cat "$WORK/frame.err")"
 # A drag only follows while armed: disarmed, the same gesture leaves the window alone.
 read -r ax ay aw ah < <(frame_of "$A")
 disarm A
+# The disarming's ungrab reached A after any the drag caused: one grab and one ungrab in all, so the
+# grab held from the arming to the disarming.
+if [ "$(count_lines A ungrab)" -ne 1 ] || [ "$(count_lines A grab)" -ne 1 ]; then
+    fail "a long drag lost the grab: A saw $(count_lines A grab) grabs and $(count_lines A ungrab) ungrabs"
+fi
 cx=$((ax + aw / 2)) cy=$((ay + ah / 2))
 xdotool mousemove $cx $cy mousedown 1 mousemove $((cx + 20)) $((cy + 20)) mousemove $((cx + 40)) $((cy + 40)) mouseup 1
 before=$(count_lines A "button 1")

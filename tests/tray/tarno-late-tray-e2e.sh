@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A tray host that comes late and one that restarts (run inside tray-session.sh --no-tray): tarno starts
-# without a tray, says so once, and shows its icon when a trayer panel starts 3 s later; the panel is
+# without a tray, says so once, and shows its icon when a trayer panel starts after that; the panel is
 # stopped and started again, and the icon comes back in the new one.
 #
 #   tarno-late-tray-e2e.sh PATH/TO/tarno
@@ -30,12 +30,11 @@ tarno_pid=$!
 remember "$tarno_pid"
 wait_until 20 grep -qsx '\[55, 59\]' "$work/out" || fail "start-up did not finish: $(cat "$work/out")"
 
-# The host comes 3 s after start-up, once TARNO has said there is no tray.
-sleep 3
-grep -q 'no system tray' "$work/err" || fail "nothing said that there is no tray"
+# The host comes once TARNO has said there is no tray (2 s after start-up).
+wait_until 20 grep -q 'no system tray' "$work/err" || fail "nothing said that there is no tray"
 start_trayer "$work/trayer-1.log" || fail "trayer did not start"
 first=$TRAYER_PID
-wait_until 20 quietly icon_in_panel || fail "the icon did not come with the tray that started 3 s late"
+wait_until 20 quietly icon_in_panel || fail "the icon did not come with the tray that started late"
 
 # The host restarts: a new panel, and the icon in it.
 kill "$first"

@@ -9,6 +9,10 @@ set -euo pipefail
 tarno=${1:?usage: tarno-no-tray-e2e.sh PATH/TO/tarno}
 [ -n "${DISPLAY:-}" ] || { echo "tarno-no-tray-e2e.sh: no DISPLAY; run it inside tray-session.sh --no-tray" >&2; exit 2; }
 
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/lib/xsession.sh
+. "$here/../../tools/lib/xsession.sh"
+
 work=$(mktemp -d)
 tarno_pid=
 cleanup() {
@@ -30,13 +34,9 @@ EOF
 TARNO_DEBUG_LINES=1 XDG_CONFIG_HOME="$work/config" "$tarno" >"$work/out" 2>"$work/err" &
 tarno_pid=$!
 
-said() { grep -q 'no system tray' "$work/err"; }
-tries=100
-until said; do
-  kill -0 "$tarno_pid" 2>/dev/null || fail "tarno stopped"
-  tries=$((tries - 1)); [ $tries -gt 0 ] || fail "nothing said that there is no tray"
-  sleep 0.1
-done
+said_or_stopped() { grep -q 'no system tray' "$work/err" || ! kill -0 "$tarno_pid" 2>/dev/null; }
+wait_until 20 said_or_stopped || fail "nothing said that there is no tray"
+kill -0 "$tarno_pid" 2>/dev/null || fail "tarno stopped"
 [ "$(grep -ci 'tray' "$work/err")" = 1 ] || fail "more than one line about the tray"
 # Start-up went on to its end: it printed the loaded activation keys, and the process still serves.
 grep -qx '\[55, 59\]' "$work/out" || fail "start-up did not load the settings: $(cat "$work/out")"

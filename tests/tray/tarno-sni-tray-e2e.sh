@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A StatusNotifierItem tray that comes late (run inside tray-session.sh --no-tray, on a session bus of
 # its own): tarno starts without any tray, and its icon registers with a watcher that appears on the
-# session bus 3 s later; the watcher is stopped and started again, and the icon registers anew.
+# session bus once tarno said there is none; the watcher is stopped and started again, and the icon registers anew.
 #
 #   tarno-sni-tray-e2e.sh PATH/TO/tarno PATH/TO/fake_sni_watcher
 # SPDX-License-Identifier: MIT
@@ -37,7 +37,10 @@ remember $!
 wait_until 20 grep -qsx '\[55, 59\]' "$work/out" || fail "start-up did not finish"
 
 for round in 1 2; do
-  [ "$round" = 1 ] && sleep 3 # the watcher comes 3 s after start-up
+  # The watcher comes once TARNO has said there is no tray (2 s after start-up).
+  if [ "$round" = 1 ]; then
+    wait_until 20 grep -q 'no system tray' "$work/err" || fail "nothing said that there is no tray"
+  fi
   "$watcher" >"$work/watcher-$round.out" 2>&1 &
   pid=$!
   remember "$pid"

@@ -50,31 +50,34 @@ std::optional<std::int32_t> xsettingsInteger(std::span<const std::uint8_t> bytes
     return std::nullopt;
 }
 
-}  // namespace x11
-
 namespace {
 
 constexpr std::int64_t DefaultDoubleClickMs = 400;
 
 }  // namespace
 
-std::int64_t X11Desktop::Impl::doubleClickTime() {
-    // The desktop's own setting, when a settings manager publishes one.
+std::int64_t doubleClickTime(xcb_connection_t* conn, xcb_atom_t selection, xcb_atom_t settings) {
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, atoms.xsettingsSelection), &error));
+        xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, selection), &error));
     std::free(error);
     if (!owner || owner->owner == XCB_NONE) return DefaultDoubleClickMs;
     error = nullptr;
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        conn, xcb_get_property(conn, 0, owner->owner, atoms.xsettingsSettings, atoms.xsettingsSettings, 0, 65536),
-        &error));
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(conn, xcb_get_property(conn, 0, owner->owner, settings, settings, 0, 65536), &error));
     std::free(error);
     if (!reply || reply->format != 8) return DefaultDoubleClickMs;
     const auto* data = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
     const std::size_t length = std::size_t(xcb_get_property_value_length(reply.get()));
-    const auto value = x11::xsettingsInteger({data, length}, "Net/DoubleClickTime");
+    const auto value = xsettingsInteger({data, length}, "Net/DoubleClickTime");
     return value && *value > 0 ? *value : DefaultDoubleClickMs;
+}
+
+}  // namespace x11
+
+// The desktop's own setting, when a settings manager publishes one.
+std::int64_t X11Desktop::Impl::doubleClickTime() {
+    return x11::doubleClickTime(conn, atoms.xsettingsSelection, atoms.xsettingsSettings);
 }
 
 }  // namespace tarno
