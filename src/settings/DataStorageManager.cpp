@@ -11,6 +11,7 @@
 #include "core/GlobalState.h"
 #include "platform/Desktop.h"
 #include "platform/Log.h"
+#include "settings/LoginController.h"
 
 namespace tarno {
 
@@ -127,7 +128,9 @@ void DataStorageManager::saveStartupSettings(bool flag) {
 }
 
 bool DataStorageManager::isLaunchingOnStartup() {
-    return defaults()->boolForKey(kLoadsOnStartup);
+    // The truth, not the stored choice: deleted settings, or an entry added or removed by hand,
+    // leave the stored "LoadsOnStartup" wrong.
+    return LoginController::opensAtLogin();
 }
 
 void DataStorageManager::saveMaxCenterSettings() {

@@ -17,7 +17,7 @@ std::vector<LoginItem> LoginController::loginItems() {
 
 bool LoginController::opensAtLogin() {
     for (const LoginItem& item : loginItems())
-        if (item.isApplication) return true;
+        if (item.isApplication && item.enabled) return true;
     return false;
 }
 
@@ -29,20 +29,27 @@ bool LoginController::setOpensAtLogin(bool flag) {
         qCWarning(lcTarno, "cannot start TARNO at login: %s", qPrintable(problem));
         return false;
     }
-    bool removedAll = true;
+    bool allOff = true;
     for (const LoginItem& item : list.snapshot()) {
         if (!item.program) {
             qCWarning(lcTarno, "left the login entry %s alone: %s", qPrintable(item.location),
                       qPrintable(item.problem));
             continue;
         }
-        if (!item.isApplication) continue;
-        if (!list.remove(item, &problem)) {
-            qCWarning(lcTarno, "cannot stop TARNO starting at login: %s", qPrintable(problem));
-            removedAll = false;
+        if (!item.isApplication || !item.enabled) continue;
+        // What TARNO wrote itself goes; what the user wrote stays, switched off, each line kept.
+        if (item.ownEntry ? list.remove(item, &problem) : list.disable(item, &problem)) {
+            if (!item.ownEntry)
+                qCWarning(lcTarno,
+                          "kept the login entry %s, which holds lines TARNO did not write, and switched it off "
+                          "(Hidden=true)",
+                          qPrintable(item.location));
+            continue;
         }
+        qCWarning(lcTarno, "cannot stop TARNO starting at login: %s", qPrintable(problem));
+        allOff = false;
     }
-    return removedAll;
+    return allOff;
 }
 
 }  // namespace tarno

@@ -1,8 +1,9 @@
-// The login item on the simulated desktop: what is added, what is removed, what is said.
+// The login item on the simulated desktop: what is added, removed or switched off, what is said.
 // SPDX-License-Identifier: MIT
 #include <gmock/gmock.h>
 
 #include "DiskFaults.h"
+#include "settings/DataStorageManager.h"
 #include "settings/LoginController.h"
 #include "support/SimSession.h"
 
@@ -34,9 +35,13 @@ TEST_F(LoginControllerTest, AddingInsertsEveryTimeWithoutPilingUp) {
     EXPECT_THAT(names(), ElementsAre("tarno.desktop"));
 }
 
-TEST_F(LoginControllerTest, RemovingTakesEveryEntryOfTheProgramAndLeavesTheRest) {
-    items().addEntry(QStringLiteral("added-by-hand.desktop"), SimLoginItems::applicationProgram());
-    items().addEntry(QStringLiteral("tarno.desktop"), SimLoginItems::applicationProgram());
+// Nothing the user wrote is lost: what TARNO wrote goes, an entry of the user's that starts TARNO
+// is switched off and kept, and each such is said.
+TEST_F(LoginControllerTest, SwitchingOffRemovesOnlyWhatTarnoWroteAndSwitchesTheRestOff) {
+    const QString app = SimLoginItems::applicationProgram();
+    items().addEntry(QStringLiteral("my-tarno.desktop"), app);
+    items().addEntry(QStringLiteral("tarno.desktop"), app, QString(), true);
+    items().addEntry(QStringLiteral("off-already.desktop"), app, QString(), false, false);
     items().addEntry(QStringLiteral("other.desktop"), QStringLiteral("/usr/bin/true"));
     items().addEntry(QStringLiteral("broken.desktop"), std::nullopt, QStringLiteral("its quote never ends"));
 
@@ -44,11 +49,43 @@ TEST_F(LoginControllerTest, RemovingTakesEveryEntryOfTheProgramAndLeavesTheRest)
     EXPECT_TRUE(LoginController::setOpensAtLogin(false));
     const std::string said = err.take();
 
-    EXPECT_THAT(items().calls(), ElementsAre("remove added-by-hand.desktop", "remove tarno.desktop"));
-    EXPECT_THAT(names(), ElementsAre("broken.desktop", "other.desktop"));
+    EXPECT_THAT(items().calls(), ElementsAre("disable my-tarno.desktop", "remove tarno.desktop"));
+    EXPECT_THAT(names(), ElementsAre("broken.desktop", "my-tarno.desktop", "off-already.desktop", "other.desktop"));
     EXPECT_THAT(said, HasSubstr("left the login entry login items/broken.desktop alone: its quote never ends"));
-    EXPECT_EQ(lineCount(said), 1) << said;
+    EXPECT_THAT(said, HasSubstr("kept the login entry login items/my-tarno.desktop, which holds lines TARNO did not "
+                                "write, and switched it off (Hidden=true)"));
+    EXPECT_EQ(lineCount(said), 2) << said;
     EXPECT_FALSE(LoginController::opensAtLogin());
+}
+
+// TARNO's entry with lines of the user's (a longer delay, a translated comment) is switched off and
+// on again, never written anew.
+TEST_F(LoginControllerTest, OffAndOnKeepsTheUsersLinesInTarnosEntry) {
+    items().addEntry(QStringLiteral("tarno.desktop"), SimLoginItems::applicationProgram());
+    ASSERT_TRUE(LoginController::opensAtLogin());
+    StderrPipe err;
+    ASSERT_TRUE(LoginController::setOpensAtLogin(false));
+    EXPECT_FALSE(LoginController::opensAtLogin());
+    ASSERT_TRUE(LoginController::setOpensAtLogin(true));
+    EXPECT_TRUE(LoginController::opensAtLogin());
+    err.take();
+    EXPECT_THAT(items().calls(), ElementsAre("disable tarno.desktop", "insert"));
+    const auto list = LoginController::loginItems();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FALSE(list[0].ownEntry);
+}
+
+// What the launch switch shows: whether an entry that is switched on starts TARNO, whatever the
+// stored choice says.
+TEST_F(LoginControllerTest, TheSwitchShowsTheEntriesNotTheStoredChoice) {
+    sim->standardUserDefaults().setBool(true, QStringLiteral("LoadsOnStartup"));
+    DataStorageManager store;
+    EXPECT_FALSE(store.isLaunchingOnStartup());
+    items().addEntry(QStringLiteral("tarno.desktop"), SimLoginItems::applicationProgram(), QString(), true, false);
+    EXPECT_FALSE(store.isLaunchingOnStartup());
+    sim->standardUserDefaults().setBool(false, QStringLiteral("LoadsOnStartup"));
+    items().addEntry(QStringLiteral("my-tarno.desktop"), SimLoginItems::applicationProgram());
+    EXPECT_TRUE(store.isLaunchingOnStartup());
 }
 
 TEST_F(LoginControllerTest, AFailedChangeIsSaidOnceAndGivesFalse) {
@@ -59,16 +96,24 @@ TEST_F(LoginControllerTest, AFailedChangeIsSaidOnceAndGivesFalse) {
     EXPECT_EQ(said, "tarno: cannot start TARNO at login: login items/tarno.desktop cannot be written (disk full)\n");
     EXPECT_FALSE(LoginController::opensAtLogin());
 
-    // A removal that fails still tries every other entry.
-    items().addEntry(QStringLiteral("a.desktop"), SimLoginItems::applicationProgram());
-    items().addEntry(QStringLiteral("b.desktop"), SimLoginItems::applicationProgram());
+    // A change that fails still tries every other entry.
+    for (const char* name : {"a.desktop", "b.desktop", "c.desktop"})
+        items().addEntry(QString::fromLatin1(name), SimLoginItems::applicationProgram(), QString(), name[0] != 'c');
     items().setRemoveFailure(QStringLiteral("a.desktop"));
     StderrPipe again;
     EXPECT_FALSE(LoginController::setOpensAtLogin(false));
     said = again.take();
     EXPECT_THAT(said, HasSubstr("cannot stop TARNO starting at login: login items/a.desktop cannot be removed"));
-    EXPECT_EQ(lineCount(said), 1) << said;
-    EXPECT_THAT(names(), ElementsAre("a.desktop"));
+    EXPECT_THAT(said, HasSubstr("kept the login entry login items/c.desktop"));
+    EXPECT_EQ(lineCount(said), 2) << said;
+    EXPECT_THAT(names(), ElementsAre("a.desktop", "c.desktop"));
+
+    items().setRemoveFailure(QStringLiteral("a.desktop"));
+    items().addEntry(QStringLiteral("a.desktop"), SimLoginItems::applicationProgram());
+    StderrPipe third;
+    EXPECT_FALSE(LoginController::setOpensAtLogin(false));
+    EXPECT_EQ(third.take(), "tarno: cannot stop TARNO starting at login: login items/a.desktop cannot be written\n");
+    EXPECT_TRUE(LoginController::opensAtLogin());
 }
 
 }  // namespace

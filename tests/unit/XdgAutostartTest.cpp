@@ -65,7 +65,15 @@ TEST_F(XdgAutostartTest, AddingWritesOneEntryForTheProgramAndRemovingTakesIt) {
     auto items = list.snapshot();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(items[0].isApplication);
+    EXPECT_TRUE(items[0].enabled);
+    EXPECT_TRUE(items[0].ownEntry);
     EXPECT_EQ(items[0].location, folder() + QStringLiteral("/tarno.desktop"));
+    // A removed program leaves an entry that starts nothing (TryExec), with the icon of the package.
+    QFile entry(items[0].location);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = entry.readAll().split('\n');
+    EXPECT_TRUE(lines.contains("TryExec=" + list.program().toUtf8())) << qPrintable(list.program());
+    EXPECT_TRUE(lines.contains("Icon=io.github.tarno.Tarno"));
     ASSERT_TRUE(list.remove(items[0], &problem)) << qPrintable(problem);
     EXPECT_EQ(files(), QStringList{});
 }
@@ -169,6 +177,94 @@ TEST_F(XdgAutostartTest, EntriesThatCannotBeReadSayWhyAndNeverBlock) {
     EXPECT_EQ(problems[QStringLiteral("zero.desktop")], QStringLiteral("it is not a regular file"));
     EXPECT_EQ(problems.count(QStringLiteral("fifo.desktop")), 0u);
     EXPECT_EQ(XdgAutostart::entryProgramAt(folder() + QStringLiteral("/fifo.desktop")), std::nullopt);
+}
+
+// Entries that start TARNO with lines of the user's: switched off and on with every line kept.
+TEST_F(XdgAutostartTest, OffAndOnKeepEveryLineTheUserWrote) {
+    const QString program = XdgAutostart::runningProgram();
+    // TARNO's entry with a longer delay and a translated comment; an entry of the user's own.
+    QByteArray edited = XdgAutostart::entryText(program);
+    edited.replace("X-GNOME-Autostart-Delay=2", "X-GNOME-Autostart-Delay=15");
+    edited += "Comment[de]=Fenster mit Tastatur und Maus anordnen\n";
+    const QByteArray own = "[Desktop Entry]\nType=Application\nName=My TARNO\n" + execLine(program) + " --about\n";
+    write(QStringLiteral("tarno.desktop"), edited);
+    write(QStringLiteral("my-tarno.desktop"), own);
+    XdgAutostart list;
+    QString problem;
+    for (const LoginItem& item : list.snapshot()) {
+        EXPECT_TRUE(item.isApplication && item.enabled && !item.ownEntry) << qPrintable(item.name);
+        ASSERT_TRUE(list.disable(item, &problem)) << qPrintable(problem);
+    }
+    for (const LoginItem& item : list.snapshot()) EXPECT_FALSE(item.enabled) << qPrintable(item.name);
+    const auto read = [&](const char* name) {
+        QFile f(folder() + QLatin1Char('/') + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(read("my-tarno.desktop"), own + "Hidden=true\n");
+    EXPECT_EQ(read("tarno.desktop"), edited + "Hidden=true\n");
+
+    // On again: TARNO's entry gets its lines back as they were; the other one stays off.
+    ASSERT_TRUE(list.insertApplication(&problem)) << qPrintable(problem);
+    EXPECT_EQ(read("tarno.desktop"), edited);
+    EXPECT_EQ(read("my-tarno.desktop"), own + "Hidden=true\n");
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("my-tarno.desktop"), QStringLiteral("tarno.desktop")}));
+}
+
+// An entry TARNO wrote, as it writes it now or wrote it before naming TryExec and Icon, is its own;
+// one changed line makes it the user's. Switched on, the older one is written as TARNO writes now.
+TEST_F(XdgAutostartTest, TarnosOwnEntryIsTheOneNobodyChanged) {
+    const QString program = XdgAutostart::runningProgram();
+    const QByteArray now = XdgAutostart::entryText(program);
+    QByteArray before = now;
+    before.replace("TryExec=" + program.toUtf8() + "\nIcon=io.github.tarno.Tarno\n", "");
+    ASSERT_NE(before, now);
+    EXPECT_TRUE(XdgAutostart::isOwnEntryText(now, program));
+    EXPECT_TRUE(XdgAutostart::isOwnEntryText(before, program));
+    EXPECT_FALSE(XdgAutostart::isOwnEntryText(now + "# mine\n", program));
+    EXPECT_FALSE(XdgAutostart::isOwnEntryText(now, QStringLiteral("/usr/bin/other")));
+
+    write(QStringLiteral("tarno.desktop"), before);
+    XdgAutostart list;
+    ASSERT_TRUE(list.snapshot().at(0).ownEntry);
+    QString problem;
+    ASSERT_TRUE(list.insertApplication(&problem)) << qPrintable(problem);
+    QFile f(folder() + QStringLiteral("/tarno.desktop"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), now);
+}
+
+TEST(SwitchedEntryTest, SwitchesTheEntryGroupOnlyAndKeepsEveryOtherByte) {
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QByteArray off;
+        bool enabled;        // as read before
+        QByteArray onAgain;  // switched on from `off`
+    };
+    const QByteArray head = "[Desktop Entry]\nExec=/usr/bin/tarno\n";
+    const Case cases[] = {
+        {"aLineAtTheEnd", head, head + "Hidden=true\n", true, head},
+        {"noFinalLineFeed", "[Desktop Entry]\nExec=/usr/bin/tarno", head + "Hidden=true\n", true, head},
+        {"beforeTheNextGroup", head + "\n[Desktop Action x]\nExec=y\n",
+         head + "Hidden=true\n\n[Desktop Action x]\nExec=y\n", true, head + "\n[Desktop Action x]\nExec=y\n"},
+        {"anOwnHiddenLineIsSetInPlace", head + "Hidden=false\nName=x\n", head + "Hidden=true\nName=x\n", true,
+         head + "Name=x\n"},
+        {"alreadyOff", head + "Hidden = true\n", head + "Hidden=true\n", false, head},
+        {"crlf", "[Desktop Entry]\r\nExec=/usr/bin/tarno\r\n",
+         "[Desktop Entry]\r\nExec=/usr/bin/tarno\r\nHidden=true\r\n", true,
+         "[Desktop Entry]\r\nExec=/usr/bin/tarno\r\n"},
+        {"gnomeOffIsOffAndComesOnAgain", head + "X-GNOME-Autostart-enabled=false\n",
+         head + "X-GNOME-Autostart-enabled=false\nHidden=true\n", false, head + "X-GNOME-Autostart-enabled=true\n"},
+        {"anotherGroupsHiddenIsNotOurs", "[Other]\nHidden=true\n" + head,
+         "[Other]\nHidden=true\n" + head + "Hidden=true\n", true, "[Other]\nHidden=true\n" + head},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(XdgAutostart::entryEnabled(c.text), c.enabled) << c.name;
+        EXPECT_EQ(XdgAutostart::switchedEntryText(c.text, false), c.off) << c.name;
+        EXPECT_FALSE(XdgAutostart::entryEnabled(c.off)) << c.name;
+        EXPECT_EQ(XdgAutostart::switchedEntryText(c.off, true), c.onAgain) << c.name;
+        EXPECT_TRUE(XdgAutostart::entryEnabled(c.onAgain)) << c.name;
+    }
 }
 
 TEST_F(XdgAutostartTest, AFolderInTheWayFailsTheAdding) {

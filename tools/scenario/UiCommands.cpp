@@ -143,10 +143,10 @@ void registerUiScenarioCommands() {
                      }});
     registerCommand({"autostart", [](const std::vector<std::string>& args, Action& action) -> Error {
                          const std::string kind = args.empty() ? std::string() : args[0];
-                         if ((kind == "broken" || kind == "readonly") && args.size() == 1) {
+                         if ((kind == "broken" || kind == "readonly" || kind == "edited") && args.size() == 1) {
                          } else if ((kind == "manual" || kind == "other") && args.size() == 2) {
                          } else {
-                             return "expected broken, readonly, manual NAME or other NAME";
+                             return "expected broken, readonly, edited, manual NAME or other NAME";
                          }
                          const QString name = args.size() > 1 ? QString::fromStdString(args[1]) : QString();
                          action = [kind, name](Session& s) {
@@ -158,6 +158,9 @@ void registerUiScenarioCommands() {
                              } else if (kind == "readonly") {
                                  // Where the entry would go stands a folder, which no one can write as a file.
                                  items.setWriteFailure(QStringLiteral("login items/tarno.desktop is not a file"));
+                             } else if (kind == "edited") {
+                                 // TARNO's own entry with a line the user changed (a longer delay).
+                                 items.addEntry(QStringLiteral("tarno.desktop"), SimLoginItems::applicationProgram());
                              } else if (kind == "manual") {
                                  // The running program added by hand, with an argument of its own.
                                  items.addEntry(name + QStringLiteral(".desktop"), SimLoginItems::applicationProgram());
@@ -195,8 +198,10 @@ void registerUiScenarioCommands() {
         for (const LoginItem& item : LoginController::loginItems()) {
             if (!item.program)
                 items.append(QJsonValue());
+            else if (item.isApplication)
+                items.append(item.enabled ? QStringLiteral("<this program>") : QStringLiteral("<this program, off>"));
             else
-                items.append(item.isApplication ? QStringLiteral("<this program>") : *item.program);
+                items.append(*item.program);
         }
         return items;
     });

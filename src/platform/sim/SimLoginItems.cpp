@@ -10,17 +10,18 @@ namespace {
 const QString kEntryName = QStringLiteral("tarno.desktop");
 }
 
-void SimLoginItems::addEntry(const QString& name, std::optional<QString> program, const QString& problem) {
+void SimLoginItems::addEntry(const QString& name, std::optional<QString> program, const QString& problem, bool own,
+                             bool enabled) {
     std::erase_if(entries_, [&](const Entry& e) { return e.name == name; });
-    entries_.push_back({name, std::move(program), problem});
+    entries_.push_back({name, std::move(program), problem, own, enabled});
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
 }
 
 std::vector<LoginItem> SimLoginItems::snapshot() {
     std::vector<LoginItem> items;
     for (const Entry& e : entries_)
-        items.push_back(
-            {e.name, QStringLiteral("login items/") + e.name, e.program, e.problem, e.program == applicationProgram()});
+        items.push_back({e.name, QStringLiteral("login items/") + e.name, e.program, e.problem,
+                         e.program == applicationProgram(), e.enabled, e.own && e.program.has_value()});
     return items;
 }
 
@@ -34,10 +35,18 @@ bool SimLoginItems::insertApplication(QString* problem) {
     QString name = kEntryName;
     for (int n = 2;; ++n) {
         const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; });
-        if (it == entries_.end() || it->program == applicationProgram()) break;
+        if (it == entries_.end()) break;
+        if (it->program == applicationProgram()) {
+            // As the autostart folder does: the user's lines stay, the entry is only switched on.
+            if (!it->own) {
+                it->enabled = true;
+                return true;
+            }
+            break;
+        }
         name = QStringLiteral("tarno-%1.desktop").arg(n);
     }
-    addEntry(name, applicationProgram());
+    addEntry(name, applicationProgram(), QString(), true);
     return true;
 }
 
@@ -48,6 +57,17 @@ bool SimLoginItems::remove(const LoginItem& item, QString* problem) {
         return false;
     }
     std::erase_if(entries_, [&](const Entry& e) { return e.name == item.name; });
+    return true;
+}
+
+bool SimLoginItems::disable(const LoginItem& item, QString* problem) {
+    calls_.push_back(QStringLiteral("disable ") + item.name);
+    if (item.name == removeFailure_) {
+        *problem = item.location + QStringLiteral(" cannot be written");
+        return false;
+    }
+    for (Entry& e : entries_)
+        if (e.name == item.name) e.enabled = false;
     return true;
 }
 

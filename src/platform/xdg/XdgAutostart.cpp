@@ -20,9 +20,36 @@ namespace tarno {
 namespace {
 
 const QString kEntryName = QStringLiteral("tarno.desktop");
+// The icon the package installs in the hicolor theme.
+const QString kIconName = QStringLiteral("io.github.tarno.Tarno");
 
 bool isShellSpecialInQuotes(QChar c) {
     return c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\');
+}
+
+// The key of a key-file line (already trimmed); empty for a comment, a group or a line without one.
+QByteArray keyOf(const QByteArray& line) {
+    if (line.isEmpty() || line.startsWith('#') || line.startsWith('[')) return {};
+    const qsizetype eq = line.indexOf('=');
+    return eq < 0 ? QByteArray() : line.left(eq).trimmed();
+}
+
+QByteArray valueOf(const QByteArray& line) {
+    return line.mid(line.indexOf('=') + 1).trimmed();
+}
+
+// Calls `each` with every line of the [Desktop Entry] group, trimmed, and its index in `lines`.
+template <typename Each>
+void forEachEntryLine(const QList<QByteArray>& lines, Each each) {
+    bool inEntry = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.startsWith('[')) {
+            inEntry = line == "[Desktop Entry]";
+            continue;
+        }
+        if (inEntry) each(line, i);
+    }
 }
 
 }  // namespace
@@ -203,10 +230,15 @@ std::optional<QString> XdgAutostart::entryProgram(const QByteArray& text, QStrin
 }
 
 std::optional<QString> XdgAutostart::entryProgramAt(const QString& path, QString* problem) {
+    const auto bytes = entryBytesAt(path, problem);
+    return bytes ? entryProgram(*bytes, problem) : std::nullopt;
+}
+
+std::optional<QByteArray> XdgAutostart::entryBytesAt(const QString& path, QString* problem) {
     const SmallFileRead read = readSmallRegularFile(path, kMaximumEntrySize);
     switch (read.outcome) {
         case SmallFileRead::Outcome::Read:
-            return entryProgram(read.bytes, problem);
+            return read.bytes;
         case SmallFileRead::Outcome::Missing:
             if (problem) *problem = QStringLiteral("it is gone");
             break;
@@ -230,10 +262,68 @@ QByteArray XdgAutostart::entryText(const QString& program) {
         "Name=TARNO\n"
         "Comment=Move and arrange windows from the keyboard and the mouse\n");
     text += QStringLiteral("Exec=") + escapeKeyFileString(execValue(program)) + QLatin1Char('\n');
+    // A program that is gone (the package removed) is not started, and fails nobody's login.
+    text += QStringLiteral("TryExec=") + escapeKeyFileString(program) + QLatin1Char('\n');
+    text += QStringLiteral("Icon=") + kIconName + QLatin1Char('\n');
     // Started once the panel is up, so that the tray icon finds its host at once.
     text += QStringLiteral(
         "Terminal=false\nX-GNOME-Autostart-enabled=true\nX-GNOME-Autostart-Delay=2\nX-KDE-autostart-after=panel\n");
     return text.toUtf8();
+}
+
+bool XdgAutostart::isOwnEntryText(const QByteArray& text, const QString& program) {
+    const QByteArray written = entryText(program);
+    if (text == written) return true;
+    QList<QByteArray> earlier = written.split('\n');
+    earlier.removeIf([](const QByteArray& line) { return line.startsWith("TryExec=") || line.startsWith("Icon="); });
+    return text == earlier.join('\n');
+}
+
+bool XdgAutostart::entryEnabled(const QByteArray& text) {
+    bool enabled = true;
+    forEachEntryLine(text.split('\n'), [&](const QByteArray& line, qsizetype) {
+        const QByteArray key = keyOf(line);
+        if ((key == "Hidden" && valueOf(line) == "true") ||
+            (key == "X-GNOME-Autostart-enabled" && valueOf(line) == "false"))
+            enabled = false;
+    });
+    return enabled;
+}
+
+QByteArray XdgAutostart::switchedEntryText(const QByteArray& text, bool enabled) {
+    QList<QByteArray> lines = text.split('\n');
+    const QByteArray lineEnd = !lines.isEmpty() && lines.front().endsWith('\r') ? "\r" : "";
+    qsizetype groupEnd = -1;  // after the group's last line that is not blank
+    bool hiddenSaid = false;
+    std::vector<qsizetype> dropped;
+    forEachEntryLine(lines, [&](const QByteArray& line, qsizetype i) {
+        if (!line.isEmpty()) groupEnd = i + 1;
+        const QByteArray key = keyOf(line);
+        const QByteArray keepEnd = lines[i].endsWith('\r') ? "\r" : "";
+        if (key == "Hidden" && !enabled) {
+            lines[i] = "Hidden=true" + keepEnd;
+            hiddenSaid = true;
+        } else if (key == "Hidden" && valueOf(line) == "true") {
+            dropped.push_back(i);
+        } else if (key == "X-GNOME-Autostart-enabled" && enabled && valueOf(line) == "false") {
+            lines[i] = "X-GNOME-Autostart-enabled=true" + keepEnd;
+        }
+    });
+    for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) lines.removeAt(*it);
+    if (!enabled && !hiddenSaid) {
+        // An empty group ends at its header.
+        if (groupEnd < 0)
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                if (lines[i].trimmed() == "[Desktop Entry]") {
+                    groupEnd = i + 1;
+                    break;
+                }
+        if (groupEnd < 0) return text;
+        lines.insert(groupEnd, "Hidden=true" + lineEnd);
+        // The last line of a file keeps its line feed.
+        if (groupEnd == lines.size() - 1) lines.append(QByteArray());
+    }
+    return lines.join('\n');
 }
 
 QString XdgAutostart::refusedByStarters(const QString& program) {
@@ -255,8 +345,13 @@ std::vector<LoginItem> XdgAutostart::snapshot() {
         LoginItem item;
         item.name = info.fileName();
         item.location = info.filePath();
-        item.program = entryProgramAt(info.filePath(), &item.problem);
+        const auto bytes = entryBytesAt(info.filePath(), &item.problem);
+        if (bytes) item.program = entryProgram(*bytes, &item.problem);
         item.isApplication = item.program && isSameFile(*item.program, program_);
+        if (bytes) {
+            item.enabled = entryEnabled(*bytes);
+            item.ownEntry = item.program && isOwnEntryText(*bytes, *item.program);
+        }
         items.push_back(item);
     }
     return items;
@@ -280,29 +375,53 @@ bool XdgAutostart::insertApplication(QString* problem) {
     }
     // An entry of that name that starts something else is kept; ours goes beside it.
     QString target = where + QLatin1Char('/') + kEntryName;
+    std::optional<QByteArray> existing;
     for (int n = 2; QFileInfo(target).isFile(); ++n) {
-        const auto started = entryProgramAt(target);
+        existing = entryBytesAt(target);
+        const auto started = existing ? entryProgram(*existing) : std::nullopt;
         if (started && isSameFile(*started, program_)) break;
+        existing.reset();
         target = where + QStringLiteral("/tarno-%1.desktop").arg(n);
     }
     if (QFileInfo::exists(target) && !QFileInfo(target).isFile()) {
         *problem = QStringLiteral("%1 is not a file").arg(target);
         return false;
     }
-    // Each step checked: on a full disk only the write or the flush fails, and a half-written
-    // entry must never replace a whole one.
-    QSaveFile file(target);
-    const QByteArray text = entryText(program_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() || !file.commit()) {
-        *problem = QStringLiteral("%1 cannot be written (%2)").arg(target, file.errorString());
-        file.cancelWriting();
-        return false;
+    // Our entry with lines of the user's (a longer delay, a translated comment) keeps them: it is
+    // only switched on again. What TARNO wrote itself is written as TARNO writes it now.
+    if (existing && !isOwnEntryText(*existing, program_)) {
+        const QByteArray on = switchedEntryText(*existing, true);
+        return on == *existing || writeEntry(target, on, problem);
     }
+    if (!writeEntry(target, entryText(program_), problem)) return false;
     if (const QString refused = refusedByStarters(program_); !refused.isEmpty())
         qCWarning(lcTarno,
                   "the login entry %s starts %s, whose path holds %s; some session starters refuse such an entry, so "
                   "TARNO may not start at login there",
                   qPrintable(target), qPrintable(program_), qPrintable(refused));
+    return true;
+}
+
+bool XdgAutostart::disable(const LoginItem& item, QString* problem) {
+    QString why;
+    const auto text = entryBytesAt(item.location, &why);
+    if (!text) {
+        *problem = QStringLiteral("%1 cannot be read (%2)").arg(item.location, why);
+        return false;
+    }
+    const QByteArray off = switchedEntryText(*text, false);
+    return off == *text || writeEntry(item.location, off, problem);
+}
+
+bool XdgAutostart::writeEntry(const QString& path, const QByteArray& text, QString* problem) {
+    // Each step checked: on a full disk only the write or the flush fails, and a half-written
+    // entry must never replace a whole one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() || !file.commit()) {
+        *problem = QStringLiteral("%1 cannot be written (%2)").arg(path, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
     return true;
 }
 

@@ -20,6 +20,8 @@ public:
     std::vector<LoginItem> snapshot() override;
     bool insertApplication(QString* problem) override;
     bool remove(const LoginItem& item, QString* problem) override;
+    // Writes Hidden=true into the entry's [Desktop Entry] group, every other line as it was.
+    bool disable(const LoginItem& item, QString* problem) override;
 
     // Looked up at every use, so the list follows the configuration folder of the session; empty
     // when there is no home folder.
@@ -33,11 +35,23 @@ public:
 
     // The whole text of the entry that starts `program`: every key TARNO writes is here.
     static QByteArray entryText(const QString& program);
+    // Whether `text` is the entry TARNO writes for `program`, line for line (also as it wrote it
+    // before it named its TryExec and Icon): the user changed nothing in it.
+    static bool isOwnEntryText(const QByteArray& text, const QString& program);
+    // Whether session starters start the entry: its [Desktop Entry] group says neither Hidden=true
+    // nor X-GNOME-Autostart-enabled=false.
+    static bool entryEnabled(const QByteArray& text);
+    // The entry switched off (Hidden=true: an existing Hidden line set so, or one added at the end
+    // of the group) or on again (Hidden=true lines gone, X-GNOME-Autostart-enabled=false made
+    // true); every other line as it was, byte for byte.
+    static QByteArray switchedEntryText(const QByteArray& text, bool enabled);
     // The program an entry's text starts (a bare name looked up on PATH); absent, with the reason,
     // when the text cannot be read as an entry.
     static std::optional<QString> entryProgram(const QByteArray& text, QString* problem = nullptr);
     // The same for the entry file at `path`, which is read only when it is a small regular file.
     static std::optional<QString> entryProgramAt(const QString& path, QString* problem = nullptr);
+    // The bytes of the entry file at `path` when it is a small regular file; absent, with the reason.
+    static std::optional<QByteArray> entryBytesAt(const QString& path, QString* problem = nullptr);
 
     // The Exec value that starts `program` with no arguments, quoted so that it stays one argument
     // (before the key file's own escaping of backslashes and control characters).
@@ -56,6 +70,9 @@ public:
     static constexpr qint64 kMaximumEntrySize = 64 * 1024;
 
 private:
+    // Writes `text` over the entry file at `path`, whole or not at all.
+    static bool writeEntry(const QString& path, const QByteArray& text, QString* problem);
+
     QString program_;
 };
 
