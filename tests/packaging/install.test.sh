@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# `cmake --install` on a tree where nothing it installs was built (as after tools/run.sh, which
-# builds only the program) builds it first: the manual page, the changelog and the icons arrive.
+# `cmake --install` on a tree where nothing it installs was built (as after a build of the program
+# alone) builds it first: the manual page, the changelog and the icons arrive.
 # The tree is configured without the X11 program, so that only the packaging files are built.
 #
 #   install.test.sh SOURCE_DIR
@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNO_BUILD_X11=OFF \
+cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNO_BUILD_X11=OFF -DTARNO_TESTS=OFF \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; fail "configuring failed"; }
 cmake --install "$work/build" --prefix "$work/root" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; fail "installing an unbuilt tree failed"; }
