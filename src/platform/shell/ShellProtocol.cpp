@@ -60,6 +60,12 @@ bool AgentState::apply(const QByteArray& json, QString& error) {
     const QJsonObject state = document.object();
 
     // Everything is read first, so that a push with one bad part changes nothing.
+    for (const char* list : {"monitors", "windows", "closed"}) {
+        if (state.contains(QLatin1String(list)) && !state.value(QLatin1String(list)).isArray()) {
+            error = QStringLiteral("\"%1\" is no list").arg(QLatin1String(list));
+            return false;
+        }
+    }
     std::optional<std::vector<MonitorState>> monitors;
     if (state.contains(QLatin1String("monitors"))) {
         monitors.emplace();
@@ -73,10 +79,6 @@ bool AgentState::apply(const QByteArray& json, QString& error) {
             const auto free = rectOf(m.value(QLatin1String("free")).toObject());
             const double scale = m.value(QLatin1String("scale")).toDouble(1);
             monitors->push_back({*frame, free.value_or(*frame), scale > 0 && std::isfinite(scale) ? scale : 1});
-        }
-        if (!state.value(QLatin1String("monitors")).isArray()) {
-            error = QStringLiteral("\"monitors\" is no list");
-            return false;
         }
     }
     std::vector<WindowState> changed;

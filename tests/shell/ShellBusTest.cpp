@@ -1,0 +1,258 @@
+// The shell desktop on a private session bus, with a fake agent and a stranger on the same bus:
+// the greeting and its version check, the sender check, pushes read by the seam, the system's writes
+// and arming coming back as poll replies, and the agent's name going.
+// SPDX-License-Identifier: MIT
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "platform/shell/ShellDesktop.h"
+#include "platform/shell/ShellProtocol.h"
+
+using namespace tarno;
+
+namespace {
+
+// A private bus daemon for one test, gone with it.
+class PrivateBus {
+public:
+    PrivateBus() {
+        daemon_.setProgram(QStringLiteral("dbus-daemon"));
+        daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                              QStringLiteral("--print-address")});
+        daemon_.start();
+        if (!daemon_.waitForStarted(5000) || !daemon_.waitForReadyRead(5000)) return;
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    }
+    ~PrivateBus() {
+        for (const QString& name : names_) QDBusConnection::disconnectFromBus(name);
+        daemon_.kill();
+        daemon_.waitForFinished(5000);
+    }
+    bool up() const { return !address_.isEmpty(); }
+    QDBusConnection connect(const QString& name) {
+        names_ << name;
+        return QDBusConnection::connectToBus(address_, name);
+    }
+
+private:
+    QProcess daemon_;
+    QString address_;
+    QStringList names_;
+};
+
+// A call answered while the event loop runs (the desktop answers from it).
+QDBusMessage call(QDBusConnection& from, const QString& member, const QVariantList& args = {},
+                  const QString& interface = QLatin1String(shell::AgentInterface)) {
+    QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(shell::BusName),
+                                                          QLatin1String(shell::ObjectPath), interface, member);
+    message.setArguments(args);
+    QDBusPendingCallWatcher watcher(from.asyncCall(message, 10000));
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    if (!watcher.isFinished()) loop.exec();
+    return watcher.reply();
+}
+
+// Runs the event loop until `done` holds or the time is up.
+bool spinUntil(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+QJsonArray commandsOf(const QDBusMessage& reply) {
+    return QJsonDocument::fromJson(reply.arguments().value(0).toString().toUtf8()).array();
+}
+
+constexpr const char* State = R"({
+  "monitors": [{"x": 0, "y": 0, "width": 1280, "height": 800, "free": {"x": 0, "y": 32, "width": 1280, "height": 768}}],
+  "windows": [{"id": 7, "pid": 40, "x": 10, "y": 40, "width": 400, "height": 300, "title": "A"}],
+  "focus": 7})";
+
+class ShellBusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!bus_.up()) GTEST_SKIP() << "no dbus-daemon";
+        tarnoBus_ = bus_.connect(QStringLiteral("tarno"));
+        agent_ = bus_.connect(QStringLiteral("agent"));
+        stranger_ = bus_.connect(QStringLiteral("stranger"));
+        desktop_ = std::make_unique<ShellDesktop>(tarnoBus_);
+        desktop_->start();
+        std::string error;
+        ASSERT_TRUE(desktop_->claimInstance(error)) << error;
+        desktop_->setAgentWaitMs(0);
+        monitor_ = *desktop_->addGlobalMonitor(EventMasks::ModifierChange, [this](const Event& e) {
+            changes_.push_back({e.keyCode, e.modifierFlags});
+        });
+    }
+    void TearDown() override { desktop_.reset(); }
+
+    void meet() {
+        const QDBusMessage reply = call(agent_, QStringLiteral("Hello"),
+                                        {QStringLiteral("fake agent"), shell::InterfaceVersion, QStringLiteral("{}")});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        ASSERT_EQ(call(agent_, QStringLiteral("State"), {QString::fromLatin1(State)}).type(),
+                  QDBusMessage::ReplyMessage);
+    }
+    ElementRef focusedWindow() {
+        auto application = desktop_->createApplicationElement(*desktop_->frontmostApplicationPid());
+        std::optional<Value> window;
+        EXPECT_EQ(desktop_->copyAttributeValue(application, AXAttribute::FocusedWindow, window), AXError::Success);
+        return window ? window->elementValue() : nullptr;
+    }
+
+    PrivateBus bus_;
+    QDBusConnection tarnoBus_{QString()};
+    QDBusConnection agent_{QString()};
+    QDBusConnection stranger_{QString()};
+    std::unique_ptr<ShellDesktop> desktop_;
+    MonitorHandle monitor_ = 0;
+    std::vector<std::pair<std::int64_t, std::uint64_t>> changes_;
+};
+
+}  // namespace
+
+TEST_F(ShellBusTest, TheAgentItMetIsTheOnlyOneHeard) {
+    EXPECT_FALSE(desktop_->agentMet());
+    EXPECT_FALSE(desktop_->isProcessTrusted(false));
+    meet();
+    EXPECT_TRUE(desktop_->agentMet());
+    EXPECT_TRUE(desktop_->isProcessTrusted(false));
+    // A stranger on the bus can neither push state nor take commands.
+    for (const auto& [member, args] :
+         std::vector<std::pair<QString, QVariantList>>{{QStringLiteral("State"), {QStringLiteral(R"({"focus": 0})")}},
+                                                       {QStringLiteral("Modifiers"), {256u, 0u, 0, 0}},
+                                                       {QStringLiteral("NextCommands"), {}},
+                                                       {QStringLiteral("Activate"), {1u, 0u}}}) {
+        const QDBusMessage reply = call(stranger_, member, args);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << member.toStdString();
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")) << member.toStdString();
+    }
+    EXPECT_EQ(desktop_->frontmostApplicationPid(), 40);
+}
+
+TEST_F(ShellBusTest, AnAgentOfAnotherVersionIsToldWhatToDoAndNotMet) {
+    const QDBusMessage reply =
+        call(agent_, QStringLiteral("Hello"), {QStringLiteral("fake agent"), 999u, QStringLiteral("{}")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(reply.errorName(), QLatin1String(shell::VersionError));
+    EXPECT_TRUE(reply.errorMessage().startsWith(QStringLiteral("fake agent speaks version 999")));
+    EXPECT_FALSE(desktop_->agentMet());
+    EXPECT_EQ(call(agent_, QStringLiteral("State"), {QString::fromLatin1(State)}).type(), QDBusMessage::ErrorMessage);
+}
+
+TEST_F(ShellBusTest, PushesAreWhatTheSeamReads) {
+    meet();
+    const auto screens = desktop_->screens();
+    ASSERT_TRUE(screens && screens->size() == 1);
+    EXPECT_EQ(screens->front().frame, (Rect{0, 0, 1280, 800}));
+    EXPECT_EQ(screens->front().visibleFrame, (Rect{0, 0, 1280, 768}));
+    const ElementRef window = focusedWindow();
+    ASSERT_TRUE(window);
+    std::optional<Value> value;
+    ASSERT_EQ(desktop_->copyAttributeValue(window, AXAttribute::Position, value), AXError::Success);
+    Point p;
+    ASSERT_TRUE(value->getValue(AXValueType::Point, &p));
+    EXPECT_EQ(p, (Point{10, 40}));
+    ASSERT_EQ(desktop_->copyAttributeValue(window, AXAttribute::Main, value), AXError::Success);
+    EXPECT_TRUE(value->boolValue());
+    // A bad push is refused with its reason, and changes nothing.
+    for (const char* bad : {R"({"focus": 0, "windows": 3})", R"({"focus": 0, "closed": {"7": 1}})"}) {
+        const QDBusMessage reply = call(agent_, QStringLiteral("State"), {QString::fromLatin1(bad)});
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs")) << bad;
+        EXPECT_EQ(desktop_->frontmostApplicationPid(), 40) << bad;
+    }
+    // Numbers may come as doubles (a KWin script's numbers are).
+    ASSERT_EQ(call(agent_, QStringLiteral("Modifiers"), {double(256 | (1 << 18)), 0.0, 5.0, 6.0}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(desktop_->mouseLocation(), (Point{5, 794}));
+    EXPECT_EQ(call(agent_, QStringLiteral("Modifiers"), {2.5, 0.0, 5.0, 6.0}).type(), QDBusMessage::ErrorMessage);
+}
+
+TEST_F(ShellBusTest, WritesAndArmingGoBackAsReplies) {
+    meet();
+    const ElementRef window = focusedWindow();
+    ASSERT_TRUE(window);
+    // The system sets size, position and size again: one frame goes out.
+    ASSERT_EQ(desktop_->setAttributeValue(window, AXAttribute::Size, Value::size({640, 768})), AXError::Success);
+    ASSERT_EQ(desktop_->setAttributeValue(window, AXAttribute::Position, Value::point({0, 32})), AXError::Success);
+    ASSERT_EQ(desktop_->setAttributeValue(window, AXAttribute::Size, Value::size({640, 768})), AXError::Success);
+    // Reads see the writes before the agent reports them.
+    std::optional<Value> value;
+    ASSERT_EQ(desktop_->copyAttributeValue(window, AXAttribute::Position, value), AXError::Success);
+    Point p;
+    ASSERT_TRUE(value->getValue(AXValueType::Point, &p));
+    EXPECT_EQ(p, (Point{0, 32}));
+    QJsonArray commands = commandsOf(call(agent_, QStringLiteral("NextCommands")));
+    ASSERT_EQ(commands.size(), 1);
+    const QJsonObject frame = commands[0].toObject();
+    EXPECT_EQ(frame.value("do").toString(), QStringLiteral("frame"));
+    EXPECT_EQ(frame.value("id").toInteger(), 7);
+    EXPECT_EQ(QJsonDocument(frame).toJson(QJsonDocument::Compact),
+              QByteArray(R"({"do":"frame","height":768,"id":7,"width":640,"x":0,"y":32})"));
+
+    // Armed with Super and Control held: the agent is told to take the input while they stay held.
+    ASSERT_EQ(call(agent_, QStringLiteral("Modifiers"), {256u | (1u << 20) | (1u << 18), 0xffe3u, 0, 0}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(changes_.size(), 2u);
+    desktop_->setInputCaptured(true);
+    commands = commandsOf(call(agent_, QStringLiteral("NextCommands")));
+    ASSERT_EQ(commands.size(), 1);
+    EXPECT_EQ(commands[0].toObject().value("do").toString(), QStringLiteral("capture"));
+    EXPECT_EQ(commands[0].toObject().value("flags").toInteger(), (1 << 20) | (1 << 18));
+    // With nothing to say, a held poll is answered with a heartbeat.
+    EXPECT_TRUE(commandsOf(call(agent_, QStringLiteral("NextCommands"))).isEmpty());
+    desktop_->setInputCaptured(false);
+    commands = commandsOf(call(agent_, QStringLiteral("NextCommands")));
+    ASSERT_EQ(commands.size(), 1);
+    EXPECT_EQ(commands[0].toObject().value("do").toString(), QStringLiteral("release"));
+}
+
+TEST_F(ShellBusTest, TheAgentsNameGoingLetsGoOfTheKeysItReportedHeld) {
+    meet();
+    ASSERT_EQ(call(agent_, QStringLiteral("Modifiers"), {256u | (1u << 18), 0xffe3u, 0, 0}).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_EQ(changes_.size(), 1u);
+    // Its last reference goes, and with it the connection.
+    agent_ = QDBusConnection(QStringLiteral("gone"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("agent"));
+    ASSERT_TRUE(spinUntil([this] { return !desktop_->agentMet(); }));
+    ASSERT_EQ(changes_.size(), 2u);
+    EXPECT_EQ(changes_.back(), std::make_pair(std::int64_t(59), std::uint64_t(256)));
+    EXPECT_EQ(desktop_->screens(), std::nullopt);
+}
+
+TEST_F(ShellBusTest, OneTarnoPerSessionAndALaterLaunchIsAnswered) {
+    QDBusConnection second = bus_.connect(QStringLiteral("second"));
+    ShellDesktop later(second);
+    std::string error;
+    EXPECT_FALSE(later.claimInstance(error));
+    EXPECT_NE(error.find("another TARNO runs in this session"), std::string::npos) << error;
+    desktop_->setInstanceRequestHandler([](bool about, bool) {
+        return std::pair<std::string, bool>{about ? "its About window opens there" : "its Preferences open there",
+                                            true};
+    });
+    QDBusMessage reply =
+        call(stranger_, QStringLiteral("Open"), {QStringLiteral("about")}, QLatin1String(shell::InstanceInterface));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(reply.arguments().value(0).toString(), QStringLiteral("its About window opens there"));
+    reply =
+        call(stranger_, QStringLiteral("Open"), {QStringLiteral("rm -rf")}, QLatin1String(shell::InstanceInterface));
+    EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+}
