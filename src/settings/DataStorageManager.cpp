@@ -39,11 +39,10 @@ std::optional<QJsonValue> storedValue(const UserDefaults& defaults, const QStrin
 
 // A stored value as the file spells it, cut short when long.
 QString spelled(const QJsonValue& value) {
-    QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    json = json.mid(1, json.size() - 2);
+    const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    const QString text = QString::fromUtf8(json.mid(1, json.size() - 2));
     constexpr qsizetype kLongest = 60;
-    if (json.size() > kLongest) json = json.left(kLongest) + "...";
-    return QString::fromUtf8(json);
+    return text.size() > kLongest ? text.left(kLongest) + QStringLiteral("...") : text;
 }
 
 // A stored value that cannot serve is refused in one line; what is used instead is said too. The
