@@ -54,15 +54,31 @@ void View::setFrame(const Rect& frame) {
 }
 
 void View::applyGeometry() {
-    const int w = static_cast<int>(frame_.width + 0.5);
-    const int h = static_cast<int>(frame_.height + 0.5);
-    const int x = static_cast<int>(frame_.x + (frame_.x < 0 ? -0.5 : 0.5));
+    const double s = scale();
+    const int w = static_cast<int>(frame_.width * s + 0.5);
+    const int h = static_cast<int>(frame_.height * s + 0.5);
+    const int x = static_cast<int>(frame_.x * s + (frame_.x < 0 ? -0.5 : 0.5));
     if (QWidget* parent = parentWidget(); parent && !isWindow()) {
-        const int y = static_cast<int>(parent->height() - (frame_.y + frame_.height) + 0.5);
+        const int y = static_cast<int>(parent->height() - (frame_.y + frame_.height) * s + 0.5);
         setGeometry(x, y, w, h);
     } else {
         resize(w, h);
     }
+}
+
+double View::scale() const {
+    const Window* w = hostWindow();
+    return w ? w->contentScale() : 1.0;
+}
+
+void View::relayout() {
+    applyGeometry();
+    for (View* v : subviews()) v->relayout();
+}
+
+QRectF View::drawingRect() const {
+    const double s = scale();
+    return {0, 0, width() / s, height() / s};
 }
 
 void View::resizeEvent(QResizeEvent* event) {
@@ -124,7 +140,8 @@ void View::addSubview(View* view, WindowOrderingMode place, View* relativeTo) {
     }
     subviews_.insert(at, QPointer<View>(view));
     view->setParent(this);
-    view->applyGeometry();
+    // Everything in it takes the scale of the window it now sits on.
+    view->relayout();
     view->show();
     restack();
 }
@@ -174,6 +191,7 @@ void View::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (const double s = scale(); s != 1.0) painter.scale(s, s);
     drawLayer(painter);
     drawContent(painter);
 }
@@ -185,7 +203,7 @@ void View::drawLayer(QPainter& painter) {
     if (!(background && background->alpha > 0) && !border) return;
     QPainterPath path;
     const double inset = border ? layer_->borderWidth() / 2 : 0;
-    path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), layer_->cornerRadius(),
+    path.addRoundedRect(drawingRect().adjusted(inset, inset, -inset, -inset), layer_->cornerRadius(),
                         layer_->cornerRadius());
     if (background) painter.fillPath(path, toQColor(*background));
     if (border) painter.strokePath(path, QPen(toQColor(*layer_->borderColor()), layer_->borderWidth()));
@@ -336,7 +354,7 @@ void ImageView::setImageAlignment(ImageAlignment alignment) {
 }
 
 void ImageView::drawContent(QPainter& painter) {
-    if (image_) drawImage(painter, *image_, QRectF(rect()), scaling_, alignment_);
+    if (image_) drawImage(painter, *image_, drawingRect(), scaling_, alignment_);
 }
 
 // ---- Text
@@ -425,10 +443,11 @@ void TextField::drawContent(QPainter& painter) {
     if (value_.length() == 0) return;
     QTextDocument doc;
     fillDocument(doc, value_, font_, textColor_, alignment_, lineSpacing_);
-    doc.setTextWidth(width());
+    const QRectF bounds = drawingRect();
+    doc.setTextWidth(bounds.width());
     painter.save();
-    if (verticallyCentered_) painter.translate(0, (height() - doc.size().height()) / 2);
-    doc.drawContents(&painter, QRectF(0, 0, width(), height()));
+    if (verticallyCentered_) painter.translate(0, (bounds.height() - doc.size().height()) / 2);
+    doc.drawContents(&painter, bounds);
     painter.restore();
 }
 
@@ -551,11 +570,12 @@ void Button::leaveEvent(QEvent*) {
 }
 
 void Button::drawContent(QPainter& painter) {
-    const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    const QRectF bounds = drawingRect();
+    const QRectF r = bounds.adjusted(0.75, 0.75, -0.75, -0.75);
     if (highlighted_) painter.setOpacity(0.7);
     // A button with an image shows the image alone.
     if (image_) {
-        drawImage(painter, *image_, QRectF(rect()), ImageScaling::ProportionallyUpOrDown, ImageAlignment::Center);
+        drawImage(painter, *image_, bounds, ImageScaling::ProportionallyUpOrDown, ImageAlignment::Center);
         return;
     }
     if (bordered_) {
@@ -574,8 +594,8 @@ void Button::drawContent(QPainter& painter) {
     if (text.length() > 0) {
         QTextDocument doc;
         fillDocument(doc, text, font_, Color::gray(), TextAlignment::Center, 1);
-        doc.setTextWidth(width());
-        painter.translate(0, (height() - doc.size().height()) / 2);
+        doc.setTextWidth(bounds.width());
+        painter.translate(0, (bounds.height() - doc.size().height()) / 2);
         doc.drawContents(&painter);
     }
 }

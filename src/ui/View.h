@@ -53,6 +53,11 @@ public:
     void removeFromSuperview();
 
     Window* hostWindow() const;
+    // How many pixels a point takes on this view's window: below 1 where the window had to be made
+    // smaller to fit its screen.
+    double scale() const;
+    // Places this view and every view in it again, after the window's scale changed.
+    void relayout();
 
     // A press on this view may move the window when the window is movable by its background.
     virtual bool mouseDownCanMoveWindow() const { return true; }
@@ -75,6 +80,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The view's bounds in points, the rectangle its drawing fills: the painter is scaled to points.
+    QRectF drawingRect() const;
     // Draws the layer's background and border; subclasses draw their content after it.
     virtual void drawLayer(QPainter& painter);
     virtual void drawContent(QPainter& painter) { (void)painter; }

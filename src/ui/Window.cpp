@@ -3,11 +3,15 @@
 #include "ui/Window.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,6 +47,8 @@ Window::Window(const Rect& contentRect, std::uint64_t styleMask, BackingStoreTyp
     setFixedSize(static_cast<int>(contentRect.width + 0.5), static_cast<int>(contentRect.height + 0.5));
     setFrameOrigin(contentRect.origin());
     setWindowTitle(QStringLiteral("TARNO"));
+    // The taskbar and the window switcher show TARNO's own icon, not a generic one.
+    setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.tarno.Tarno.svg")));
     // Every window starts with an empty content view of its content size.
     setContentView(new View);
 }
@@ -94,6 +100,7 @@ void Window::setContentView(View* view) {
     if (view) {
         view->setParent(this);
         view->setFrame({0, 0, contentSize_.width, contentSize_.height});
+        view->relayout();
         view->move(0, 0);
         view->show();
     }
@@ -119,12 +126,36 @@ void Window::setFrameOrigin(Point origin) {
     move(static_cast<int>(origin.x), static_cast<int>(primaryScreenHeight() - origin.y - height()));
 }
 
-void Window::center() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
+std::pair<double, QRect> Window::fittedPlacement(Size content, const QRect& area) {
+    double scale = 1;
+    if (content.width > 0 && content.height > 0 && !area.isEmpty())
+        scale = std::min({1.0, area.width() / content.width, area.height() / content.height});
+    const int w = std::max(1, static_cast<int>(content.width * scale));
+    const int h = std::max(1, static_cast<int>(content.height * scale));
     // A little above the middle, where the eye expects a dialog.
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 3);
+    const int x = area.x() + std::max(0, (area.width() - w) / 2);
+    const int y = area.y() + std::max(0, (area.height() - h) / 3);
+    return {scale, QRect(x, y, w, h)};
+}
+
+void Window::setContentScale(double scale) {
+    if (scale <= 0 || scale == contentScale_) return;
+    contentScale_ = scale;
+    setFixedSize(std::max(1, static_cast<int>(contentSize_.width * scale)),
+                 std::max(1, static_cast<int>(contentSize_.height * scale)));
+    if (View* content = contentView()) content->relayout();
+    applyShape();
+    update();
+}
+
+void Window::center() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The free part: the screen less the panels the window manager reserves room for.
+    const auto [scale, place] = fittedPlacement(contentSize_, screen->availableGeometry());
+    setContentScale(scale);
+    move(place.topLeft());
 }
 
 void Window::makeKeyAndOrderFront() {
@@ -143,6 +174,14 @@ void Window::closeEvent(QCloseEvent* event) {
     // as the desktop asked, and its controller then sets the menu and the open flag right.
     QWidget::closeEvent(event);
     if (event->isAccepted() && desktopCloseHandler_) desktopCloseHandler_();
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    const bool closeKey = event->key() == Qt::Key_Escape || event->matches(QKeySequence::Close) ||
+                          (event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier);
+    if (!closeKey || !closeKeyHandler_) return QWidget::keyPressEvent(event);
+    event->accept();
+    closeKeyHandler_();
 }
 
 void Window::invalidateShadow() {
@@ -166,6 +205,7 @@ void Window::applyShape() {
         clearMask();
         return;
     }
+    radius *= contentScale_;
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), radius, radius);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
@@ -177,7 +217,7 @@ void Window::paintEvent(QPaintEvent*) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     double radius = 0;
     if (View* content = contentView(); content && content->layer() && content->layer()->masksToBounds())
-        radius = content->layer()->cornerRadius();
+        radius = content->layer()->cornerRadius() * contentScale_;
     painter.fillRect(rect(), Qt::transparent);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), radius, radius);

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include "platform/Geometry.h"
@@ -75,8 +77,16 @@ public:
     // Screen coordinates.
     Rect frame() const;
     void setFrameOrigin(Point origin);
-    // Places the window in the middle of the primary screen, a little above centre.
+    // Places the window a little above the middle of the free part of its screen (the one under
+    // the pointer, else the primary), made smaller where it would not fit there.
     virtual void center();
+    // How many pixels a point of the content takes: 1, or less where the window was made smaller
+    // to fit its screen. The window's size is its content size times this.
+    double contentScale() const { return contentScale_; }
+    void setContentScale(double scale);
+    // The scale at which content of that size fits the area (1 where it fits as it is), and the
+    // place of the window there: centred across, a third of the room above it.
+    static std::pair<double, QRect> fittedPlacement(Size content, const QRect& area);
 
     void makeKeyAndOrderFront();
     void orderOut();
@@ -86,9 +96,13 @@ public:
     // Runs after the desktop closed the window by itself (its close button, a key of the window
     // manager), so that its controller can do what its own close does.
     void setDesktopCloseHandler(std::function<void()> handler) { desktopCloseHandler_ = std::move(handler); }
+    // Runs on Escape and on the desktop's close shortcut (Ctrl+W) while the window has the keyboard;
+    // without a handler those keys do nothing.
+    void setCloseKeyHandler(std::function<void()> handler) { closeKeyHandler_ = std::move(handler); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -109,11 +123,13 @@ private:
     bool shadow_ = true;
     bool ignoresMouse_ = false;
     Size contentSize_;
+    double contentScale_ = 1;
     QPointer<QWidget> contentView_;
     QPointer<QObject> contentViewController_;
     int shadowInvalidations_ = 0;
     std::optional<QPoint> dragOffset_;
     std::function<void()> desktopCloseHandler_;
+    std::function<void()> closeKeyHandler_;
 };
 
 // A programming error that stops the process: the message on standard error, then abort.

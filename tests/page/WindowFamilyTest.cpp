@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include "support/SimSession.h"
@@ -93,7 +94,33 @@ TEST(DocumentTest, IsNeverWrittenOrRead) {
     }
 }
 
-class WindowOperationsTest : public SimSession {};
+// The three windows, each opened as the delegate opens it.
+struct FamilyMember {
+    const char* name;
+    std::function<void(AppDelegate&)> open;
+    std::function<FamilyWindowController*()> controller;
+};
+const FamilyMember members[] = {
+    {"Preferences", [](AppDelegate& d) { d.openPreferences(nullptr); },
+     [] { return preferencesDocument->preferencesWindowViewController().get(); }},
+    {"About", [](AppDelegate& d) { d.openAbout(nullptr); },
+     [] { return aboutDocument->aboutWindowViewController().get(); }},
+    {"Welcome", [](AppDelegate& d) { d.openWelcomeWindowAndDoc(); },
+     [] { return welcomeDocument->welcomeWindowViewController().get(); }},
+};
+
+class WindowOperationsTest : public SimSession {
+protected:
+    // Opens the member's window: the window, shown, or nullptr (with a failure said) when none is.
+    Window* openShown(const FamilyMember& member) {
+        member.open(*delegate);
+        FamilyWindowController* controller = member.controller();
+        Window* window = controller ? controller->window() : nullptr;
+        if (window && window->isVisible()) return window;
+        ADD_FAILURE() << member.name << " did not open";
+        return nullptr;
+    }
+};
 
 TEST_F(WindowOperationsTest, EachWindowOpensWithItsPageUnderTheCloseDiscOnTop) {
     startWith({KeyCode::Command, KeyCode::Control});
@@ -160,28 +187,11 @@ TEST_F(WindowOperationsTest, EachWindowOpensWithItsPageUnderTheCloseDiscOnTop) {
 // the flag cleared, the menu items free, and the window can be opened again.
 TEST_F(WindowOperationsTest, AWindowTheDesktopClosesFreesTheMenuAsTheCloseDiscDoes) {
     startWith({KeyCode::Command, KeyCode::Control});
-    struct Case {
-        const char* name;
-        std::function<void()> open;
-        std::function<FamilyWindowController*()> controller;
-    };
-    const Case cases[] = {
-        {"Preferences", [&] { delegate->openPreferences(nullptr); },
-         [] { return preferencesDocument->preferencesWindowViewController().get(); }},
-        {"About", [&] { delegate->openAbout(nullptr); },
-         [] { return aboutDocument->aboutWindowViewController().get(); }},
-        {"Welcome", [&] { delegate->openWelcomeWindowAndDoc(); },
-         [] { return welcomeDocument->welcomeWindowViewController().get(); }},
-    };
-    for (const Case& c : cases) {
+    for (const FamilyMember& c : members) {
         SCOPED_TRACE(c.name);
         for (int round = 0; round < 2; ++round) {
-            c.open();
-            FamilyWindowController* controller = c.controller();
-            ASSERT_NE(controller, nullptr);
-            Window* window = controller->window();
+            Window* window = openShown(c);
             ASSERT_NE(window, nullptr);
-            ASSERT_TRUE(window->isVisible());
             ASSERT_TRUE(itemsDisabled());
 
             QCloseEvent close;
@@ -189,6 +199,43 @@ TEST_F(WindowOperationsTest, AWindowTheDesktopClosesFreesTheMenuAsTheCloseDiscDo
             EXPECT_FALSE(window->isVisible());
             EXPECT_FALSE(ownWindowOpen);
             EXPECT_TRUE(itemsEnabled());
+        }
+    }
+}
+
+// Each window says who it is: its own title and TARNO's icon. Escape and Ctrl+W close Preferences and
+// About as the close disc does; the Welcome pages are walked to their end and stay.
+TEST_F(WindowOperationsTest, EachWindowNamesItselfAndClosesByKeysAsTheDiscDoes) {
+    startWith({KeyCode::Command, KeyCode::Control});
+    // Title and whether the keys close it, for each member in turn.
+    const std::pair<const char*, bool> expected[] = {
+        {"TARNO Preferences", true}, {"About TARNO", true}, {"Welcome to TARNO", false}};
+    const QKeyEvent keys[] = {
+        {QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier},
+        {QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier},
+    };
+    for (std::size_t m = 0; m < std::size(members); ++m) {
+        const FamilyMember& c = members[m];
+        const auto [title, closesByKeys] = expected[m];
+        SCOPED_TRACE(title);
+        for (const QKeyEvent& key : keys) {
+            Window* window = openShown(c);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->windowTitle(), QString::fromUtf8(title));
+            EXPECT_FALSE(window->windowIcon().pixmap(32, 32).isNull()) << "no icon of TARNO's own";
+
+            // Other keys leave the window be.
+            QKeyEvent other(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &other);
+            EXPECT_TRUE(window->isVisible());
+
+            QKeyEvent press(key.type(), key.key(), key.modifiers());
+            QCoreApplication::sendEvent(window, &press);
+            EXPECT_EQ(window->isVisible(), !closesByKeys) << key.key();
+            EXPECT_EQ(ownWindowOpen, !closesByKeys);
+            EXPECT_EQ(itemsEnabled(), closesByKeys);
+            if (window->isVisible()) c.controller()->closeButton()->performClick();
+            ASSERT_FALSE(ownWindowOpen);
         }
     }
 }

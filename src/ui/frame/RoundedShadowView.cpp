@@ -21,7 +21,7 @@ void RoundedShadowView::setBorderShadow(const std::optional<Shadow>& shadow) {
 void RoundedShadowView::drawContent(QPainter& painter) {
     painter.save();
     if (!borderShadow_) borderShadow_ = Shadow{Color::black(), 20.0, {1.0, -1.0}};
-    const QRectF panel = QRectF(rect()).adjusted(10, 10, -10, -10);
+    const QRectF panel = drawingRect().adjusted(10, 10, -10, -10);
     QPainterPath path;
     path.addRoundedRect(panel, 10.0, 10.0);
     // The blur is drawn as rings of falling strength; the offset's y grows upwards.

@@ -49,7 +49,7 @@ Color WindowButton::fillColor() const {
 void WindowButton::drawContent(QPainter& painter) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(toQColor(fillColor()));
-    painter.drawEllipse(QRectF(rect()));
+    painter.drawEllipse(drawingRect());
     if (layer()) {
         layer()->setBorderWidth(0);
         layer()->setShadowColor(Color::clear());

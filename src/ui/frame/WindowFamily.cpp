@@ -39,21 +39,27 @@ void FamilyWindow::setupContentView() {
 }
 
 PreferencesWindow::PreferencesWindow(const Rect&, std::uint64_t, BackingStoreType, bool)
-    : FamilyWindow(contentSize, Color::clear()) {}
+    : FamilyWindow(contentSize, Color::clear()) {
+    setWindowTitle(QStringLiteral("TARNO Preferences"));
+}
 
 PreferencesWindow::PreferencesWindow(const Coder&) : FamilyWindow(contentSize, Color::clear()) {
     fatalError("init(coder:) has not been implemented");
 }
 
 AboutWindow::AboutWindow(const Rect&, std::uint64_t, BackingStoreType, bool)
-    : FamilyWindow(contentSize, Color::clear()) {}
+    : FamilyWindow(contentSize, Color::clear()) {
+    setWindowTitle(QStringLiteral("About TARNO"));
+}
 
 AboutWindow::AboutWindow(const Coder&) : FamilyWindow(contentSize, Color::clear()) {
     fatalError("init(coder:) has not been implemented");
 }
 
 WelcomeWindow::WelcomeWindow(const Rect&, std::uint64_t, BackingStoreType, bool)
-    : FamilyWindow(contentSize, backgroundColorValue()) {}
+    : FamilyWindow(contentSize, backgroundColorValue()) {
+    setWindowTitle(QStringLiteral("Welcome to TARNO"));
+}
 
 WelcomeWindow::WelcomeWindow(const Coder&) : FamilyWindow(contentSize, backgroundColorValue()) {
     fatalError("init(coder:) has not been implemented");
@@ -84,6 +90,12 @@ void FamilyWindowController::windowDidLoad() {
     if (closeButton_) {
         closeButton_->setTarget(this);
         closeButton_->setAction("close");
+    }
+    // Escape and Ctrl+W do what the close disc does, where the window closes by keys.
+    if (window() && closesByKeys()) {
+        window()->setCloseKeyHandler([disc = QPointer<WindowButton>(closeButton_)] {
+            if (disc) disc->performClick();
+        });
     }
 }
 

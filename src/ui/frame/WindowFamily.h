@@ -80,6 +80,8 @@ public slots:
 protected:
     // An empty colour name gives the close disc its usual black.
     FamilyWindowController(Size contentSize, const QString& closeColor);
+    // Whether Escape and Ctrl+W close the window as the close disc does.
+    virtual bool closesByKeys() const { return true; }
     static QString whiteCloseDisc() { return QStringLiteral("whiteColor"); }
     // Builds a new window of the family around a new page and shows it.
     void openFamilyWindow(Window* window, std::shared_ptr<ViewController> page);
@@ -153,6 +155,10 @@ public:
 
     WelcomeVC* welcomeVc() const { return page(); }
     virtual void setWelcomeVc(std::shared_ptr<WelcomeVC> page) { setPage(std::move(page)); }
+
+protected:
+    // The pages are walked to their end; a stray Escape does not end the Welcome.
+    bool closesByKeys() const override { return false; }
 
 public slots:
     // The Welcome window opens under the same name as the About window.
