@@ -233,7 +233,7 @@ TEST_F(PreferencesTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
     EXPECT_TRUE(defaults().boolForKey(QStringLiteral("LoadsOnStartup")));
     EXPECT_EQ(page->launchButton()->image()->name, QStringLiteral("launchAtStartOn"));
 
-    // The next opening shows the stored choice.
+    // The next opening shows the entry that is there.
     preferencesDocument->preferencesWindowViewController()->close();
     page = openPreferences();
     EXPECT_EQ(page->launchButton()->state(), 1);
