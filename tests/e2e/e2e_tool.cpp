@@ -24,6 +24,9 @@
 //   panel LOG top|bottom|left|right SIZE     a dock along that edge reserving SIZE pixels; writes
 //                                            "window 0x.." to LOG
 //   strut WINDOW top|bottom|left|right SIZE  moves the dock WINDOW to that edge and reserves SIZE
+//   xsettings MS                             an XSETTINGS manager whose Net/DoubleClickTime is MS;
+//                                            each line on standard input sets a new one; prints
+//                                            "xsettings MS" once each is published
 // SPDX-License-Identifier: MIT
 #include <chrono>
 #include <cstdio>
@@ -397,6 +400,58 @@ int runPanel(const char* logPath, Edge edge, int size) {
 
 }  // namespace
 
+// The XSETTINGS property holding one integer setting, little-endian.
+std::vector<std::uint8_t> xsettingsBytes(const std::string& name, std::uint32_t serial, std::int32_t value) {
+    std::vector<std::uint8_t> bytes;
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    bytes = {0, 0, 0, 0};
+    u32(serial);
+    u32(1);
+    bytes.push_back(0);  // an integer
+    bytes.push_back(0);
+    bytes.push_back(std::uint8_t(name.size()));
+    bytes.push_back(std::uint8_t(name.size() >> 8));
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    while (bytes.size() % 4) bytes.push_back(0);
+    u32(serial);
+    u32(std::uint32_t(value));
+    return bytes;
+}
+
+int runXSettings(std::int32_t value) {
+    const xcb_window_t window = xcb_generate_id(conn);
+    xcb_create_window(conn, 0, window, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0,
+                      nullptr);
+    const xcb_atom_t settings = atom("_XSETTINGS_SETTINGS");
+    const xcb_atom_t selection = atom("_XSETTINGS_S0");
+    std::uint32_t serial = 0;
+    const auto publish = [&](std::int32_t ms) {
+        const auto bytes = xsettingsBytes("Net/DoubleClickTime", ++serial, ms);
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, window, settings, settings, 8, std::uint32_t(bytes.size()),
+                            bytes.data());
+        std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
+        std::printf("xsettings %d\n", ms);
+        std::fflush(stdout);
+    };
+    publish(value);
+    xcb_set_selection_owner(conn, window, selection, XCB_CURRENT_TIME);
+    xcb_client_message_event_t manager{};
+    manager.response_type = XCB_CLIENT_MESSAGE;
+    manager.format = 32;
+    manager.window = root;
+    manager.type = atom("MANAGER");
+    manager.data.data32[0] = XCB_CURRENT_TIME;
+    manager.data.data32[1] = selection;
+    manager.data.data32[2] = window;
+    xcb_send_event(conn, 0, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&manager));
+    xcb_flush(conn);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) publish(std::atoi(line));
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(
@@ -507,6 +562,7 @@ int main(int argc, char** argv) {
         roundTrip();
         return 0;
     }
+    if (command == "xsettings" && argc >= 3) return runXSettings(std::atoi(argv[2]));
     if (command == "grabbed") {
         auto* reply = xcb_grab_keyboard_reply(
             conn, xcb_grab_keyboard(conn, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),

@@ -75,7 +75,7 @@ void X11Desktop::Impl::internAtoms() {
         {&Atoms::wmChangeState, "WM_CHANGE_STATE"},      {&Atoms::wmState, "WM_STATE"},
         {&Atoms::wmClientLeader, "WM_CLIENT_LEADER"},    {&Atoms::gtkFrameExtents, "_GTK_FRAME_EXTENTS"},
         {&Atoms::xsettingsSelection, xsettings.c_str()}, {&Atoms::xsettingsSettings, "_XSETTINGS_SETTINGS"},
-        {&Atoms::instanceSelection, instance.c_str()},
+        {&Atoms::instanceSelection, instance.c_str()},   {&Atoms::manager, "MANAGER"},
     };
     // All requests first, EWMH's among them, then all replies: one round trip for the lot.
     std::vector<xcb_intern_atom_cookie_t> cookies;

@@ -33,6 +33,7 @@
 #include "platform/x11/InstanceRequests.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11Geometry.h"
+#include "platform/x11/X11Refresh.h"
 #include "platform/x11/XkbKeyboard.h"
 
 namespace tarno {
@@ -135,7 +136,7 @@ struct X11Desktop::Impl {
     // Atoms beyond EWMH's (those live in `ewmh`).
     struct Atoms {
         xcb_atom_t wmChangeState, wmState, wmClientLeader, gtkFrameExtents, xsettingsSelection, xsettingsSettings,
-            instanceSelection;
+            instanceSelection, manager;
     } atoms{};
     // _GTK_WORKAREAS_D<n> by desktop number, interned when first needed.
     std::map<std::uint32_t, xcb_atom_t> gtkWorkAreaAtoms;
@@ -290,6 +291,11 @@ struct X11Desktop::Impl {
     void takeMonitorsAnswer();
     // The free part of the monitor holding a target, read again where the target lies on none.
     RootRect freeAreaFor(const RootRect& target);
+    // What each monitor shows and how often, for a drag's pace; read again after RandR's notices.
+    std::vector<ScanOut> scanOuts;
+    bool scanOutsKnown = false;
+    void readScanOuts();
+    std::int64_t dragMoveInterval(const RootRect& window);
     void ensureMonitors();
     void ensureFreeAreas();
     std::vector<RootRect> readMonitors();
@@ -400,7 +406,7 @@ struct X11Desktop::Impl {
     std::map<xcb_window_t, QueuedFrame> queuedFrames;
     void queueFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
                     std::optional<std::pair<int, int>> size);
-    // Paced: during a drag, a window's moves go out at most one per DragMoveIntervalMs, the newest
+    // Paced: during a drag, a window's moves go out at most once a frame of its monitor, the newest
     // position each time; the ones held back wait in queuedFrames (where reads see them) for the
     // next event or for heldFramesTimer. Otherwise everything queued goes out now.
     enum class Pacing { Now, Paced };
@@ -433,7 +439,13 @@ struct X11Desktop::Impl {
     void deliver(Event event);
     void deliverToMonitors(const Event& event);
     void deliverTimeoutNotice();
-    std::int64_t doubleClickTime();
+    // The desktop's double-click time, kept from its XSETTINGS manager, whose changes (a new
+    // value, a new manager, none) are followed by their events.
+    std::int64_t doubleClickMs = 0;
+    xcb_window_t xsettingsOwner = XCB_NONE;
+    void followXSettings();
+    bool handleXSettingsEvent(const xcb_generic_event_t* event);
+    std::int64_t doubleClickTime() const { return doubleClickMs; }
     std::pair<int, int> pointerRoot();
     bool monitorsWant(EventType type) const;
 

@@ -42,6 +42,8 @@ void X11Desktop::Impl::setUpInput() {
         }
     }
     if (std::string error; !keyboard.open(conn, error)) qCWarning(lcTarno, "%s", error.c_str());
+    followXSettings();
+    readScanOuts();
     // Root properties tell when the window manager, the active window or the work areas change;
     // its structure notices carry a new tray host's MANAGER message.
     selectEvents(root, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
@@ -167,7 +169,7 @@ void X11Desktop::Impl::processEvents(Reading reading) {
 
 void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
     const int type = event->response_type & 0x7f;
-    if (handleInstanceEvent(event) || handleTrayHostEvent(event)) return;
+    if (handleInstanceEvent(event) || handleTrayHostEvent(event) || handleXSettingsEvent(event)) return;
     switch (type) {
         case 0:
             reportError(reinterpret_cast<xcb_generic_error_t*>(event));
@@ -266,9 +268,11 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
                 if (keyboard.handleEvent(event)) heldKeysStale = true;
                 return;
             }
-            if (haveRandr &&
-                (type == randrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrEventBase + XCB_RANDR_NOTIFY))
+            if (haveRandr && (type == randrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
+                              type == randrEventBase + XCB_RANDR_NOTIFY)) {
                 screenState.monitorsKnown = false;
+                scanOutsKnown = false;
+            }
             return;
     }
 }

@@ -1,4 +1,5 @@
-// XSETTINGS: the desktop's own settings (the double-click time) as a settings manager publishes them.
+// XSETTINGS: the desktop's own settings (the double-click time) as a settings manager publishes
+// them, kept and followed by the manager's events.
 // SPDX-License-Identifier: MIT
 #include "platform/x11/X11Settings.h"
 
@@ -56,16 +57,12 @@ constexpr std::int64_t DefaultDoubleClickMs = 400;
 
 }  // namespace
 
-std::int64_t doubleClickTime(xcb_connection_t* conn, xcb_atom_t selection, xcb_atom_t settings) {
+std::int64_t doubleClickTimeOf(xcb_connection_t* conn, xcb_window_t owner, xcb_atom_t settings) {
+    if (owner == XCB_NONE) return DefaultDoubleClickMs;
     xcb_generic_error_t* error = nullptr;
-    Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, selection), &error));
-    std::free(error);
-    if (!owner || owner->owner == XCB_NONE) return DefaultDoubleClickMs;
-    error = nullptr;
     Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(conn, xcb_get_property(conn, 0, owner->owner, settings, settings, 0, 65536), &error));
-    std::free(error);
+        xcb_get_property_reply(conn, xcb_get_property(conn, 0, owner, settings, settings, 0, 65536), &error));
+    std::free(error);  // a manager gone meanwhile: its end is on its way
     if (!reply || reply->format != 8) return DefaultDoubleClickMs;
     const auto* data = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
     const std::size_t length = std::size_t(xcb_get_property_value_length(reply.get()));
@@ -73,11 +70,55 @@ std::int64_t doubleClickTime(xcb_connection_t* conn, xcb_atom_t selection, xcb_a
     return value && *value > 0 ? *value : DefaultDoubleClickMs;
 }
 
+namespace {
+
+xcb_window_t selectionOwner(xcb_connection_t* conn, xcb_atom_t selection) {
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, selection), &error));
+    std::free(error);
+    return owner ? owner->owner : XCB_NONE;
+}
+
+}  // namespace
+
+std::int64_t doubleClickTime(xcb_connection_t* conn, xcb_atom_t selection, xcb_atom_t settings) {
+    return doubleClickTimeOf(conn, selectionOwner(conn, selection), settings);
+}
+
 }  // namespace x11
 
-// The desktop's own setting, when a settings manager publishes one.
-std::int64_t X11Desktop::Impl::doubleClickTime() {
-    return x11::doubleClickTime(conn, atoms.xsettingsSelection, atoms.xsettingsSettings);
+// Kept from the manager that runs now; its changes come as events (handleXSettingsEvent).
+void X11Desktop::Impl::followXSettings() {
+    xsettingsOwner = x11::selectionOwner(conn, atoms.xsettingsSelection);
+    // Its settings change as its property does; it ends with its window.
+    if (xsettingsOwner != XCB_NONE)
+        selectEvents(xsettingsOwner, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    doubleClickMs = x11::doubleClickTimeOf(conn, xsettingsOwner, atoms.xsettingsSettings);
+}
+
+bool X11Desktop::Impl::handleXSettingsEvent(const xcb_generic_event_t* event) {
+    const int type = event->response_type & 0x7f;
+    if (type == XCB_CLIENT_MESSAGE) {
+        // A new manager announces itself with a MANAGER message on the root window.
+        const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (message->window != root || message->type != atoms.manager ||
+            message->data.data32[1] != atoms.xsettingsSelection)
+            return false;
+        followXSettings();
+        return true;
+    }
+    if (xsettingsOwner == XCB_NONE) return false;
+    if (type == XCB_PROPERTY_NOTIFY) {
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (property->window != xsettingsOwner || property->atom != atoms.xsettingsSettings) return false;
+        followXSettings();
+        return true;
+    }
+    if (type == XCB_DESTROY_NOTIFY &&
+        reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == xsettingsOwner)
+        followXSettings();  // another may hold the selection already; else 400 ms
+    return false;
 }
 
 }  // namespace tarno

@@ -21,9 +21,6 @@ constexpr std::int64_t LandingDeadlineMs = 250;
 constexpr std::int64_t RewriteWindowMs = 500;
 // How long a window manager may take to iconify a window before it is taken to ignore the request.
 constexpr std::int64_t IconifyDeadlineMs = 2000;
-// A drag moves its window at most this often: the pointer may report 1,000 places a second, and
-// a move for each makes the window manager and the server do the work of each.
-constexpr std::int64_t DragMoveIntervalMs = 8;
 
 std::pair<int, int> originOf(const RootRect& r) {
     return {r.x, r.y};
@@ -519,9 +516,14 @@ void X11Desktop::Impl::flushFrames(Pacing pacing) {
     for (auto it = queuedFrames.begin(); it != queuedFrames.end();) {
         const bool dragMove = leftButtonHeld && it->second.position && !it->second.size;
         const auto known = windows.find(it->first);
-        if (dragMove && pacing == Pacing::Paced && known != windows.end() &&
-            now - known->second.lastDragMove < DragMoveIntervalMs) {
-            const std::int64_t left = DragMoveIntervalMs - (now - known->second.lastDragMove);
+        // A drag moves its window at most once a frame of its monitor: the pointer may report
+        // 1,000 places a second, and a move for each makes the window manager and the server do
+        // the work of each.
+        const std::int64_t interval = dragMove && pacing == Pacing::Paced && known != windows.end()
+                                          ? dragMoveInterval(visibleOf(known->second))
+                                          : 0;
+        if (interval > 0 && now - known->second.lastDragMove < interval) {
+            const std::int64_t left = interval - (now - known->second.lastDragMove);
             wait = wait < 0 ? left : std::min(wait, left);
             ++it;
             continue;
