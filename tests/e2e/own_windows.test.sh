@@ -31,11 +31,20 @@ geometry() {
 }
 # check_window TITLE: the window shown is named TITLE, carries TARNO's icon and class, and lies
 # inside the free part of the screen. Sets WINDOW and its X Y W H.
+# titled TITLE: TARNO's window shown under that title.
+titled() {
+    local id
+    for id in $(xdotool search --onlyvisible --class '^tarno$' 2>/dev/null); do
+        xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qxF "_NET_WM_NAME(UTF8_STRING) = \"$1\"" && { echo "$id"; return 0; }
+    done
+    return 1
+}
+has_icon() { xprop -id "$1" _NET_WM_ICON | grep -q 'Icon ('; }
 check_window() {
     wait_until "$WAIT" own_window >/dev/null || fail "no window of TARNO's was shown for $1"
-    WINDOW=$(own_window)
-    xprop -id "$WINDOW" _NET_WM_NAME | grep -qF "= \"$1\"" || fail "the window is not named $1: $(xprop -id "$WINDOW" _NET_WM_NAME)"
-    xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (' || fail "$1 has no icon of its own"
+    wait_until "$WAIT" titled "$1" >/dev/null || fail "no window is named $1: $(xprop -id "$(own_window)" _NET_WM_NAME)"
+    WINDOW=$(titled "$1")
+    wait_until "$WAIT" has_icon "$WINDOW" || fail "$1 has no icon of its own"
     local class
     class=$(sed -n 's/^StartupWMClass=//p' "$entry")
     xprop -id "$WINDOW" WM_CLASS | grep -qF "\"$class\"" ||
