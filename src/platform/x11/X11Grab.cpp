@@ -132,12 +132,13 @@ void X11Desktop::Impl::startWatch() {
         processEvents();
         if (!holding()) heartbeatTimer->stop();
     });
-    watchdog = std::thread([this] { watchdogLoop(); });
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         if (auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>()) qtConn = x11->connection();
         // Left to the process end, like the notifier.
         gui->installEventFilter(new PopupWatch(this));
     }
+    // Started once qtConn is known: the watchdog reads it.
+    watchdog = std::thread([this] { watchdogLoop(); });
     if (qtConn && keeper) {
         // A resource of Qt's connection, for the keeper to name it by.
         const xcb_pixmap_t resource = xcb_generate_id(qtConn);
