@@ -40,6 +40,40 @@ TEST(WindowFit, AWindowIsPlacedInsideTheAreaAndScaledDownOnlyWhereItMust) {
     }
 }
 
+// The free part comes from the desktop where it knows the screen: a panel on this monitor alone is
+// left out even where Qt's own idea of the free part has it.
+class DesktopFreeArea : public SimSession {};
+
+TEST_F(DesktopFreeArea, TheWindowOpensInsideWhatTheDesktopsPanelsLeaveFree) {
+    const QRect qtScreen = QGuiApplication::primaryScreen()->geometry();
+    if (QGuiApplication::primaryScreen()->devicePixelRatio() != 1.0) GTEST_SKIP() << "runs at 1x";
+    struct Case {
+        const char* what;
+        double left, right, top, bottom;  // the panels, in points
+    };
+    const Case cases[] = {
+        {"a tall panel at the bottom", 0, 0, 0, qtScreen.height() - 400.0},
+        {"panels left and top", 300, 0, 200, 0},
+        {"no panel", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetProcessState();
+        SimDesktop screened(settingsPath());
+        screened.addScreen({{0, 0, double(qtScreen.width()), double(qtScreen.height())}});
+        ASSERT_TRUE(screened.reserveScreenEdges(0, c.left, c.right, c.top, c.bottom));
+        installDesktop(&screened);
+        const QRect free(int(c.left), int(c.top), qtScreen.width() - int(c.left + c.right),
+                         qtScreen.height() - int(c.top + c.bottom));
+        std::unique_ptr<Window> window(new WelcomeWindow({}, 0, BackingStoreType::Buffered, false));
+        EXPECT_TRUE(free.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y() << " "
+                                                       << window->width() << "x" << window->height();
+        EXPECT_EQ(window->contentScale() < 1, free.height() < 459 || free.width() < 310);
+        window.reset();
+        installDesktop(sim.get());
+    }
+}
+
 // Run on a screen of 720x450 points (1440x900 pixels at 2x, tests/page/small-screen.json), where the
 // Welcome window's 459 points do not fit.
 class SmallScreen : public SimSession {
