@@ -186,6 +186,8 @@ void X11Desktop::Impl::tryGrab() {
         std::lock_guard lock(grabMutex);
         grabOnce();
     }
+    // Outside grabMutex: the watchdog takes it under its own.
+    heldChanged();
     if (keyboardGrabbed && !hadKeyboard) {
         // Armed by keys the grabbed keyboard may not hold (typed elsewhere, released unseen): what
         // it holds decides, and a grab no held chord explains is let go at once.
@@ -244,7 +246,6 @@ void X11Desktop::Impl::grabOnce() {
         }
     }
     if (keeper) keeper->grabbed = holding();
-    heldChanged();
 }
 
 void X11Desktop::Impl::releaseGrab() {
@@ -347,6 +348,8 @@ void X11Desktop::Impl::keeperEnded() {
     if (::waitpid(keeperPid, &status, WNOHANG) != keeperPid) status = 0;
     const pid_t ended = keeperPid;
     keeperPid = -1;
+    // A keeper ends of itself only once it closed TARNO's connections: that end is said there.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) processEvents();
     startKeeper();
     watchKeeper();
     if (keeperPid > 0)
