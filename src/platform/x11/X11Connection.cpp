@@ -1,6 +1,9 @@
 // The connection to the X display: opening it, the atoms (interned in one batch), the extensions,
-// and reading window properties.
+// the one sink for errors, property reads and the event masks the parts select.
 // SPDX-License-Identifier: MIT
+#include "platform/x11/X11Connection.h"
+
+#include <algorithm>
 #include <cstring>
 
 #include <poll.h>
@@ -10,105 +13,130 @@
 #include <xcb/xinput.h>
 
 #include "platform/Log.h"
-#include "platform/x11/X11DesktopImpl.h"
 
-namespace tarno {
+namespace tarno::x11 {
 
-void X11Desktop::Impl::open() {
+std::optional<std::vector<std::uint32_t>> values32Of(const xcb_get_property_reply_t* reply) {
+    if (!reply || reply->format != 32 || reply->type == XCB_NONE) return std::nullopt;
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    return std::vector<std::uint32_t>(data, data + count);
+}
+
+bool X11Connection::open() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if (wayland && *wayland)
-            connectionError =
+            error_ =
                 "tarno: this Wayland session offers no X11 display (DISPLAY is not set); "
                 "TARNO needs an X11 desktop";
         else
-            connectionError = "tarno: no X display: DISPLAY is not set";
-        return;
+            error_ = "tarno: no X display: DISPLAY is not set";
+        return false;
     }
-    displayName = display;
-    conn = xcb_connect(display, &screenNumber);
-    if (!conn || xcb_connection_has_error(conn)) {
-        connectionError = "tarno: cannot open the X display \"" + displayName + "\"";
-        if (conn) xcb_disconnect(conn);
-        conn = nullptr;
-        return;
+    displayName_ = display;
+    conn_ = xcb_connect(display, &screenNumber_);
+    owned_ = true;
+    if (!conn_ || xcb_connection_has_error(conn_)) {
+        error_ = "tarno: cannot open the X display \"" + displayName_ + "\"";
+        if (conn_) xcb_disconnect(conn_);
+        conn_ = nullptr;
+        return false;
     }
-    const xcb_setup_t* setup = xcb_get_setup(conn);
-    auto it = xcb_setup_roots_iterator(setup);
-    for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-    if (!it.rem) {
-        connectionError = "tarno: the X display \"" + displayName + "\" has no screen " + std::to_string(screenNumber);
-        xcb_disconnect(conn);
-        conn = nullptr;
-        return;
-    }
-    root = it.data->root;
-
-    internAtoms();
-    if (const char* trace = std::getenv("TARNO_X11_TRACE")) tracing = std::string(trace) == "1";
-
-    // XInput 2.2: the version this process speaks decides how raw events and grabs meet.
-    if (const auto* ext = xcb_get_extension_data(conn, &xcb_input_id); ext && ext->present) {
-        xiOpcode = ext->major_opcode;
-        Reply<xcb_input_xi_query_version_reply_t> version(
-            xcb_input_xi_query_version_reply(conn, xcb_input_xi_query_version(conn, 2, 2), nullptr));
-        if (version) {
-            xiMajor = version->major_version;
-            xiMinor = version->minor_version;
-        }
-    }
-    if (const auto* ext = xcb_get_extension_data(conn, &xcb_randr_id); ext && ext->present) {
-        Reply<xcb_randr_query_version_reply_t> version(
-            xcb_randr_query_version_reply(conn, xcb_randr_query_version(conn, 1, 5), nullptr));
-        haveRandr = version != nullptr;
-        randr15 = version && (version->major_version > 1 || version->minor_version >= 5);
-        randrEventBase = ext->first_event;
-    }
-    if (const auto* ext = xcb_get_extension_data(conn, &xcb_xinerama_id); ext && ext->present) haveXinerama = true;
+    return setUp();
 }
 
-void X11Desktop::Impl::internAtoms() {
-    const std::string xsettings = "_XSETTINGS_S" + std::to_string(screenNumber);
-    const std::string instance = "_TARNO_INSTANCE_S" + std::to_string(screenNumber);
+bool X11Connection::adopt(xcb_connection_t* connection, int screenNumber) {
+    conn_ = connection;
+    owned_ = false;
+    screenNumber_ = screenNumber;
+    if (const char* display = std::getenv("DISPLAY")) displayName_ = display;
+    return setUp();
+}
+
+bool X11Connection::setUp() {
+    const xcb_setup_t* setup = xcb_get_setup(conn_);
+    auto it = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screenNumber_ && it.rem; ++i) xcb_screen_next(&it);
+    if (!it.rem) {
+        error_ = "tarno: the X display \"" + displayName_ + "\" has no screen " + std::to_string(screenNumber_);
+        if (owned_) xcb_disconnect(conn_);
+        conn_ = nullptr;
+        return false;
+    }
+    root_ = it.data->root;
+
+    // Extension questions go out with the atoms: one round trip for all.
+    std::optional<Asked<xcb_input_xi_query_version_cookie_t>> xiVersion;
+    if (const auto* ext = xcb_get_extension_data(conn_, &xcb_input_id); ext && ext->present) {
+        xiOpcode_ = ext->major_opcode;
+        xiVersion = ask(xcb_input_xi_query_version(conn_, 2, 2));
+    }
+    std::optional<Asked<xcb_randr_query_version_cookie_t>> randrVersion;
+    if (const auto* ext = xcb_get_extension_data(conn_, &xcb_randr_id); ext && ext->present) {
+        randrEventBase_ = ext->first_event;
+        randrVersion = ask(xcb_randr_query_version(conn_, 1, 5));
+    }
+    if (const auto* ext = xcb_get_extension_data(conn_, &xcb_xinerama_id); ext && ext->present) haveXinerama_ = true;
+    internAtoms();
+    if (const char* trace = std::getenv("TARNO_X11_TRACE")) tracing_ = std::string(trace) == "1";
+
+    // XInput 2.2: the version this process speaks decides how raw events and grabs meet.
+    if (xiVersion)
+        if (const auto version = xiVersion->take(xcb_input_xi_query_version_reply)) {
+            xiMajor_ = version->major_version;
+            xiMinor_ = version->minor_version;
+        }
+    if (randrVersion) {
+        const auto version = randrVersion->take(xcb_randr_query_version_reply);
+        haveRandr_ = version != nullptr;
+        randr15_ = version && (version->major_version > 1 || version->minor_version >= 5);
+    }
+    return true;
+}
+
+void X11Connection::internAtoms() {
+    const std::string screen = std::to_string(screenNumber_);
+    const std::string xsettings = "_XSETTINGS_S" + screen;
+    const std::string instance = "_TARNO_INSTANCE_S" + screen;
+    const std::string tray = "_NET_SYSTEM_TRAY_S" + screen;
     const std::pair<xcb_atom_t Atoms::*, const char*> names[] = {
         {&Atoms::wmChangeState, "WM_CHANGE_STATE"},      {&Atoms::wmState, "WM_STATE"},
         {&Atoms::wmClientLeader, "WM_CLIENT_LEADER"},    {&Atoms::gtkFrameExtents, "_GTK_FRAME_EXTENTS"},
         {&Atoms::xsettingsSelection, xsettings.c_str()}, {&Atoms::xsettingsSettings, "_XSETTINGS_SETTINGS"},
-        {&Atoms::instanceSelection, instance.c_str()},   {&Atoms::manager, "MANAGER"},
+        {&Atoms::instanceSelection, instance.c_str()},   {&Atoms::instanceRequest, "_TARNO_REQUEST"},
+        {&Atoms::traySelection, tray.c_str()},
     };
-    // All requests first, EWMH's among them, then all replies: one round trip for the lot.
-    std::vector<xcb_intern_atom_cookie_t> cookies;
+    // All requests first, EWMH's among them (MANAGER too), then all replies: one round trip for the lot.
+    std::vector<Asked<xcb_intern_atom_cookie_t>> asked;
     for (const auto& [member, name] : names)
-        cookies.push_back(xcb_intern_atom(conn, 0, std::uint16_t(std::strlen(name)), name));
-    xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(conn, &ewmh);
-    for (std::size_t i = 0; i < cookies.size(); ++i) {
-        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(conn, cookies[i], nullptr));
-        atoms.*names[i].first = reply ? reply->atom : XCB_NONE;
+        asked.push_back(ask(xcb_intern_atom(conn_, 0, std::uint16_t(std::strlen(name)), name)));
+    xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(conn_, &ewmh_);
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const auto reply = asked[i].take(xcb_intern_atom_reply);
+        atoms_.*names[i].first = reply ? reply->atom : XCB_NONE;
     }
-    ewmhReady = ewmhCookies && xcb_ewmh_init_atoms_replies(&ewmh, ewmhCookies, nullptr);
+    xcb_generic_error_t* error = nullptr;
+    ewmhReady_ = ewmhCookies && xcb_ewmh_init_atoms_replies(&ewmh_, ewmhCookies, &error);
+    report(error);
+    std::free(error);
 }
 
-xcb_atom_t X11Desktop::Impl::gtkWorkAreasAtom(std::uint32_t desktop) {
-    if (auto known = gtkWorkAreaAtoms.find(desktop); known != gtkWorkAreaAtoms.end()) return known->second;
-    const std::string name = "_GTK_WORKAREAS_D" + std::to_string(desktop);
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, std::uint16_t(name.size()), name.c_str()), nullptr));
-    return gtkWorkAreaAtoms[desktop] = reply ? reply->atom : XCB_NONE;
+xcb_atom_t X11Connection::lateAtom(const std::string& name) {
+    if (auto known = lateAtoms_.find(name); known != lateAtoms_.end()) return known->second;
+    const auto reply =
+        ask(xcb_intern_atom(conn_, 0, std::uint16_t(name.size()), name.c_str())).take(xcb_intern_atom_reply);
+    return lateAtoms_[name] = reply ? reply->atom : XCB_NONE;
 }
 
-X11Desktop::Impl::~Impl() {
-    {
-        std::lock_guard lock(watchdogMutex);
-        watchdogStop = true;
-    }
-    watchdogWake.notify_all();
-    if (watchdog.joinable()) watchdog.join();
-    // The Qt objects may outlive the application object at exit; they are left to the process end.
-    (void)notifier.release();
-    (void)heartbeatTimer.release();
-    if (ewmhReady) xcb_ewmh_connection_wipe(&ewmh);
-    if (conn) xcb_disconnect(conn);
+bool X11Connection::isLateAtom(xcb_atom_t atom) const {
+    return std::any_of(lateAtoms_.begin(), lateAtoms_.end(), [&](const auto& entry) { return entry.second == atom; });
+}
+
+X11Connection::~X11Connection() {
+    if (ewmhReady_) xcb_ewmh_connection_wipe(&ewmh_);
+    if (conn_ && owned_) xcb_disconnect(conn_);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -123,103 +151,74 @@ bool isVanishedWindow(const xcb_generic_error_t* error) {
 
 }  // namespace
 
-void X11Desktop::Impl::reportError(const xcb_generic_error_t* error) const {
+void X11Connection::report(const xcb_generic_error_t* error) const {
     if (!error || isVanishedWindow(error)) return;
-    if (!reportedErrors.insert({error->major_code, error->error_code}).second) return;
+    if (!reportedErrors_.insert({error->major_code, error->error_code}).second) return;
     qCWarning(lcTarno, "the X server refused a request (request %d.%d, error %d)", error->major_code, error->minor_code,
               error->error_code);
 }
 
-void X11Desktop::Impl::takeError(xcb_generic_error_t* error) const {
-    reportError(error);
-    std::free(error);
-}
-
-bool X11Desktop::Impl::waitReadable(int timeoutMs) const {
-    pollfd descriptor{xcb_get_file_descriptor(conn), POLLIN, 0};
+bool X11Connection::waitReadable(int timeoutMs) const {
+    pollfd descriptor{xcb_get_file_descriptor(conn_), POLLIN, 0};
     return ::poll(&descriptor, 1, std::max(0, timeoutMs)) > 0;
 }
 
 // ------------------------------------------------------------------------------------------------
-// Properties
+// Properties and selections
 
-std::optional<std::vector<std::uint32_t>> X11Desktop::Impl::cardinals(xcb_window_t window, xcb_atom_t property,
-                                                                      xcb_atom_t type) const {
-    return takeCardinals(askProperty(window, property, type));
-}
-
-std::optional<std::vector<std::uint32_t>> X11Desktop::Impl::takeCardinals(xcb_get_property_cookie_t cookie) const {
-    xcb_generic_error_t* error = nullptr;
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(conn, cookie, &error));
-    takeError(error);
-    if (!reply || reply->format != 32 || reply->type == XCB_NONE) return std::nullopt;
-    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::vector<std::uint32_t>(data, data + count);
-}
-
-std::optional<xcb_window_t> X11Desktop::Impl::windowProperty(xcb_window_t window, xcb_atom_t property) const {
-    auto values = cardinals(window, property, XCB_ATOM_WINDOW);
+std::optional<xcb_window_t> X11Connection::windowProperty(xcb_window_t window, xcb_atom_t property) const {
+    auto values = values32(window, property, XCB_ATOM_WINDOW);
     if (!values || values->empty() || (*values)[0] == XCB_NONE) return std::nullopt;
     return (*values)[0];
 }
 
-const X11Desktop::Impl::WindowManager& X11Desktop::Impl::windowManager() {
-    // Kept only while the event loop hears of changes.
-    if (wm.known && started) return wm;
-    auto checkCookie = askProperty(root, ewmh._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW);
-    auto supportedCookie = askProperty(root, ewmh._NET_SUPPORTED, XCB_ATOM_ATOM);
-    auto rootsCookie = askProperty(root, ewmh._NET_VIRTUAL_ROOTS, XCB_ATOM_WINDOW);
-    const auto checkValue = takeCardinals(checkCookie);
-    const auto supported = takeCardinals(supportedCookie);
-    const auto roots = takeCardinals(rootsCookie);
-    const WindowManager before = wm;
-    wm = {};
-    wm.known = true;
-    if (checkValue && !checkValue->empty() && (*checkValue)[0] != XCB_NONE) {
-        // A stale property left by a window manager gone names a window that does not name itself.
-        const auto self = windowProperty((*checkValue)[0], ewmh._NET_SUPPORTING_WM_CHECK);
-        if (self && *self == (*checkValue)[0]) wm.check = *self;
-    }
-    if (supported) wm.supported.assign(supported->begin(), supported->end());
-    // Asked at every window read and write: answered once here.
-    const auto lists = [&](xcb_atom_t atom) {
-        return std::find(wm.supported.begin(), wm.supported.end(), atom) != wm.supported.end();
-    };
-    wm.listsFrameExtents = lists(ewmh._NET_FRAME_EXTENTS);
-    wm.listsMoveResize = lists(ewmh._NET_MOVERESIZE_WINDOW);
-    if (roots) wm.virtualRoots.assign(roots->begin(), roots->end());
-    // Another window manager may take requests in other ways: learn them again.
-    if (before.known && before.check != wm.check) habits = {};
-    return wm;
+xcb_window_t X11Connection::selectionOwner(xcb_atom_t selection) const {
+    const auto owner = ask(xcb_get_selection_owner(conn_, selection)).take(xcb_get_selection_owner_reply);
+    return owner ? owner->owner : XCB_NONE;
 }
 
-bool X11Desktop::Impl::waitForWindowManager(int timeoutMs) {
-    const std::int64_t deadline = nowMs() + timeoutMs;
-    // The root's properties say when one comes up; nothing is asked until then.
-    selectEvents(root, XCB_EVENT_MASK_PROPERTY_CHANGE);
-    xcb_flush(conn);
-    wm.known = false;
-    while (!windowManager().check) {
-        bool changed = false;
-        while (!changed) {
-            while (auto* event = xcb_poll_for_event(conn)) {
-                if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-                    const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
-                    changed = changed || property->atom == ewmh._NET_SUPPORTING_WM_CHECK ||
-                              property->atom == ewmh._NET_SUPPORTED;
-                }
-                std::free(event);
-            }
-            if (xcb_connection_has_error(conn)) return false;
-            if (changed) break;
-            const std::int64_t left = deadline - nowMs();
-            if (left <= 0) return false;
-            waitReadable(int(left));
-        }
-        wm.known = false;
-    }
-    return true;
+void X11Connection::sync() const {
+    ask(xcb_get_input_focus(conn_)).take(xcb_get_input_focus_reply);
 }
 
-}  // namespace tarno
+// ------------------------------------------------------------------------------------------------
+// Event masks
+
+void X11Connection::select(xcb_window_t window, Interest who, std::uint32_t mask) {
+    auto& wants = interests_[window];
+    if (mask)
+        wants[who] = mask;
+    else
+        wants.erase(who);
+    std::uint32_t combined = 0;
+    for (const auto& [interest, wanted] : wants) combined |= wanted;
+    if (wants.empty()) interests_.erase(window);
+    auto [entry, added] = selected_.try_emplace(window, combined);
+    if (!added && entry->second == combined) return;
+    entry->second = combined;
+    if (!combined) {
+        selected_.erase(entry);
+        if (added) return;  // nothing was selected, nothing is
+    }
+    xcb_change_window_attributes(conn_, window, XCB_CW_EVENT_MASK, &combined);
+}
+
+void X11Connection::add(xcb_window_t window, Interest who, std::uint32_t mask) {
+    const auto wants = interests_.find(window);
+    std::uint32_t had = 0;
+    if (wants != interests_.end())
+        if (const auto it = wants->second.find(who); it != wants->second.end()) had = it->second;
+    if ((had | mask) != had || selected_.find(window) == selected_.end()) select(window, who, had | mask);
+}
+
+void X11Connection::forget(xcb_window_t window) {
+    interests_.erase(window);
+    selected_.erase(window);
+}
+
+std::uint32_t X11Connection::selected(xcb_window_t window) const {
+    const auto it = selected_.find(window);
+    return it == selected_.end() ? 0 : it->second;
+}
+
+}  // namespace tarno::x11

@@ -38,6 +38,32 @@ int windowManagerWaitSeconds() {
 
 }  // namespace
 
+void X11Desktop::Impl::open() {
+    if (!x.open()) return;
+    conn = x.conn();
+    root = x.root();
+    displayName = x.displayName();
+    screens = std::make_unique<ScreenCache>(x, events);
+    windows = std::make_unique<WindowCache>(x, events, *screens, [this] { return leftButtonHeld; });
+    tray = std::make_unique<TrayWatcher>(x, events);
+    events.want(instancePart, {XCB_CLIENT_MESSAGE, XCB_SELECTION_CLEAR});
+    events.want(settingsPart, {XCB_CLIENT_MESSAGE, XCB_PROPERTY_NOTIFY, XCB_DESTROY_NOTIFY});
+    events.want(*this, {XCB_KEY_PRESS, XCB_KEY_RELEASE, XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE, XCB_MOTION_NOTIFY,
+                        XCB_GE_GENERIC});
+}
+
+X11Desktop::Impl::~Impl() {
+    {
+        std::lock_guard lock(watchdogMutex);
+        watchdogStop = true;
+    }
+    watchdogWake.notify_all();
+    if (watchdog.joinable()) watchdog.join();
+    // The Qt objects may outlive the application object at exit; they are left to the process end.
+    (void)notifier.release();
+    (void)heartbeatTimer.release();
+}
+
 X11Desktop::X11Desktop() : d(std::make_unique<Impl>()) {
     d->open();
     if (d->conn) d->startKeeper();
@@ -49,7 +75,7 @@ bool X11Desktop::connected() const {
     return d->conn != nullptr;
 }
 const std::string& X11Desktop::connectionError() const {
-    return d->connectionError;
+    return d->x.error();
 }
 
 void X11Desktop::start() {
@@ -58,7 +84,7 @@ void X11Desktop::start() {
     // the user reads one line.
     x11::sayLostDisplayInTarnosWords();
     d->setUpInput();
-    d->started = true;
+    d->events.setListening(true);
     d->heartbeat = nowMs();
     d->notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(d->conn), QSocketNotifier::Read);
     QObject::connect(d->notifier.get(), &QSocketNotifier::activated, [this] { d->processEvents(); });
@@ -68,7 +94,7 @@ void X11Desktop::start() {
                          [this] { d->processEvents(Impl::Reading::QueuedOnly); });
     d->startWatch();
     // What the first action will read, read now.
-    d->prefetch();
+    d->windows->prefetch();
     xcb_flush(d->conn);
 }
 
@@ -85,7 +111,7 @@ void X11Desktop::terminate(QObject* sender) {
                                   Q_ARG(QObject*, sender));
     if (d->conn) {
         d->releaseGrab();
-        std::free(xcb_get_input_focus_reply(d->conn, xcb_get_input_focus(d->conn), nullptr));
+        d->x.sync();
     }
     flushDiagnostics();
     std::cout.flush();
@@ -111,7 +137,7 @@ bool X11Desktop::activateIgnoringOtherApps() {
 std::shared_ptr<EventTap> X11Desktop::createEventTap(EventTapLocation, EventTapPlacement, EventTapOptions options,
                                                      EventMask mask, EventTapCallBack callback, void* userInfo) {
     if (!d->conn || !callback) return nullptr;
-    if (d->xiMajor < 2 || (d->xiMajor == 2 && d->xiMinor < 2)) return nullptr;
+    if (!d->x.hasXInput22()) return nullptr;
     auto tap = std::make_shared<X11EventTap>();
     tap->mask = mask;
     tap->callback = callback;
@@ -145,7 +171,7 @@ void X11Desktop::setInputCaptured(bool captured) {
     if (!d->conn) return;
     if (captured != d->captured) d->grabRefusalReported = false;
     // A snap may follow: what the server says of the monitors now is here by then.
-    if (captured && !d->captured) d->askMonitorsAgain();
+    if (captured && !d->captured) d->screens->askMonitorsAgain();
     d->captured = captured;
     d->updateGrab();
     d->updateRawMotion();
@@ -168,24 +194,25 @@ Point X11Desktop::mouseLocation() const {
     if (!d->conn) return {};
     // During an event, where that event happened; otherwise where the pointer is now.
     const auto [x, y] = d->pointerRoot();
-    return d->toScreen(x, y, d->primaryRect());
+    return toScreen(x, y, d->primaryRect());
 }
 
 StatusItem& X11Desktop::systemStatusItem() {
     if (!d->statusItem) {
         // The host is followed first, so that the item knows at once whether one is there.
-        d->watchTrayHost([this] {
-            if (d->statusItem) d->statusItem->trayHostChanged();
-        });
-        d->statusItem = std::make_unique<TrayStatusItem>([this] { return d->trayOwner != XCB_NONE; });
+        if (d->tray)
+            d->tray->watch([this] {
+                if (d->statusItem) d->statusItem->trayHostChanged();
+            });
+        d->statusItem = std::make_unique<TrayStatusItem>([this] { return d->tray && d->tray->hostPresent(); });
     }
     return *d->statusItem;
 }
 
 std::optional<std::vector<Screen>> X11Desktop::screens() const {
     if (!d->conn) return std::nullopt;
-    d->ensureFreeAreas();
-    const auto& rects = d->screenState.monitors;
+    const auto& free = d->screens->freeAreas();
+    const auto& rects = d->screens->monitors();
     if (rects.empty()) return std::nullopt;
     const RootRect& primary = rects.front();
     const auto inScreenCoordinates = [&](const RootRect& r) {
@@ -196,8 +223,7 @@ std::optional<std::vector<Screen>> X11Desktop::screens() const {
     for (std::size_t i = 0; i < rects.size(); ++i) {
         Screen screen;
         screen.frame = inScreenCoordinates(rects[i]);
-        if (i < d->screenState.free.size() && d->screenState.free[i] != rects[i])
-            screen.visibleFrame = inScreenCoordinates(d->screenState.free[i]);
+        if (i < free.size() && free[i] != rects[i]) screen.visibleFrame = inScreenCoordinates(free[i]);
         list.push_back(screen);
     }
     return list;
@@ -216,29 +242,27 @@ namespace {
 x11::DisplayLacks whatTheDisplayLacks(X11Desktop::Impl& d) {
     x11::DisplayLacks lacks;
     if (d.conn && !xcb_connection_has_error(d.conn)) {
-        Reply<xcb_get_input_focus_reply_t> focus(
-            xcb_get_input_focus_reply(d.conn, xcb_get_input_focus(d.conn), nullptr));
-        lacks.answer = focus == nullptr;
+        lacks.answer = d.x.ask(xcb_get_input_focus(d.conn)).take(xcb_get_input_focus_reply) == nullptr;
     } else {
         lacks.answer = true;
     }
     if (lacks.answer) return lacks;
-    if (d.xiMajor < 2 || (d.xiMajor == 2 && d.xiMinor < 2)) {
+    if (!d.x.hasXInput22()) {
         lacks.xinput = true;
-        if (d.xiOpcode) {
-            lacks.xiMajor = d.xiMajor;
-            lacks.xiMinor = d.xiMinor;
+        if (d.x.xiOpcode()) {
+            lacks.xiMajor = d.x.xiMajor();
+            lacks.xiMinor = d.x.xiMinor();
         }
     }
-    if (!d.supportingWmWindow() && !d.waitedForWindowManager) {
+    if (!d.windows->supportingWmWindow() && !d.waitedForWindowManager) {
         d.waitedForWindowManager = true;
         const int seconds = windowManagerWaitSeconds();
         if (seconds > 0) {
             qCWarning(lcTarno, "no EWMH window manager runs yet; waiting up to %d s for one", seconds);
-            d.waitForWindowManager(seconds * 1000);
+            d.windows->waitForWindowManager(seconds * 1000);
         }
     }
-    lacks.windowManager = !d.supportingWmWindow();
+    lacks.windowManager = !d.windows->supportingWmWindow();
     return lacks;
 }
 
@@ -297,9 +321,9 @@ PermissionAlertText x11::permissionAlertText(const DisplayLacks& lacks) {
 
 std::optional<pid_type> X11Desktop::frontmostApplicationPid() const {
     if (!d->conn) return std::nullopt;
-    auto active = d->activeWindow();
+    auto active = d->windows->activeWindow();
     if (!active) return std::nullopt;
-    return d->pidOfWindow(*active);
+    return d->windows->pidOfWindow(*active);
 }
 
 ElementRef X11Desktop::createApplicationElement(pid_type pid) {
@@ -308,9 +332,10 @@ ElementRef X11Desktop::createApplicationElement(pid_type pid) {
 
 ElementRef X11Desktop::activeWindowElement() const {
     if (!d->conn) return nullptr;
-    auto active = d->activeWindow();
+    auto active = d->windows->activeWindow();
     if (!active) return nullptr;
-    return std::make_shared<X11Element>(X11Element::Kind::Window, d->pidOfWindow(*active).value_or(0), *active);
+    return std::make_shared<X11Element>(X11Element::Kind::Window, d->windows->pidOfWindow(*active).value_or(0),
+                                        *active);
 }
 
 AXError X11Desktop::copyAttributeValue(const ElementRef& element, const std::string& attribute,
@@ -321,7 +346,7 @@ AXError X11Desktop::copyAttributeValue(const ElementRef& element, const std::str
     if (!d->conn) return AXError::CannotComplete;
     if (e->kind() == X11Element::Kind::Application) {
         if (attribute == AXAttribute::FocusedWindow) {
-            auto window = d->focusedWindowOf(e->pid());
+            auto window = d->windows->focusedWindowOf(e->pid());
             if (!window) return AXError::NoValue;
             value = Value::element(std::make_shared<X11Element>(X11Element::Kind::Window, e->pid(), *window));
             return AXError::Success;
@@ -333,45 +358,28 @@ AXError X11Desktop::copyAttributeValue(const ElementRef& element, const std::str
         return AXError::AttributeUnsupported;
     }
     const xcb_window_t window = e->window();
-    if (attribute == AXAttribute::Position || attribute == AXAttribute::Size) {
-        Impl::WindowRecord* r = d->record(window);
-        if (!r) return AXError::InvalidUIElement;
-        const RootRect frame = d->visibleOf(*r);
-        // A read sees the writes before it: those still queued, and those the window manager has
-        // not carried out yet.
-        const auto queued = d->queuedFrames.find(window);
-        if (attribute == AXAttribute::Size) {
-            if (queued != d->queuedFrames.end() && queued->second.size) {
-                value = Value::size({double(queued->second.size->first), double(queued->second.size->second)});
-                return AXError::Success;
-            }
-            value = Value::size({double(frame.width), double(frame.height)});
-            return AXError::Success;
-        }
-        int x = frame.x, y = frame.y;
-        if (queued != d->queuedFrames.end() && queued->second.position) {
-            std::tie(x, y) = *queued->second.position;
-        } else if (auto& pending = r->pendingPosition) {
-            if ((x == pending->a && y == pending->b) || nowMs() - pending->time > PendingMoveLifetimeMs) {
-                pending.reset();
-            } else {
-                x = pending->a;
-                y = pending->b;
-            }
-        }
+    if (attribute == AXAttribute::Size) {
+        const auto size = d->windows->sizeOf(window);
+        if (!size) return AXError::InvalidUIElement;
+        value = Value::size({double(size->first), double(size->second)});
+        return AXError::Success;
+    }
+    if (attribute == AXAttribute::Position) {
+        const auto position = d->windows->positionOf(window);
+        if (!position) return AXError::InvalidUIElement;
         const RootRect primary = d->primaryRect();
-        value = Value::point({double(x - primary.x), double(y - primary.y)});
+        value = Value::point({double(position->first - primary.x), double(position->second - primary.y)});
         return AXError::Success;
     }
     if (attribute == AXAttribute::Minimized) {
-        auto minimized = d->isMinimized(window);
+        auto minimized = d->windows->isMinimized(window);
         if (!minimized) return AXError::InvalidUIElement;
         value = Value::boolean(*minimized);
         return AXError::Success;
     }
     if (attribute == AXAttribute::Main) {
-        if (!d->exists(window)) return AXError::InvalidUIElement;
-        value = Value::boolean(d->activeWindow() == window);
+        if (!d->windows->exists(window)) return AXError::InvalidUIElement;
+        value = Value::boolean(d->windows->activeWindow() == window);
         return AXError::Success;
     }
     return AXError::AttributeUnsupported;
@@ -386,54 +394,53 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
     if (attribute == AXAttribute::Position) {
         Point p;
         if (!value.getValue(AXValueType::Point, &p)) return AXError::IllegalArgument;
-        Impl::WindowRecord* r = d->record(window);
-        if (!r) return AXError::InvalidUIElement;
-        if (r->fixedKind) return AXError::CannotComplete;  // the desktop, a panel, a menu: stays where it is
+        const auto fixed = d->windows->isFixedKind(window);
+        if (!fixed) return AXError::InvalidUIElement;
+        if (*fixed) return AXError::CannotComplete;  // the desktop, a panel, a menu: stays where it is
         const RootRect primary = d->primaryRect();
         const std::optional<int> px = x11::rootCoordinateOf(p.x + primary.x);
         const std::optional<int> py = x11::rootCoordinateOf(p.y + primary.y);
         if (!px || !py) return AXError::IllegalArgument;
         const int x = *px;
         const int y = *py;
-        d->askedPosition(window, *r, x, y);
-        d->queueFrame(window, std::pair{x, y}, std::nullopt);
+        d->windows->moveTo(window, x, y);
         return AXError::Success;
     }
     if (attribute == AXAttribute::Size) {
         Size s;
         if (!value.getValue(AXValueType::Size, &s)) return AXError::IllegalArgument;
-        const Impl::WindowRecord* r = d->record(window);
-        if (!r) return AXError::InvalidUIElement;
-        if (r->fixedKind) return AXError::CannotComplete;
+        const auto fixed = d->windows->isFixedKind(window);
+        if (!fixed) return AXError::InvalidUIElement;
+        if (*fixed) return AXError::CannotComplete;
         const std::optional<int> width = x11::rootLengthOf(s.width);
         const std::optional<int> height = x11::rootLengthOf(s.height);
         if (!width || !height) return AXError::IllegalArgument;
-        d->queueFrame(window, std::nullopt, std::pair{*width, *height});
+        d->windows->resizeTo(window, *width, *height);
         return AXError::Success;
     }
     // In order: the frames queued go before any other request (a drag's held move may wait).
-    if (attribute != AXAttribute::Main) d->flushFrames();
+    if (attribute != AXAttribute::Main) d->windows->flushFrames();
     if (attribute == AXAttribute::Minimized) {
         if (value.typeId() != ValueKind::Number) return AXError::IllegalArgument;
-        const Impl::WindowRecord* r = d->record(window);
-        if (!r) return AXError::InvalidUIElement;
+        const auto fixed = d->windows->isFixedKind(window);
+        if (!fixed) return AXError::InvalidUIElement;
         if (value.boolValue()) {
-            if (r->fixedKind) return AXError::CannotComplete;
-            d->minimize(window);
+            if (*fixed) return AXError::CannotComplete;
+            d->windows->minimize(window);
         } else {
-            xcb_map_window(d->conn, window);
-            d->activate(window);
+            d->windows->map(window);
+            d->windows->activate(window);
         }
         return AXError::Success;
     }
     if (attribute == AXAttribute::Main) {
         if (value.typeId() != ValueKind::Number) return AXError::IllegalArgument;
         if (!value.boolValue()) return AXError::CannotComplete;  // a window cannot give up being main
-        if (!d->exists(window)) return AXError::InvalidUIElement;
+        if (!d->windows->exists(window)) return AXError::InvalidUIElement;
         // Each drag step makes the window main: only a window that is not active yet asks for it.
-        if (d->activeWindow() != window) {
-            d->flushFrames();
-            d->activate(window);
+        if (d->windows->activeWindow() != window) {
+            d->windows->flushFrames();
+            d->windows->activate(window);
         }
         return AXError::Success;
     }
@@ -449,7 +456,7 @@ AXError X11Desktop::getPid(const ElementRef& element, pid_type& pid) {
         return AXError::Success;
     }
     if (!d->conn) return AXError::CannotComplete;
-    auto found = d->pidOfWindow(e->window());
+    auto found = d->windows->pidOfWindow(e->window());
     if (!found) return AXError::InvalidUIElement;
     pid = *found;
     return AXError::Success;

@@ -192,10 +192,10 @@ void X11Desktop::Impl::tryGrab() {
         // Armed by keys the grabbed keyboard may not hold (typed elsewhere, released unseen): what
         // it holds decides, and a grab no held chord explains is let go at once.
         heldKeysStale = true;
-        if (!dispatching) {
-            dispatching = true;
+        if (!events.dispatching()) {
+            events.setDispatching(true);
             syncHeldKeys();
-            dispatching = false;
+            events.setDispatching(false);
         }
     }
     updateRawMotion();

@@ -24,7 +24,7 @@ constexpr std::int64_t RawMotionIntervalMs = 100;
 
 void X11Desktop::Impl::setUpInput() {
     selectRawEvents(false);
-    if (xiMajor > 2 || (xiMajor == 2 && xiMinor >= 2)) readCoreDevices();
+    if (x.hasXInput22()) readCoreDevices();
     // Held keys repeat as presses alone while the keyboard is grabbed.
     if (const auto* ext = xcb_get_extension_data(conn, &xcb_xkb_id); ext && ext->present) {
         Reply<xcb_xkb_use_extension_reply_t> use(xcb_xkb_use_extension_reply(
@@ -36,6 +36,7 @@ void X11Desktop::Impl::setUpInput() {
             // The key map and the layout in use decide what a key is; XKB tells of their changes
             // (a client of XKB hears of a new key map through XKB, not through the core notice).
             xkbEventBase = ext->first_event;
+            events.want(*this, {*xkbEventBase});
             const std::uint16_t events = XCB_XKB_EVENT_TYPE_STATE_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY |
                                          XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY;
             xcb_xkb_select_events(conn, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, 0xff, 0xff, nullptr);
@@ -43,11 +44,11 @@ void X11Desktop::Impl::setUpInput() {
     }
     if (std::string error; !keyboard.open(conn, error)) qCWarning(lcTarno, "%s", error.c_str());
     followXSettings();
-    readScanOuts();
+    screens->readScanOuts();
     // Root properties tell when the window manager, the active window or the work areas change;
     // its structure notices carry a new tray host's MANAGER message.
-    selectEvents(root, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-    if (haveRandr)
+    x.add(root, Interest::Root, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    if (x.hasRandr())
         xcb_randr_select_input(conn, root,
                                XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
                                    XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
@@ -88,7 +89,7 @@ bool isKeyOrButton(const xcb_generic_event_t* e, std::uint8_t xiOpcode) {
 }  // namespace
 
 void X11Desktop::Impl::selectRawEvents(bool motion) {
-    if (!xiOpcode || xiMajor < 2 || (xiMajor == 2 && xiMinor < 2)) return;
+    if (!x.xiOpcode() || !x.hasXInput22()) return;
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t mask;
@@ -110,7 +111,7 @@ void X11Desktop::Impl::selectRawEvents(bool motion) {
 // on, while the tap is off; a drag while another program held the pointer when the system armed.
 // Otherwise the server sends none, and watching costs nothing.
 void X11Desktop::Impl::updateRawMotion() {
-    if (!started) return;
+    if (!started()) return;
     const bool tapOff = tap && tap->inRunLoop && !tap->enabled && monitorsWant(EventType::MouseMoved);
     const bool dragOutsideGrab = !pointerGrabbed && monitorsWant(EventType::LeftMouseDragged);
     const bool wanted = tapOff || dragOutsideGrab;
@@ -120,20 +121,21 @@ void X11Desktop::Impl::updateRawMotion() {
 }
 
 void X11Desktop::Impl::processEvents(Reading reading) {
-    if (dispatching || !conn) return;
+    if (events.dispatching() || !conn) return;
     xcb_generic_event_t* first = nullptr;
     if (reading == Reading::QueuedOnly) {
         // Called before every sleep of the event loop: nothing waiting, nothing to do.
         first = xcb_poll_for_queued_event(conn);
         if (!first) return;
     }
-    dispatching = true;
+    events.setDispatching(true);
     heartbeat = nowMs();
     if (timeoutNoticePending.exchange(false)) deliverTimeoutNotice();
     // One read of the socket per wake-up takes all that has come; what handling reads meanwhile
     // (with replies) waits in the queue. Another read would most often find nothing.
     if (reading == Reading::Socket) first = xcb_poll_for_event(conn);
     std::vector<xcb_generic_event_t*>& batch = eventBatch;
+    const std::uint8_t xiOpcode = x.xiOpcode();
     for (;;) {
         batch.clear();
         if (first) batch.push_back(std::exchange(first, nullptr));
@@ -149,17 +151,18 @@ void X11Desktop::Impl::processEvents(Reading reading) {
                 // Answering events is being alive, also through a long stream of them.
                 heartbeat = nowMs();
                 if (timeoutNoticePending.exchange(false)) deliverTimeoutNotice();
-                handle(batch[i]);
+                events.dispatch(batch[i]);
                 eventPosition.reset();
-                flushFrames(isKeyOrButton(batch[i], xiOpcode) ? Pacing::Now : Pacing::Paced);
+                windows->flushFrames(isKeyOrButton(batch[i], xiOpcode) ? WindowCache::Pacing::Now
+                                                                       : WindowCache::Pacing::Paced);
             }
             std::free(batch[i]);
         }
     }
     if (heldKeysStale) syncHeldKeys();
-    prefetch();
+    windows->prefetch();
     updateRawMotion();
-    dispatching = false;
+    events.setDispatching(false);
     if (xcb_connection_has_error(conn)) {
         qCWarning(lcTarno, "the X display \"%s\" closed the connection", displayName.c_str());
         std::fflush(nullptr);
@@ -167,67 +170,33 @@ void X11Desktop::Impl::processEvents(Reading reading) {
     }
 }
 
-void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
+void X11Desktop::Impl::handle(const xcb_generic_event_t* event) {
     const int type = event->response_type & 0x7f;
-    if (handleInstanceEvent(event) || handleTrayHostEvent(event) || handleXSettingsEvent(event)) return;
     switch (type) {
-        case 0:
-            reportError(reinterpret_cast<xcb_generic_error_t*>(event));
-            return;
-        case XCB_PROPERTY_NOTIFY: {
-            auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
-            if (property->window != root) {
-                windowPropertyChanged(property->window, property->atom);
-                return;
-            }
-            const xcb_atom_t atom = property->atom;
-            if (atom == ewmh._NET_ACTIVE_WINDOW) {
-                activeKnown = false;
-            } else if (atom == ewmh._NET_SUPPORTED || atom == ewmh._NET_SUPPORTING_WM_CHECK ||
-                       atom == ewmh._NET_VIRTUAL_ROOTS) {
-                wm.known = false;
-            } else if (atom == ewmh._NET_WORKAREA || atom == ewmh._NET_CURRENT_DESKTOP ||
-                       atom == ewmh._NET_CLIENT_LIST || atom == ewmh._NET_CLIENT_LIST_STACKING) {
-                screenState.freeKnown = false;
-            } else {
-                for (const auto& [desktop, gtkAtom] : gtkWorkAreaAtoms)
-                    if (atom == gtkAtom) screenState.freeKnown = false;
-            }
-            return;
-        }
-        case XCB_CONFIGURE_NOTIFY:
-            windowConfigured(reinterpret_cast<xcb_configure_notify_event_t*>(event));
-            return;
-        case XCB_REPARENT_NOTIFY:
-            windowReparented(reinterpret_cast<xcb_reparent_notify_event_t*>(event)->window);
-            return;
-        case XCB_DESTROY_NOTIFY:
-            windowGone(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
-            return;
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE: {
-            auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
             eventPosition = std::pair<int, int>{key->root_x, key->root_y};
             handleKey(key->detail, type == XCB_KEY_PRESS, false);
             return;
         }
         case XCB_BUTTON_PRESS:
         case XCB_BUTTON_RELEASE: {
-            auto* button = reinterpret_cast<xcb_button_press_event_t*>(event);
+            const auto* button = reinterpret_cast<const xcb_button_press_event_t*>(event);
             eventPosition = std::pair<int, int>{button->root_x, button->root_y};
             handleButton(button->detail, type == XCB_BUTTON_PRESS, button->time, button->root_x, button->root_y);
             return;
         }
         case XCB_MOTION_NOTIFY: {
-            auto* motion = reinterpret_cast<xcb_motion_notify_event_t*>(event);
+            const auto* motion = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
             eventPosition = std::pair<int, int>{motion->root_x, motion->root_y};
             handleMotion(motion->root_x, motion->root_y, (motion->state & XCB_BUTTON_MASK_1) != 0);
             return;
         }
         case XCB_GE_GENERIC: {
-            auto* ge = reinterpret_cast<xcb_ge_generic_event_t*>(event);
-            if (ge->extension != xiOpcode) return;
-            auto* raw = reinterpret_cast<xcb_input_raw_key_press_event_t*>(event);
+            const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+            if (ge->extension != x.xiOpcode()) return;
+            const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
             const bool keyEvent =
                 ge->event_type == XCB_INPUT_RAW_KEY_PRESS || ge->event_type == XCB_INPUT_RAW_KEY_RELEASE;
             if (ge->event_type == XCB_INPUT_HIERARCHY) {
@@ -264,15 +233,7 @@ void X11Desktop::Impl::handle(xcb_generic_event_t* event) {
             }
         }
         default:
-            if (xkbEventBase && type == *xkbEventBase) {
-                if (keyboard.handleEvent(event)) heldKeysStale = true;
-                return;
-            }
-            if (haveRandr && (type == randrEventBase + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
-                              type == randrEventBase + XCB_RANDR_NOTIFY)) {
-                screenState.monitorsKnown = false;
-                scanOutsKnown = false;
-            }
+            if (xkbEventBase && type == *xkbEventBase && keyboard.handleEvent(event)) heldKeysStale = true;
             return;
     }
 }
@@ -325,7 +286,7 @@ void X11Desktop::Impl::syncHeldKeys() {
         if (!(keymap->keys[keycode / 8] & (1u << (keycode % 8)))) up.push_back(keycode);
     for (const xcb_keycode_t keycode : up) {
         handleKey(keycode, false, false);
-        flushFrames();
+        windows->flushFrames();
     }
 }
 

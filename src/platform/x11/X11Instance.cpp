@@ -23,12 +23,6 @@ constexpr int requestAnswerMilliseconds = 3000;
 constexpr int retakesAllowed = 3;
 constexpr std::int64_t retakeWindowMs = 10000;
 
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : XCB_NONE;
-}
-
 std::string hexWindow(xcb_window_t window) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%x", window);
@@ -59,9 +53,7 @@ X11Desktop::InstanceAnswer answerFrom(std::uint32_t window, std::uint32_t flags)
 }  // namespace
 
 xcb_window_t X11Desktop::Impl::instanceOwner() const {
-    Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, atoms.instanceSelection), nullptr));
-    return owner ? owner->owner : XCB_NONE;
+    return x.selectionOwner(atoms.instanceSelection);
 }
 
 std::optional<pid_type> X11Desktop::Impl::processOfClient(xcb_window_t window) const {
@@ -69,14 +61,13 @@ std::optional<pid_type> X11Desktop::Impl::processOfClient(xcb_window_t window) c
     if (const auto* ext = xcb_get_extension_data(conn, &xcb_res_id); ext && ext->present) {
         // Only the process id is asked for, so every value that comes back is one.
         const ClientIdQuery query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        Reply<xcb_res_query_client_ids_reply_t> ids(
-            xcb_res_query_client_ids_reply(conn, xcb_res_query_client_ids(conn, 1, &query), nullptr));
+        const auto ids = x.ask(xcb_res_query_client_ids(conn, 1, &query)).take(xcb_res_query_client_ids_reply);
         if (ids)
             for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem; xcb_res_client_id_value_next(&it))
                 if (xcb_res_client_id_value_value_length(it.data) >= 1)
                     return pid_type(*xcb_res_client_id_value_value(it.data));
     }
-    const auto pid = cardinals(window, ewmh._NET_WM_PID, XCB_ATOM_CARDINAL);
+    const auto pid = x.values32(window, ewmh._NET_WM_PID, XCB_ATOM_CARDINAL);
     if (pid && !pid->empty()) return pid_type((*pid)[0]);
     return std::nullopt;
 }
@@ -89,7 +80,7 @@ std::string X11Desktop::Impl::describeClient(xcb_window_t window) const {
 
 bool X11Desktop::claimInstance(std::string& error) {
     if (!d->conn) {
-        error = d->connectionError;
+        error = d->x.error();
         return false;
     }
     xcb_connection_t* c = d->conn;
@@ -113,17 +104,16 @@ bool X11Desktop::claimInstance(std::string& error) {
         d->ownWindow = XCB_NONE;
         return false;
     }
-    d->requestAtom = internAtom(c, "_TARNO_REQUEST");
     return true;
 }
 
 bool X11Desktop::askRunningInstance(InstanceRequest request, InstanceAnswer& answer, std::string& error) {
     xcb_connection_t* c = d->conn;
     if (!c) {
-        error = d->connectionError;
+        error = d->x.error();
         return false;
     }
-    const xcb_atom_t requestAtom = internAtom(c, "_TARNO_REQUEST");
+    const xcb_atom_t requestAtom = d->atoms.instanceRequest;
     const xcb_window_t owner = d->instanceOwner();
     if (owner == XCB_NONE || requestAtom == XCB_NONE) {
         error = "no TARNO holds the X display \"" + d->displayName + "\" any more";
@@ -174,17 +164,18 @@ void X11Desktop::setInstanceRequestHandler(std::function<InstanceAnswer(Instance
     d->instanceRequestHandler = std::move(handler);
 }
 
-bool X11Desktop::Impl::handleInstanceEvent(xcb_generic_event_t* event) {
-    if (ownWindow == XCB_NONE) return false;
+void X11Desktop::Impl::handleInstanceEvent(const xcb_generic_event_t* event) {
+    if (ownWindow == XCB_NONE) return;
+    const xcb_atom_t requestAtom = atoms.instanceRequest;
     const int type = event->response_type & 0x7f;
     if (type == XCB_CLIENT_MESSAGE) {
         const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (message->window != ownWindow || message->type != requestAtom || message->format != 32) return false;
+        if (message->window != ownWindow || message->type != requestAtom || message->format != 32) return;
         const std::uint32_t code = message->data.data32[0];
         if (code != std::uint32_t(InstanceRequest::OpenPreferences) &&
             code != std::uint32_t(InstanceRequest::OpenAbout)) {
             qCWarning(lcTarno, "a request TARNO does not know (%u) came over the X display; it is ignored", code);
-            return true;
+            return;
         }
         const auto decision = instanceRequests.take(nowMs());
         InstanceAnswer answer;
@@ -202,11 +193,11 @@ bool X11Desktop::Impl::handleInstanceEvent(xcb_generic_event_t* event) {
         reply.data.data32[3] = (answer.opens ? 1u : 0u) | (answer.repeated ? 2u : 0u) | (answer.busy ? 4u : 0u);
         xcb_send_event(conn, 0, reply.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&reply));
         xcb_flush(conn);
-        return true;
+        return;
     }
     if (type == XCB_SELECTION_CLEAR) {
         const auto* clear = reinterpret_cast<const xcb_selection_clear_event_t*>(event);
-        if (clear->owner != ownWindow || clear->selection != atoms.instanceSelection) return false;
+        if (clear->owner != ownWindow || clear->selection != atoms.instanceSelection) return;
         const xcb_window_t taker = instanceOwner();
         const std::string who = taker != XCB_NONE ? describeClient(taker) : std::string("a client that let go again");
         const std::int64_t now = nowMs();
@@ -217,15 +208,13 @@ bool X11Desktop::Impl::handleInstanceEvent(xcb_generic_event_t* event) {
                       "another client (%s) keeps taking the selection that marks TARNO on the X display \"%s\"; "
                       "TARNO runs on without it, and a second TARNO could start",
                       who.c_str(), displayName.c_str());
-            return true;
+            return;
         }
         xcb_set_selection_owner(conn, ownWindow, atoms.instanceSelection, XCB_CURRENT_TIME);
         const bool back = instanceOwner() == ownWindow;
         qCWarning(lcTarno, "another client (%s) took the selection that marks TARNO on the X display \"%s\"; %s",
                   who.c_str(), displayName.c_str(), back ? "TARNO took it back" : "TARNO could not take it back");
-        return true;
     }
-    return false;
 }
 
 }  // namespace tarno

@@ -7,11 +7,9 @@
 
 #include <xcb/randr.h>
 
-#include "platform/x11/X11DesktopImpl.h"
+#include "platform/x11/X11Screens.h"
 
-namespace tarno {
-
-namespace x11 {
+namespace tarno::x11 {
 
 std::optional<double> refreshRateOf(std::uint32_t dotClock, std::uint16_t hTotal, std::uint16_t vTotal,
                                     std::uint32_t modeFlags) {
@@ -45,38 +43,37 @@ std::int64_t dragMoveIntervalMs(const std::vector<ScanOut>& scanOuts, const Root
     return std::max<std::int64_t>(1, std::int64_t(1000.0 / nearest->hz));
 }
 
-}  // namespace x11
-
-void X11Desktop::Impl::readScanOuts() {
-    scanOutsKnown = true;
-    scanOuts.clear();
-    if (!haveRandr) return;
-    Reply<xcb_randr_get_screen_resources_current_reply_t> resources(xcb_randr_get_screen_resources_current_reply(
-        conn, xcb_randr_get_screen_resources_current(conn, root), nullptr));
+void ScreenCache::readScanOuts() {
+    scanOutsKnown_ = true;
+    scanOuts_.clear();
+    if (!x_.hasRandr()) return;
+    xcb_connection_t* c = x_.conn();
+    const auto resources =
+        x_.ask(xcb_randr_get_screen_resources_current(c, x_.root())).take(xcb_randr_get_screen_resources_current_reply);
     if (!resources) return;
     const xcb_randr_mode_info_t* modes = xcb_randr_get_screen_resources_current_modes(resources.get());
     const int modeCount = xcb_randr_get_screen_resources_current_modes_length(resources.get());
     const xcb_randr_crtc_t* crtcs = xcb_randr_get_screen_resources_current_crtcs(resources.get());
     const int crtcCount = xcb_randr_get_screen_resources_current_crtcs_length(resources.get());
     // All requests first, then the replies: one round trip for every monitor.
-    std::vector<xcb_randr_get_crtc_info_cookie_t> cookies;
+    std::vector<X11Connection::Asked<xcb_randr_get_crtc_info_cookie_t>> asked;
     for (int i = 0; i < crtcCount; ++i)
-        cookies.push_back(xcb_randr_get_crtc_info(conn, crtcs[i], resources->config_timestamp));
-    for (const auto& cookie : cookies) {
-        Reply<xcb_randr_get_crtc_info_reply_t> crtc(xcb_randr_get_crtc_info_reply(conn, cookie, nullptr));
+        asked.push_back(x_.ask(xcb_randr_get_crtc_info(c, crtcs[i], resources->config_timestamp)));
+    for (auto& crtcAsked : asked) {
+        const auto crtc = crtcAsked.take(xcb_randr_get_crtc_info_reply);
         if (!crtc || crtc->mode == XCB_NONE || crtc->width == 0 || crtc->height == 0) continue;
         for (int m = 0; m < modeCount; ++m) {
             if (modes[m].id != crtc->mode) continue;
             const auto hz = refreshRateOf(modes[m].dot_clock, modes[m].htotal, modes[m].vtotal, modes[m].mode_flags);
-            if (hz) scanOuts.push_back({{crtc->x, crtc->y, crtc->width, crtc->height}, *hz});
+            if (hz) scanOuts_.push_back({{crtc->x, crtc->y, crtc->width, crtc->height}, *hz});
             break;
         }
     }
 }
 
-std::int64_t X11Desktop::Impl::dragMoveInterval(const RootRect& window) {
-    if (!scanOutsKnown) readScanOuts();
-    return x11::dragMoveIntervalMs(scanOuts, window);
+std::int64_t ScreenCache::dragMoveInterval(const RootRect& window) {
+    if (!scanOutsKnown_) readScanOuts();
+    return dragMoveIntervalMs(scanOuts_, window);
 }
 
-}  // namespace tarno
+}  // namespace tarno::x11

@@ -1,14 +1,15 @@
 // Screens: the monitors from RandR, or Xinerama heads where RandR reports one, primary first, and
 // the part of each that panels leave free; all kept until the server says they changed.
 // SPDX-License-Identifier: MIT
-#include <xcb/randr.h>
-#include <xcb/xcbext.h>
+#include "platform/x11/X11Screens.h"
+
+#include <algorithm>
+
 #include <xcb/xinerama.h>
 
 #include "platform/Log.h"
-#include "platform/x11/X11DesktopImpl.h"
 
-namespace tarno {
+namespace tarno::x11 {
 
 namespace {
 
@@ -25,29 +26,37 @@ std::vector<RootRect> monitorsIn(const xcb_randr_get_monitors_reply_t* reply, in
 
 }  // namespace
 
-std::vector<RootRect> X11Desktop::Impl::readMonitors() {
+ScreenCache::ScreenCache(X11Connection& connection, EventDispatcher& events) : x_(connection), events_(events) {
+    events_.want(*this, {XCB_PROPERTY_NOTIFY, XCB_DESTROY_NOTIFY});
+    if (x_.hasRandr())
+        events_.want(*this,
+                     {x_.randrEventBase() + XCB_RANDR_SCREEN_CHANGE_NOTIFY, x_.randrEventBase() + XCB_RANDR_NOTIFY});
+}
+
+std::vector<RootRect> ScreenCache::readMonitors() {
+    xcb_connection_t* c = x_.conn();
     std::vector<RootRect> rects;
     int primaryIndex = 0;
     // Every question first, then the answers.
-    std::optional<xcb_randr_get_monitors_cookie_t> monitorsCookie;
-    if (randr15) monitorsCookie = xcb_randr_get_monitors(conn, root, 1);
-    std::optional<xcb_xinerama_is_active_cookie_t> xineramaCookie;
-    std::optional<xcb_xinerama_query_screens_cookie_t> headsCookie;
-    if (haveXinerama) {
-        xineramaCookie = xcb_xinerama_is_active(conn);
-        headsCookie = xcb_xinerama_query_screens(conn);
+    X11Connection::Asked<xcb_randr_get_monitors_cookie_t> monitorsAsked;
+    if (x_.hasRandr15()) monitorsAsked = x_.ask(xcb_randr_get_monitors(c, x_.root(), 1));
+    X11Connection::Asked<xcb_xinerama_is_active_cookie_t> xineramaAsked;
+    X11Connection::Asked<xcb_xinerama_query_screens_cookie_t> headsAsked;
+    if (x_.hasXinerama()) {
+        xineramaAsked = x_.ask(xcb_xinerama_is_active(c));
+        headsAsked = x_.ask(xcb_xinerama_query_screens(c));
     }
-    auto geometryCookie = xcb_get_geometry(conn, root);
-    if (monitorsCookie) {
-        Reply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(conn, *monitorsCookie, nullptr));
-        if (reply) rects = monitorsIn(reply.get(), &primaryIndex);
-        screenState.randrMonitors = rects;
+    auto geometryAsked = x_.ask(xcb_get_geometry(c, x_.root()));
+    if (monitorsAsked) {
+        if (const auto reply = monitorsAsked.take(xcb_randr_get_monitors_reply))
+            rects = monitorsIn(reply.get(), &primaryIndex);
+        randrMonitors_ = rects;
     }
-    if (xineramaCookie) {
+    if (xineramaAsked) {
         // Servers that lay several heads out without RandR (Xephyr, nested servers) tell them through
         // Xinerama; the first head counts as the primary one.
-        Reply<xcb_xinerama_is_active_reply_t> active(xcb_xinerama_is_active_reply(conn, *xineramaCookie, nullptr));
-        Reply<xcb_xinerama_query_screens_reply_t> heads(xcb_xinerama_query_screens_reply(conn, *headsCookie, nullptr));
+        const auto active = xineramaAsked.take(xcb_xinerama_is_active_reply);
+        const auto heads = headsAsked.take(xcb_xinerama_query_screens_reply);
         if (rects.size() <= 1 && active && active->state && heads &&
             xcb_xinerama_query_screens_screen_info_length(heads.get()) > 1) {
             rects.clear();
@@ -57,12 +66,10 @@ std::vector<RootRect> X11Desktop::Impl::readMonitors() {
                 rects.push_back({it.data->x_org, it.data->y_org, it.data->width, it.data->height});
         }
     }
-    xcb_generic_error_t* error = nullptr;
-    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, geometryCookie, &error));
-    takeError(error);
+    const auto geometry = geometryAsked.take(xcb_get_geometry_reply);
     if (geometry) {
-        screenState.rootWidth = geometry->width;
-        screenState.rootHeight = geometry->height;
+        rootWidth_ = geometry->width;
+        rootHeight_ = geometry->height;
     }
     if (rects.empty() && geometry) rects.push_back({0, 0, geometry->width, geometry->height});
     if (primaryIndex > 0 && primaryIndex < int(rects.size())) {
@@ -73,65 +80,101 @@ std::vector<RootRect> X11Desktop::Impl::readMonitors() {
     return rects;
 }
 
-void X11Desktop::Impl::askMonitorsAgain() {
-    if (!randr15 || !started || screenState.monitorsCheck) return;
-    screenState.monitorsCheck = xcb_randr_get_monitors(conn, root, 1);
-    xcb_flush(conn);
+void ScreenCache::askMonitorsAgain() {
+    if (!x_.hasRandr15() || !events_.listening() || monitorsCheck_) return;
+    monitorsCheck_ = x_.ask(xcb_randr_get_monitors(x_.conn(), x_.root(), 1));
+    xcb_flush(x_.conn());
 }
 
-void X11Desktop::Impl::takeMonitorsAnswer() {
-    auto& check = screenState.monitorsCheck;
-    if (!check) return;
+void ScreenCache::takeMonitorsAnswer() {
     // Only an answer already here: a snap waits for none.
-    void* answer = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    if (!xcb_poll_for_reply(conn, check->sequence, &answer, &error)) return;
-    check.reset();
-    takeError(error);
-    Reply<xcb_randr_get_monitors_reply_t> reply(static_cast<xcb_randr_get_monitors_reply_t*>(answer));
-    if (reply && monitorsIn(reply.get(), nullptr) != screenState.randrMonitors) {
-        if (tracing) qCWarning(lcTarno, "x11: the monitors changed unannounced");
-        screenState.monitorsKnown = false;
+    const auto answer = monitorsCheck_.takeIfHere<xcb_randr_get_monitors_reply_t>();
+    if (!answer) return;
+    if (*answer && monitorsIn(answer->get(), nullptr) != randrMonitors_) {
+        if (x_.tracing()) qCWarning(lcTarno, "x11: the monitors changed unannounced");
+        monitorsKnown_ = false;
     }
 }
 
-RootRect X11Desktop::Impl::freeAreaFor(const RootRect& target) {
+RootRect ScreenCache::freeAreaFor(const RootRect& target) {
     ensureFreeAreas();
-    auto held = monitorHolding(target, screenState.monitors);
+    auto held = monitorHolding(target, monitors_);
     if (!held) {
         // On no monitor known: perhaps on none the server still reports. Read them again.
-        screenState.monitorsKnown = false;
+        monitorsKnown_ = false;
         ensureFreeAreas();
-        held = monitorNearest(target, screenState.monitors);
+        held = monitorNearest(target, monitors_);
     }
-    if (!held || *held >= screenState.free.size()) return target;
-    return screenState.free[*held];
+    if (!held || *held >= free_.size()) return target;
+    return free_[*held];
 }
 
-void X11Desktop::Impl::ensureMonitors() {
+const std::vector<RootRect>& ScreenCache::monitors() {
+    ensureMonitors();
+    return monitors_;
+}
+
+const std::vector<RootRect>& ScreenCache::freeAreas() {
+    ensureFreeAreas();
+    return free_;
+}
+
+void ScreenCache::ensureMonitors() {
     takeMonitorsAnswer();
-    if (screenState.monitorsKnown && started) return;
-    screenState.monitors = readMonitors();
-    screenState.monitorsKnown = true;
-    screenState.freeKnown = false;
+    if (monitorsKnown_ && events_.listening()) return;
+    monitors_ = readMonitors();
+    monitorsKnown_ = true;
+    freeKnown_ = false;
+}
+
+void ScreenCache::windowGone(xcb_window_t window) {
+    if (struts_.erase(window)) freeKnown_ = false;
+}
+
+void ScreenCache::handle(const xcb_generic_event_t* event) {
+    const int type = event->response_type & 0x7f;
+    const auto& ewmh = x_.ewmh();
+    if (type == XCB_PROPERTY_NOTIFY) {
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const xcb_atom_t atom = property->atom;
+        if (property->window == x_.root()) {
+            if (atom == ewmh._NET_WORKAREA || atom == ewmh._NET_CURRENT_DESKTOP || atom == ewmh._NET_CLIENT_LIST ||
+                atom == ewmh._NET_CLIENT_LIST_STACKING || x_.isLateAtom(atom))
+                freeKnown_ = false;
+        } else if (atom == ewmh._NET_WM_STRUT_PARTIAL || atom == ewmh._NET_WM_STRUT) {
+            windowGone(property->window);  // read again
+        }
+        return;
+    }
+    if (type == XCB_DESTROY_NOTIFY) {
+        windowGone(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+        return;
+    }
+    // RandR: the screen or an output changed.
+    monitorsKnown_ = false;
+    scanOutsKnown_ = false;
 }
 
 namespace {
 
-std::optional<Strut> strutFrom(const std::optional<std::vector<std::uint32_t>>& partial,
-                               const std::optional<std::vector<std::uint32_t>>& plain, int rootWidth, int rootHeight) {
-    if (partial && partial->size() >= 12) {
-        const auto v = [&](std::size_t i) { return cardinalLength((*partial)[i]); };
+std::optional<Strut> strutFrom(const xcb_get_property_reply_t* partial, const xcb_get_property_reply_t* plain,
+                               int rootWidth, int rootHeight) {
+    // xcb-ewmh's readers: twelve CARDINALs, or four; each as long as X can carry.
+    xcb_ewmh_wm_strut_partial_t p{};
+    if (partial && xcb_ewmh_get_wm_strut_partial_from_reply(&p, const_cast<xcb_get_property_reply_t*>(partial))) {
         Strut s;
-        s.left = v(0), s.right = v(1), s.top = v(2), s.bottom = v(3);
-        s.leftStartY = v(4), s.leftEndY = v(5), s.rightStartY = v(6), s.rightEndY = v(7);
-        s.topStartX = v(8), s.topEndX = v(9), s.bottomStartX = v(10), s.bottomEndX = v(11);
+        s.left = cardinalLength(p.left), s.right = cardinalLength(p.right), s.top = cardinalLength(p.top),
+        s.bottom = cardinalLength(p.bottom);
+        s.leftStartY = cardinalLength(p.left_start_y), s.leftEndY = cardinalLength(p.left_end_y),
+        s.rightStartY = cardinalLength(p.right_start_y), s.rightEndY = cardinalLength(p.right_end_y);
+        s.topStartX = cardinalLength(p.top_start_x), s.topEndX = cardinalLength(p.top_end_x),
+        s.bottomStartX = cardinalLength(p.bottom_start_x), s.bottomEndX = cardinalLength(p.bottom_end_x);
         return s;
     }
-    if (plain && plain->size() >= 4) {
-        const auto v = [&](std::size_t i) { return cardinalLength((*plain)[i]); };
-        return fullLengthStrut(v(0), v(1), v(2), v(3), rootWidth, rootHeight);
-    }
+    xcb_ewmh_get_extents_reply_t e{};
+    if (plain && xcb_ewmh_get_wm_strut_from_reply(&e, const_cast<xcb_get_property_reply_t*>(plain)))
+        return fullLengthStrut(cardinalLength(e.left), cardinalLength(e.right), cardinalLength(e.top),
+                               cardinalLength(e.bottom), rootWidth, rootHeight);
     return std::nullopt;
 }
 
@@ -147,65 +190,71 @@ std::vector<RootRect> rectsFrom(const std::optional<std::vector<std::uint32_t>>&
 
 }  // namespace
 
-void X11Desktop::Impl::ensureFreeAreas() {
+void ScreenCache::ensureFreeAreas() {
     ensureMonitors();
-    if (screenState.freeKnown && started) return;
-    auto& st = screenState;
+    if (freeKnown_ && events_.listening()) return;
+    const auto& ewmh = x_.ewmh();
+    const xcb_window_t root = x_.root();
     // The clients whose struts count: those the window manager lists, each followed from now on.
     // Some window managers fill one list late or leave a dock out of it: both lists count.
-    auto clientsCookie = askProperty(root, ewmh._NET_CLIENT_LIST, XCB_ATOM_WINDOW);
-    auto stackingCookie = askProperty(root, ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
-    auto desktopCookie = askProperty(root, ewmh._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
-    auto workAreaCookie = askProperty(root, ewmh._NET_WORKAREA, XCB_ATOM_CARDINAL);
-    auto clients = takeCardinals(clientsCookie);
-    if (const auto stacking = takeCardinals(stackingCookie)) {
+    auto clientsAsked = x_.askProperty(root, ewmh._NET_CLIENT_LIST, XCB_ATOM_WINDOW);
+    auto stackingAsked = x_.askProperty(root, ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
+    auto desktopAsked = x_.askProperty(root, ewmh._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
+    auto workAreaAsked = x_.askProperty(root, ewmh._NET_WORKAREA, XCB_ATOM_CARDINAL);
+    auto clients = clientsAsked.values32();
+    if (const auto stacking = stackingAsked.values32()) {
         if (!clients) clients.emplace();
         for (std::uint32_t window : *stacking)
             if (std::find(clients->begin(), clients->end(), window) == clients->end()) clients->push_back(window);
     }
-    const auto desktopValue = takeCardinals(desktopCookie);
-    const auto workArea = takeCardinals(workAreaCookie);
+    const auto desktopValue = desktopAsked.values32();
+    const auto workArea = workAreaAsked.values32();
     const std::uint32_t desktop = desktopValue && !desktopValue->empty() ? (*desktopValue)[0] : 0;
-    const xcb_atom_t gtkAtom = gtkWorkAreasAtom(desktop);
-    auto gtkCookie = askProperty(root, gtkAtom, XCB_ATOM_CARDINAL);
+    // Its name holds the desktop's number, known only now.
+    const xcb_atom_t gtkAtom = x_.lateAtom("_GTK_WORKAREAS_D" + std::to_string(desktop));
+    auto gtkAsked = x_.askProperty(root, gtkAtom, XCB_ATOM_CARDINAL);
 
     std::map<xcb_window_t, std::optional<Strut>> struts;
-    std::vector<std::pair<xcb_window_t, std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>>> asked;
+    struct StrutAsked {
+        xcb_window_t client;
+        X11Connection::AskedProperty partial, plain;
+    };
+    std::vector<StrutAsked> asked;
     if (clients)
         for (xcb_window_t client : *clients) {
-            if (auto known = st.struts.find(client); known != st.struts.end() && st.clientsKnown) {
+            if (auto known = struts_.find(client); known != struts_.end() && clientsKnown_) {
                 struts[client] = known->second;
                 continue;
             }
-            selectEvents(client, XCB_EVENT_MASK_PROPERTY_CHANGE);
+            x_.select(client, Interest::Struts, XCB_EVENT_MASK_PROPERTY_CHANGE);
             asked.push_back({client,
-                             {askProperty(client, ewmh._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL),
-                              askProperty(client, ewmh._NET_WM_STRUT, XCB_ATOM_CARDINAL)}});
+                             X11Connection::AskedProperty(&x_, xcb_ewmh_get_wm_strut_partial(&x_.ewmh(), client)),
+                             X11Connection::AskedProperty(&x_, xcb_ewmh_get_wm_strut(&x_.ewmh(), client))});
         }
-    const auto gtkAreas = takeCardinals(gtkCookie);
-    for (const auto& [client, cookies] : asked) {
-        const auto partial = takeCardinals(cookies.first);
-        const auto plain = takeCardinals(cookies.second);
-        struts[client] = strutFrom(partial, plain, st.rootWidth, st.rootHeight);
+    const auto gtkAreas = gtkAsked.values32();
+    for (auto& [client, partial, plain] : asked) {
+        const auto partialReply = partial.take();
+        const auto plainReply = plain.take();
+        struts[client] = strutFrom(partialReply.get(), plainReply.get(), rootWidth_, rootHeight_);
     }
-    st.struts = std::move(struts);
-    st.clientsKnown = true;
+    struts_ = std::move(struts);
+    clientsKnown_ = true;
 
     std::vector<Strut> reserved;
-    for (const auto& [client, strut] : st.struts)
+    for (const auto& [client, strut] : struts_)
         if (strut) reserved.push_back(*strut);
     const auto gtkRects = rectsFrom(gtkAreas, 0, SIZE_MAX);
     const auto workRects = rectsFrom(workArea, std::size_t(desktop) * 4, 1);
-    st.free.clear();
-    for (const RootRect& monitor : st.monitors) {
+    free_.clear();
+    for (const RootRect& monitor : monitors_) {
         if (!reserved.empty())
-            st.free.push_back(freeAreaFromStruts(monitor, reserved, st.rootWidth, st.rootHeight));
+            free_.push_back(freeAreaFromStruts(monitor, reserved, rootWidth_, rootHeight_));
         else if (!gtkRects.empty())
-            st.free.push_back(freeAreaFromWorkAreas(monitor, gtkRects));
+            free_.push_back(freeAreaFromWorkAreas(monitor, gtkRects));
         else
-            st.free.push_back(freeAreaFromWorkAreas(monitor, workRects));
+            free_.push_back(freeAreaFromWorkAreas(monitor, workRects));
     }
-    st.freeKnown = true;
+    freeKnown_ = true;
 }
 
-}  // namespace tarno
+}  // namespace tarno::x11

@@ -57,68 +57,66 @@ constexpr std::int64_t DefaultDoubleClickMs = 400;
 
 }  // namespace
 
-std::int64_t doubleClickTimeOf(xcb_connection_t* conn, xcb_window_t owner, xcb_atom_t settings) {
-    if (owner == XCB_NONE) return DefaultDoubleClickMs;
-    xcb_generic_error_t* error = nullptr;
-    Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(conn, xcb_get_property(conn, 0, owner, settings, settings, 0, 65536), &error));
-    std::free(error);  // a manager gone meanwhile: its end is on its way
+std::int64_t doubleClickTimeIn(const xcb_get_property_reply_t* reply) {
     if (!reply || reply->format != 8) return DefaultDoubleClickMs;
-    const auto* data = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
-    const std::size_t length = std::size_t(xcb_get_property_value_length(reply.get()));
+    const auto* data = static_cast<const std::uint8_t*>(xcb_get_property_value(reply));
+    const std::size_t length = std::size_t(xcb_get_property_value_length(reply));
     const auto value = xsettingsInteger({data, length}, "Net/DoubleClickTime");
     return value && *value > 0 ? *value : DefaultDoubleClickMs;
 }
 
-namespace {
-
-xcb_window_t selectionOwner(xcb_connection_t* conn, xcb_atom_t selection) {
+std::int64_t doubleClickTime(xcb_connection_t* conn, xcb_atom_t selection, xcb_atom_t settings) {
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, selection), &error));
     std::free(error);
-    return owner ? owner->owner : XCB_NONE;
-}
-
-}  // namespace
-
-std::int64_t doubleClickTime(xcb_connection_t* conn, xcb_atom_t selection, xcb_atom_t settings) {
-    return doubleClickTimeOf(conn, selectionOwner(conn, selection), settings);
+    if (!owner || owner->owner == XCB_NONE) return DefaultDoubleClickMs;
+    error = nullptr;
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(conn, xcb_get_property(conn, 0, owner->owner, settings, settings, 0, 65536), &error));
+    std::free(error);
+    return doubleClickTimeIn(reply.get());
 }
 
 }  // namespace x11
 
 // Kept from the manager that runs now; its changes come as events (handleXSettingsEvent).
 void X11Desktop::Impl::followXSettings() {
-    xsettingsOwner = x11::selectionOwner(conn, atoms.xsettingsSelection);
+    const xcb_window_t before = xsettingsOwner;
+    xsettingsOwner = x.selectionOwner(atoms.xsettingsSelection);
+    if (before != XCB_NONE && before != xsettingsOwner) x.select(before, Interest::Settings, 0);
     // Its settings change as its property does; it ends with its window.
-    if (xsettingsOwner != XCB_NONE)
-        selectEvents(xsettingsOwner, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-    doubleClickMs = x11::doubleClickTimeOf(conn, xsettingsOwner, atoms.xsettingsSettings);
+    if (xsettingsOwner == XCB_NONE) {
+        doubleClickMs = x11::doubleClickTimeIn(nullptr);
+        return;
+    }
+    x.select(xsettingsOwner, Interest::Settings, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    // A manager gone meanwhile: its end is on its way.
+    doubleClickMs = x11::doubleClickTimeIn(
+        x.askProperty(xsettingsOwner, atoms.xsettingsSettings, atoms.xsettingsSettings, 65536).take().get());
 }
 
-bool X11Desktop::Impl::handleXSettingsEvent(const xcb_generic_event_t* event) {
+void X11Desktop::Impl::handleXSettingsEvent(const xcb_generic_event_t* event) {
     const int type = event->response_type & 0x7f;
     if (type == XCB_CLIENT_MESSAGE) {
         // A new manager announces itself with a MANAGER message on the root window.
         const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (message->window != root || message->type != atoms.manager ||
-            message->data.data32[1] != atoms.xsettingsSelection)
-            return false;
-        followXSettings();
-        return true;
+        if (message->window == root && message->type == ewmh.MANAGER &&
+            message->data.data32[1] == atoms.xsettingsSelection)
+            followXSettings();
+        return;
     }
-    if (xsettingsOwner == XCB_NONE) return false;
+    if (xsettingsOwner == XCB_NONE) return;
     if (type == XCB_PROPERTY_NOTIFY) {
         const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (property->window != xsettingsOwner || property->atom != atoms.xsettingsSettings) return false;
-        followXSettings();
-        return true;
+        if (property->window == xsettingsOwner && property->atom == atoms.xsettingsSettings) followXSettings();
+        return;
     }
     if (type == XCB_DESTROY_NOTIFY &&
-        reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == xsettingsOwner)
-        followXSettings();  // another may hold the selection already; else 400 ms
-    return false;
+        reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == xsettingsOwner) {
+        xsettingsOwner = XCB_NONE;  // gone, with what was selected on it
+        followXSettings();          // another may hold the selection already; else 400 ms
+    }
 }
 
 }  // namespace tarno

@@ -20,7 +20,7 @@ std::optional<std::int32_t> xsettingsInteger(std::span<const std::uint8_t> data,
 // owns `selection` (_XSETTINGS_S<screen>), read from its `settings` property (_XSETTINGS_SETTINGS);
 // 400 where none runs or it publishes none.
 std::int64_t doubleClickTime(xcb_connection_t* conn, xcb_atom_t selection, xcb_atom_t settings);
-// The same from the manager whose window is `owner` (400 for none).
-std::int64_t doubleClickTimeOf(xcb_connection_t* conn, xcb_window_t owner, xcb_atom_t settings);
+// The same from a reply to a read of the manager's `_XSETTINGS_SETTINGS` (400 for none).
+std::int64_t doubleClickTimeIn(const xcb_get_property_reply_t* reply);
 
 }  // namespace tarno::x11

@@ -1,15 +1,19 @@
-// Windows: what is known of the windows TARNO touches (frames, decorations, states, process
-// identifiers), kept current by their events, and the requests that move, resize, minimize and
-// activate them.
+// The window cache: what is known of the windows TARNO touches (frames, decorations, states,
+// process identifiers) and of the window manager, kept current by their events, and the requests
+// that move, resize, minimize and activate them.
 // SPDX-License-Identifier: MIT
+#include "platform/x11/X11Windows.h"
+
 #include <algorithm>
+
+#include <QObject>
+#include <QTimer>
 
 #include <xcb/xcb_icccm.h>
 
 #include "platform/Log.h"
-#include "platform/x11/X11DesktopImpl.h"
 
-namespace tarno {
+namespace tarno::x11 {
 
 namespace {
 
@@ -21,90 +25,182 @@ constexpr std::int64_t LandingDeadlineMs = 250;
 constexpr std::int64_t RewriteWindowMs = 500;
 // How long a window manager may take to iconify a window before it is taken to ignore the request.
 constexpr std::int64_t IconifyDeadlineMs = 2000;
+// A move asked for is where the window goes until the server shows an answer to it: the window
+// where it was asked, or somewhere none of the moves asked (someone else moved it). Only a move no
+// notice answers at all (refused without a word) is forgotten, this long after the last was asked:
+// a window manager slow under load keeps a drag where it asked the window to be.
+constexpr std::int64_t UnansweredMoveMs = 5000;
+// A client size asked for goes along with the moves sent this soon after it.
+constexpr std::int64_t PendingSizeLifetimeMs = 300;
 
 std::pair<int, int> originOf(const RootRect& r) {
     return {r.x, r.y};
 }
 
-// Four widths from a CARDINAL property (left, right, top, bottom), each as long as X can carry.
-std::optional<Extents> extentsFrom(const std::optional<std::vector<std::uint32_t>>& values) {
-    if (!values || values->size() < 4) return std::nullopt;
-    const auto& v = *values;
-    return Extents{cardinalLength(v[0]), cardinalLength(v[1]), cardinalLength(v[2]), cardinalLength(v[3])};
+// Four widths (left, right, top, bottom) as xcb-ewmh reads them, each as long as X can carry.
+std::optional<Extents> extentsFrom(const xcb_get_property_reply_t* reply) {
+    xcb_ewmh_get_extents_reply_t e{};
+    if (!reply || !xcb_ewmh_get_frame_extents_from_reply(&e, const_cast<xcb_get_property_reply_t*>(reply)))
+        return std::nullopt;
+    return Extents{cardinalLength(e.left), cardinalLength(e.right), cardinalLength(e.top), cardinalLength(e.bottom)};
 }
 
 }  // namespace
 
-void X11Desktop::Impl::selectEvents(xcb_window_t window, std::uint32_t mask) {
-    auto [entry, added] = selectedMasks.try_emplace(window, 0);
-    if (!added && (entry->second | mask) == entry->second) return;
-    entry->second |= mask;
-    xcb_change_window_attributes(conn, window, XCB_CW_EVENT_MASK, &entry->second);
+WindowCache::WindowCache(X11Connection& connection, EventDispatcher& events, ScreenCache& screens,
+                         std::function<bool()> leftButtonHeld)
+    : x_(connection), events_(events), screens_(screens), leftButtonHeld_(std::move(leftButtonHeld)) {
+    events_.want(*this, {XCB_PROPERTY_NOTIFY, XCB_CONFIGURE_NOTIFY, XCB_REPARENT_NOTIFY, XCB_DESTROY_NOTIFY});
 }
 
-void X11Desktop::Impl::setEvents(xcb_window_t window, std::uint32_t mask) {
-    auto [entry, added] = selectedMasks.try_emplace(window, mask);
-    if (!added && entry->second == mask) return;
-    entry->second = mask;
-    xcb_change_window_attributes(conn, window, XCB_CW_EVENT_MASK, &entry->second);
+WindowCache::~WindowCache() = default;
+
+void WindowCache::handle(const xcb_generic_event_t* event) {
+    switch (event->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (property->window == root())
+                rootPropertyChanged(property->atom);
+            else
+                windowPropertyChanged(property->window, property->atom);
+            return;
+        }
+        case XCB_CONFIGURE_NOTIFY:
+            windowConfigured(reinterpret_cast<const xcb_configure_notify_event_t*>(event));
+            return;
+        case XCB_REPARENT_NOTIFY:
+            windowReparented(reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window);
+            return;
+        case XCB_DESTROY_NOTIFY:
+            windowGone(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+            return;
+        default:
+            return;
+    }
+}
+
+void WindowCache::rootPropertyChanged(xcb_atom_t atom) {
+    const auto& ewmh = x_.ewmh();
+    if (atom == ewmh._NET_ACTIVE_WINDOW)
+        activeKnown = false;
+    else if (atom == ewmh._NET_SUPPORTED || atom == ewmh._NET_SUPPORTING_WM_CHECK || atom == ewmh._NET_VIRTUAL_ROOTS)
+        wm.known = false;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The window manager
+
+const WindowCache::WindowManager& WindowCache::windowManager() {
+    // Kept only while the event loop hears of changes.
+    if (wm.known && events_.listening()) return wm;
+    const auto& ewmh = x_.ewmh();
+    auto checkAsked = x_.askProperty(root(), ewmh._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW);
+    auto supportedAsked = x_.askProperty(root(), ewmh._NET_SUPPORTED, XCB_ATOM_ATOM);
+    auto rootsAsked = x_.askProperty(root(), ewmh._NET_VIRTUAL_ROOTS, XCB_ATOM_WINDOW);
+    const auto checkValue = checkAsked.values32();
+    const auto supported = supportedAsked.values32();
+    const auto roots = rootsAsked.values32();
+    const WindowManager before = wm;
+    wm = {};
+    wm.known = true;
+    if (checkValue && !checkValue->empty() && (*checkValue)[0] != XCB_NONE) {
+        // A stale property left by a window manager gone names a window that does not name itself.
+        const auto self = x_.windowProperty((*checkValue)[0], ewmh._NET_SUPPORTING_WM_CHECK);
+        if (self && *self == (*checkValue)[0]) wm.check = *self;
+    }
+    if (supported) wm.supported.assign(supported->begin(), supported->end());
+    // Asked at every window read and write: answered once here.
+    const auto lists = [&](xcb_atom_t atom) {
+        return std::find(wm.supported.begin(), wm.supported.end(), atom) != wm.supported.end();
+    };
+    wm.listsFrameExtents = lists(ewmh._NET_FRAME_EXTENTS);
+    wm.listsMoveResize = lists(ewmh._NET_MOVERESIZE_WINDOW);
+    if (roots) wm.virtualRoots.assign(roots->begin(), roots->end());
+    // Another window manager may take requests in other ways: learn them again.
+    if (before.known && before.check != wm.check) habits = {};
+    return wm;
+}
+
+bool WindowCache::waitForWindowManager(int timeoutMs) {
+    const std::int64_t deadline = nowMs() + timeoutMs;
+    const auto& ewmh = x_.ewmh();
+    // The root's properties say when one comes up; nothing is asked until then.
+    x_.add(root(), Interest::Root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    xcb_flush(conn());
+    wm.known = false;
+    while (!windowManager().check) {
+        bool changed = false;
+        while (!changed) {
+            while (auto* event = xcb_poll_for_event(conn())) {
+                if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                    const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                    changed = changed || property->atom == ewmh._NET_SUPPORTING_WM_CHECK ||
+                              property->atom == ewmh._NET_SUPPORTED;
+                }
+                std::free(event);
+            }
+            if (xcb_connection_has_error(conn())) return false;
+            if (changed) break;
+            const std::int64_t left = deadline - nowMs();
+            if (left <= 0) return false;
+            x_.waitReadable(int(left));
+        }
+        wm.known = false;
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------------------------------------
 // Reading windows
 
-void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
+void WindowCache::fetchWindows(const std::vector<xcb_window_t>& list) {
+    using Property = X11Connection::AskedProperty;
     struct Asked {
-        xcb_window_t window;
-        bool geometry;
-        xcb_get_geometry_cookie_t geometryCookie;
-        xcb_translate_coordinates_cookie_t translateCookie;
-        xcb_query_tree_cookie_t treeCookie;
-        xcb_get_property_cookie_t pid, leader, state, wmState, extents, shadow;
-        xcb_get_property_cookie_t hints, normalHints, type;
+        xcb_window_t window = XCB_NONE;
+        bool geometry = false;
+        X11Connection::Asked<xcb_get_geometry_cookie_t> geometryAsked;
+        X11Connection::Asked<xcb_translate_coordinates_cookie_t> translateAsked;
+        X11Connection::Asked<xcb_query_tree_cookie_t> treeAsked;
+        Property pid, leader, state, wmState, extents, shadow, hints, normalHints, type;
     };
+    const auto& ewmh = x_.ewmh();
+    const auto& atoms = x_.atoms();
     std::vector<Asked> asked;
     for (xcb_window_t window : list) {
         WindowRecord& r = windows[window];
         if (r.known && !r.propertiesStale) continue;
-        Asked a{};
+        Asked a;
         a.window = window;
         a.geometry = !r.known;
         if (a.geometry) {
             // Events first, so that nothing that changes after the answers is missed.
-            selectEvents(window, WindowEvents);
-            a.geometryCookie = xcb_get_geometry(conn, window);
-            a.translateCookie = xcb_translate_coordinates(conn, window, root, 0, 0);
-            a.treeCookie = xcb_query_tree(conn, window);
+            x_.add(window, Interest::Windows, WindowEvents);
+            a.geometryAsked = x_.ask(xcb_get_geometry(conn(), window));
+            a.translateAsked = x_.ask(xcb_translate_coordinates(conn(), window, root(), 0, 0));
+            a.treeAsked = x_.ask(xcb_query_tree(conn(), window));
         }
-        a.pid = askProperty(window, ewmh._NET_WM_PID, XCB_ATOM_CARDINAL);
-        a.leader = askProperty(window, atoms.wmClientLeader, XCB_ATOM_WINDOW);
-        a.hints = xcb_icccm_get_wm_hints(conn, window);
-        a.normalHints = askProperty(window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
-        a.type = askProperty(window, ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
-        a.state = askProperty(window, ewmh._NET_WM_STATE, XCB_ATOM_ATOM);
-        a.wmState = askProperty(window, atoms.wmState, atoms.wmState);
-        a.extents = askProperty(window, ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL);
-        a.shadow = askProperty(window, atoms.gtkFrameExtents, XCB_ATOM_CARDINAL);
-        asked.push_back(a);
+        a.pid = x_.askProperty(window, ewmh._NET_WM_PID, XCB_ATOM_CARDINAL);
+        a.leader = x_.askProperty(window, atoms.wmClientLeader, XCB_ATOM_WINDOW);
+        a.hints = Property(&x_, xcb_icccm_get_wm_hints(conn(), window));
+        a.normalHints = x_.askProperty(window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+        a.type = x_.askProperty(window, ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
+        a.state = x_.askProperty(window, ewmh._NET_WM_STATE, XCB_ATOM_ATOM);
+        a.wmState = x_.askProperty(window, atoms.wmState, atoms.wmState);
+        a.extents = Property(&x_, xcb_ewmh_get_frame_extents(&x_.ewmh(), window));
+        a.shadow = x_.askProperty(window, atoms.gtkFrameExtents, XCB_ATOM_CARDINAL, 4);
+        asked.push_back(std::move(a));
     }
     if (asked.empty()) return;
 
     // The windows whose frame is still to be found, by walking up the window tree.
     std::vector<std::pair<xcb_window_t, xcb_window_t>> climbing;  // window, ancestor reached
-    for (const Asked& a : asked) {
+    for (Asked& a : asked) {
         WindowRecord& r = windows[a.window];
         bool alive = true;
         if (a.geometry) {
-            xcb_generic_error_t* error = nullptr;
-            Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, a.geometryCookie, &error));
-            takeError(error);
-            error = nullptr;
-            Reply<xcb_translate_coordinates_reply_t> translated(
-                xcb_translate_coordinates_reply(conn, a.translateCookie, &error));
-            takeError(error);
-            error = nullptr;
-            Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(conn, a.treeCookie, &error));
-            takeError(error);
+            const auto geometry = a.geometryAsked.take(xcb_get_geometry_reply);
+            const auto translated = a.translateAsked.take(xcb_translate_coordinates_reply);
+            const auto tree = a.treeAsked.take(xcb_query_tree_reply);
             alive = geometry && translated && tree;
             if (alive) {
                 r.border = geometry->border_width;
@@ -119,18 +215,17 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
                 if (!isRootLike(tree->parent)) climbing.push_back({a.window, tree->parent});
             }
         }
-        const auto pid = takeCardinals(a.pid);
-        const auto leader = takeCardinals(a.leader);
+        const auto pid = a.pid.values32();
+        const auto leader = a.leader.values32();
         xcb_icccm_wm_hints_t hints{};
-        xcb_generic_error_t* error = nullptr;
-        const bool haveHints = xcb_icccm_get_wm_hints_reply(conn, a.hints, &hints, &error);
-        takeError(error);
-        const auto state = takeCardinals(a.state);
-        const auto wmState = takeCardinals(a.wmState);
-        const auto extents = takeCardinals(a.extents);
-        const auto shadow = takeCardinals(a.shadow);
-        const auto normalHints = takeCardinals(a.normalHints);
-        const auto type = takeCardinals(a.type);
+        const auto hintsReply = a.hints.take();
+        const bool haveHints = hintsReply && xcb_icccm_get_wm_hints_from_reply(&hints, hintsReply.get());
+        const auto state = a.state.values32();
+        const auto wmState = a.wmState.values32();
+        const auto extents = a.extents.take();
+        const auto shadow = a.shadow.take();
+        const auto normalHints = a.normalHints.values32();
+        const auto type = a.type.values32();
         if (!alive) {
             windowGone(a.window);
             continue;
@@ -150,11 +245,11 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
         r.wmState = wmState && !wmState->empty() ? std::optional<std::uint32_t>((*wmState)[0]) : std::nullopt;
         r.fixedKind = type && isFixedKind(*type);
         r.sizeHints = normalHints ? sizeHintsFrom(*normalHints) : SizeHints{};
-        r.netExtents = extentsFrom(extents);
-        r.shadow = extentsFrom(shadow).value_or(Extents{});
+        r.netExtents = extentsFrom(extents.get());
+        r.shadow = extentsFrom(shadow.get()).value_or(Extents{});
         r.known = true;
         r.propertiesStale = false;
-        if (tracing)
+        if (x_.tracing())
             qCWarning(lcTarno, "x11: read 0x%x: client %d %d %d x %d", a.window, r.clientRect.x, r.clientRect.y,
                       r.clientRect.width, r.clientRect.height);
     }
@@ -163,13 +258,11 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
     // windows together.
     std::vector<std::pair<xcb_window_t, xcb_window_t>> framed;  // window, frame
     for (int depth = 0; !climbing.empty() && depth < 8; ++depth) {
-        std::vector<xcb_query_tree_cookie_t> cookies;
-        for (const auto& [window, ancestor] : climbing) cookies.push_back(xcb_query_tree(conn, ancestor));
+        std::vector<X11Connection::Asked<xcb_query_tree_cookie_t>> trees;
+        for (const auto& [window, ancestor] : climbing) trees.push_back(x_.ask(xcb_query_tree(conn(), ancestor)));
         std::vector<std::pair<xcb_window_t, xcb_window_t>> next;
         for (std::size_t i = 0; i < climbing.size(); ++i) {
-            xcb_generic_error_t* error = nullptr;
-            Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(conn, cookies[i], &error));
-            takeError(error);
+            const auto tree = trees[i].take(xcb_query_tree_reply);
             if (!tree) continue;  // gone meanwhile: the window is taken as its own frame
             if (isRootLike(tree->parent))
                 framed.push_back(climbing[i]);
@@ -183,36 +276,28 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
     // moment for both, so that the frame's later moves carry the client along from the right place.
     struct FrameAsked {
         xcb_window_t window, frame;
-        xcb_get_geometry_cookie_t geometry;
-        xcb_translate_coordinates_cookie_t translate;
-        xcb_get_geometry_cookie_t clientGeometry;
-        xcb_translate_coordinates_cookie_t clientTranslate;
+        X11Connection::Asked<xcb_get_geometry_cookie_t> geometry;
+        X11Connection::Asked<xcb_translate_coordinates_cookie_t> translate;
+        X11Connection::Asked<xcb_get_geometry_cookie_t> clientGeometry;
+        X11Connection::Asked<xcb_translate_coordinates_cookie_t> clientTranslate;
     };
     std::vector<FrameAsked> frames;
     for (const auto& [window, frame] : framed) {
-        selectEvents(frame, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        x_.add(frame, Interest::Windows, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
         // A framed window's own changes come through its parent: not the notices the window
         // manager sends the window itself at each move (TARNO reads none of them).
-        selectEvents(windows[window].parent, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-        setEvents(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
-        frames.push_back({window, frame, xcb_get_geometry(conn, frame),
-                          xcb_translate_coordinates(conn, frame, root, 0, 0), xcb_get_geometry(conn, window),
-                          xcb_translate_coordinates(conn, window, root, 0, 0)});
+        x_.add(windows[window].parent, Interest::Windows, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+        x_.select(window, Interest::Windows, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        frames.push_back({window, frame, x_.ask(xcb_get_geometry(conn(), frame)),
+                          x_.ask(xcb_translate_coordinates(conn(), frame, root(), 0, 0)),
+                          x_.ask(xcb_get_geometry(conn(), window)),
+                          x_.ask(xcb_translate_coordinates(conn(), window, root(), 0, 0))});
     }
-    for (const FrameAsked& f : frames) {
-        xcb_generic_error_t* error = nullptr;
-        Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, f.geometry, &error));
-        takeError(error);
-        error = nullptr;
-        Reply<xcb_translate_coordinates_reply_t> translated(xcb_translate_coordinates_reply(conn, f.translate, &error));
-        takeError(error);
-        error = nullptr;
-        Reply<xcb_get_geometry_reply_t> clientGeometry(xcb_get_geometry_reply(conn, f.clientGeometry, &error));
-        takeError(error);
-        error = nullptr;
-        Reply<xcb_translate_coordinates_reply_t> clientTranslated(
-            xcb_translate_coordinates_reply(conn, f.clientTranslate, &error));
-        takeError(error);
+    for (FrameAsked& f : frames) {
+        const auto geometry = f.geometry.take(xcb_get_geometry_reply);
+        const auto translated = f.translate.take(xcb_translate_coordinates_reply);
+        const auto clientGeometry = f.clientGeometry.take(xcb_get_geometry_reply);
+        const auto clientTranslated = f.clientTranslate.take(xcb_translate_coordinates_reply);
         if (!clientGeometry || !clientTranslated) {
             windowGone(f.window);
             continue;
@@ -232,8 +317,9 @@ void X11Desktop::Impl::fetchWindows(const std::vector<xcb_window_t>& list) {
     }
 }
 
-bool X11Desktop::Impl::isFixedKind(const std::vector<std::uint32_t>& types) const {
+bool WindowCache::isFixedKind(const std::vector<std::uint32_t>& types) const {
     // The first type this desktop knows decides; the others are there for those that know them.
+    const auto& ewmh = x_.ewmh();
     const xcb_atom_t fixed[] = {ewmh._NET_WM_WINDOW_TYPE_DESKTOP,       ewmh._NET_WM_WINDOW_TYPE_DOCK,
                                 ewmh._NET_WM_WINDOW_TYPE_SPLASH,        ewmh._NET_WM_WINDOW_TYPE_NOTIFICATION,
                                 ewmh._NET_WM_WINDOW_TYPE_TOOLTIP,       ewmh._NET_WM_WINDOW_TYPE_MENU,
@@ -248,13 +334,13 @@ bool X11Desktop::Impl::isFixedKind(const std::vector<std::uint32_t>& types) cons
     return false;
 }
 
-bool X11Desktop::Impl::isRootLike(xcb_window_t window) {
-    if (window == root || window == XCB_NONE) return true;
+bool WindowCache::isRootLike(xcb_window_t window) {
+    if (window == root() || window == XCB_NONE) return true;
     const auto& roots = windowManager().virtualRoots;
     return std::find(roots.begin(), roots.end(), window) != roots.end();
 }
 
-X11Desktop::Impl::WindowRecord* X11Desktop::Impl::record(xcb_window_t window) {
+WindowCache::WindowRecord* WindowCache::fetchRecord(xcb_window_t window) {
     if (window == XCB_NONE) return nullptr;
     if (auto it = windows.find(window); it == windows.end() || !it->second.known || it->second.propertiesStale)
         fetchWindows({window});
@@ -263,7 +349,7 @@ X11Desktop::Impl::WindowRecord* X11Desktop::Impl::record(xcb_window_t window) {
     return &it->second;
 }
 
-Extents X11Desktop::Impl::decorationsOf(const WindowRecord& r) {
+Extents WindowCache::decorationsOf(const WindowRecord& r) {
     if (r.netExtents && windowManager().listsFrameExtents) return *r.netExtents;
     // No extents to trust: the window manager's frame in the window tree says them.
     if (r.frame != XCB_NONE && frameOwners.count(r.frame)) return extentsAround(r.frameRect, r.clientRect);
@@ -273,7 +359,7 @@ Extents X11Desktop::Impl::decorationsOf(const WindowRecord& r) {
 // ------------------------------------------------------------------------------------------------
 // Keeping them current
 
-void X11Desktop::Impl::windowConfigured(const xcb_configure_notify_event_t* event) {
+void WindowCache::windowConfigured(const xcb_configure_notify_event_t* event) {
     // Synthetic notices (what the window manager says of a client) repeat what the real ones say,
     // not always rightly; the real ones of the frame and the client are enough.
     if (event->response_type & 0x80) return;
@@ -310,26 +396,26 @@ void X11Desktop::Impl::windowConfigured(const xcb_configure_notify_event_t* even
     positionSeen(window, r);
 }
 
-void X11Desktop::Impl::askedPosition(xcb_window_t window, WindowRecord& r, int x, int y) {
-    const std::int64_t now = nowMs();
+void WindowCache::askedPosition(xcb_window_t window, WindowRecord& r, int x, int y) {
+    const std::int64_t now = clockMs();
     // The first of the moves queued goes from what a read gave before it: the pending move, or
     // where the window is.
     if (QueuedFrame& queued = queuedFrames[window]; !queued.position)
         queued.from =
-            r.pendingPosition ? std::pair{r.pendingPosition->a, r.pendingPosition->b} : originOf(visibleOf(r));
-    if (!r.pendingPosition || now - r.pendingPosition->time > PendingMoveLifetimeMs) {
+            r.pendingPosition ? std::pair{r.pendingPosition->x, r.pendingPosition->y} : originOf(visibleOf(r));
+    if (!r.pendingPosition || now - r.pendingPosition->askedAt > UnansweredMoveMs) {
         r.ownPositions.clear();
         r.ownPositions.push_back(originOf(visibleOf(r)));
     }
     if (r.ownPositions.size() >= 8192) r.ownPositions.erase(r.ownPositions.begin() + 1);
     r.ownPositions.push_back({x, y});
-    r.pendingPosition = PendingValue{x, y, now};
+    r.pendingPosition = PendingPosition{x, y, now};
 }
 
-void X11Desktop::Impl::positionSeen(xcb_window_t window, WindowRecord& r) {
+void WindowCache::positionSeen(xcb_window_t window, WindowRecord& r) {
     if (!r.pendingPosition) return;
     const auto at = originOf(visibleOf(r));
-    const bool reached = at == std::pair{r.pendingPosition->a, r.pendingPosition->b};
+    const bool reached = at == std::pair{r.pendingPosition->x, r.pendingPosition->y};
     // The window manager carries the moves out in order: those before the one seen are done.
     const auto seen = std::find(r.ownPositions.begin(), r.ownPositions.end(), at);
     if (reached || seen == r.ownPositions.end()) {
@@ -350,55 +436,51 @@ void X11Desktop::Impl::positionSeen(xcb_window_t window, WindowRecord& r) {
     }
 }
 
-void X11Desktop::Impl::windowPropertyChanged(xcb_window_t window, xcb_atom_t atom) {
-    if (screenState.struts.count(window) && (atom == ewmh._NET_WM_STRUT_PARTIAL || atom == ewmh._NET_WM_STRUT)) {
-        screenState.struts.erase(window);
-        screenState.freeKnown = false;
-    }
+void WindowCache::windowPropertyChanged(xcb_window_t window, xcb_atom_t atom) {
     auto it = windows.find(window);
     if (it == windows.end() || !it->second.known) return;
     WindowRecord& r = it->second;
-    if (atom == ewmh._NET_FRAME_EXTENTS) {
+    if (atom == x_.ewmh()._NET_FRAME_EXTENTS) {
         // New decorations may sit differently in the tree as well: read the window again.
         r.known = false;
-        if (r.lastWrite && nowMs() - r.lastWrite->time < RewriteWindowMs) r.rewritePending = true;
-    } else if (atom == atoms.gtkFrameExtents) {
+        if (r.lastWrite && clockMs() - r.lastWrite->time < RewriteWindowMs) r.rewritePending = true;
+    } else if (atom == x_.atoms().gtkFrameExtents) {
         r.propertiesStale = true;
-        if (r.lastWrite && nowMs() - r.lastWrite->time < RewriteWindowMs) r.rewritePending = true;
-    } else if (atom == ewmh._NET_WM_STATE || atom == atoms.wmState || atom == ewmh._NET_WM_PID ||
-               atom == atoms.wmClientLeader || atom == XCB_ATOM_WM_HINTS || atom == XCB_ATOM_WM_NORMAL_HINTS ||
-               atom == ewmh._NET_WM_WINDOW_TYPE) {
+        if (r.lastWrite && clockMs() - r.lastWrite->time < RewriteWindowMs) r.rewritePending = true;
+    } else if (atom == x_.ewmh()._NET_WM_STATE || atom == x_.atoms().wmState || atom == x_.ewmh()._NET_WM_PID ||
+               atom == x_.atoms().wmClientLeader || atom == XCB_ATOM_WM_HINTS || atom == XCB_ATOM_WM_NORMAL_HINTS ||
+               atom == x_.ewmh()._NET_WM_WINDOW_TYPE) {
         r.propertiesStale = true;
     }
 }
 
-void X11Desktop::Impl::windowReparented(xcb_window_t window) {
+void WindowCache::windowReparented(xcb_window_t window) {
     auto it = windows.find(window);
     if (it == windows.end()) return;
     if (it->second.frame != window) frameOwners.erase(it->second.frame);
     it->second.known = false;
 }
 
-void X11Desktop::Impl::windowGone(xcb_window_t window) {
+void WindowCache::windowGone(xcb_window_t window) {
     if (auto owner = frameOwners.find(window); owner != frameOwners.end() && owner->second != window) {
         // A frame went: its client is framed anew or gone too.
         if (auto it = windows.find(owner->second); it != windows.end()) it->second.known = false;
         frameOwners.erase(owner);
-        selectedMasks.erase(window);
+        x_.forget(window);
         return;
     }
     if (auto it = windows.find(window); it != windows.end()) {
         if (it->second.frame != window) frameOwners.erase(it->second.frame);
         windows.erase(it);
-        if (tracing) qCWarning(lcTarno, "x11: 0x%x is gone", window);
+        if (x_.tracing()) qCWarning(lcTarno, "x11: 0x%x is gone", window);
     }
     queuedFrames.erase(window);
-    selectedMasks.erase(window);
-    if (screenState.struts.erase(window)) screenState.freeKnown = false;
+    x_.forget(window);
+    screens_.windowGone(window);
 }
 
 // How a write landed tells how this window manager takes requests.
-void X11Desktop::Impl::checkWrite(xcb_window_t window, WindowRecord& r, bool deadlinePassed) {
+void WindowCache::checkWrite(xcb_window_t window, WindowRecord& r, bool deadlinePassed) {
     WindowRecord::Write& w = *r.lastWrite;
     if (w.settled) return;
     const RootRect now = visibleOf(r);
@@ -416,7 +498,7 @@ void X11Desktop::Impl::checkWrite(xcb_window_t window, WindowRecord& r, bool dea
             if (*learnt != w.convention) {
                 // It took the position for the client's: say it the way it reads it, from now on.
                 convention = *learnt;
-                if (tracing)
+                if (x_.tracing())
                     qCWarning(lcTarno, "x11: this window manager takes the x y of %s as the %s's",
                               w.viaMoveResize ? "_NET_MOVERESIZE_WINDOW" : "ConfigureWindow",
                               *learnt == PositionConvention::ClientOrigin ? "client" : "frame");
@@ -424,7 +506,7 @@ void X11Desktop::Impl::checkWrite(xcb_window_t window, WindowRecord& r, bool dea
                 // With the decorations it was computed with: the frame and the client may not
                 // both have said their new sizes yet.
                 sendFrame(window, r, w.position, w.size, w.decorations);
-                xcb_flush(conn);
+                xcb_flush(conn());
                 return;
             }
             w.settled = true;
@@ -438,58 +520,104 @@ void X11Desktop::Impl::checkWrite(xcb_window_t window, WindowRecord& r, bool dea
     if (w.viaMoveResize && !habits.moveResizeHonoured && asked && now == w.before) {
         // Nothing moved: this window manager lists the request but does not act on it.
         habits.moveResizeIgnored = true;
-        if (tracing) qCWarning(lcTarno, "x11: this window manager ignores _NET_MOVERESIZE_WINDOW");
+        if (x_.tracing()) qCWarning(lcTarno, "x11: this window manager ignores _NET_MOVERESIZE_WINDOW");
         sendFrame(window, r, w.position, w.size, w.decorations);
-        xcb_flush(conn);
+        xcb_flush(conn());
     }
 }
 
 // ------------------------------------------------------------------------------------------------
 // What the system reads
 
-std::optional<xcb_window_t> X11Desktop::Impl::activeWindow() {
-    if (!activeKnown || !started) {
-        active = windowProperty(root, ewmh._NET_ACTIVE_WINDOW);
+std::optional<xcb_window_t> WindowCache::activeWindow() {
+    if (!activeKnown || !events_.listening()) {
+        active = x_.windowProperty(root(), x_.ewmh()._NET_ACTIVE_WINDOW);
         activeKnown = true;
-        if (tracing) qCWarning(lcTarno, "x11: the active window is 0x%x", active.value_or(XCB_NONE));
+        if (x_.tracing()) qCWarning(lcTarno, "x11: the active window is 0x%x", active.value_or(XCB_NONE));
     }
     return active;
 }
 
-std::optional<pid_type> X11Desktop::Impl::pidOfWindow(xcb_window_t window) {
-    const WindowRecord* r = record(window);
+std::optional<pid_type> WindowCache::pidOfWindow(xcb_window_t window) {
+    const WindowRecord* r = fetchRecord(window);
     if (!r) return std::nullopt;
     return r->pid;
 }
 
-std::optional<RootRect> X11Desktop::Impl::frameOf(xcb_window_t window) {
-    WindowRecord* r = record(window);
+std::optional<RootRect> WindowCache::frameOf(xcb_window_t window) {
+    WindowRecord* r = fetchRecord(window);
     if (!r) return std::nullopt;
     return visibleOf(*r);
 }
 
-std::optional<bool> X11Desktop::Impl::isMinimized(xcb_window_t window) {
-    const WindowRecord* r = record(window);
+std::optional<std::pair<int, int>> WindowCache::positionOf(xcb_window_t window) {
+    WindowRecord* r = fetchRecord(window);
+    if (!r) return std::nullopt;
+    if (const auto queued = queuedFrames.find(window); queued != queuedFrames.end() && queued->second.position)
+        return queued->second.position;
+    const auto at = originOf(visibleOf(*r));
+    if (auto& pending = r->pendingPosition) {
+        if (at == std::pair{pending->x, pending->y} || clockMs() - pending->askedAt > UnansweredMoveMs)
+            pending.reset();
+        else
+            return std::pair{pending->x, pending->y};
+    }
+    return at;
+}
+
+std::optional<std::pair<int, int>> WindowCache::sizeOf(xcb_window_t window) {
+    WindowRecord* r = fetchRecord(window);
+    if (!r) return std::nullopt;
+    if (const auto queued = queuedFrames.find(window); queued != queuedFrames.end() && queued->second.size)
+        return queued->second.size;
+    const RootRect frame = visibleOf(*r);
+    return std::pair{frame.width, frame.height};
+}
+
+std::optional<bool> WindowCache::isFixedKind(xcb_window_t window) {
+    const WindowRecord* r = fetchRecord(window);
+    if (!r) return std::nullopt;
+    return r->fixedKind;
+}
+
+void WindowCache::moveTo(xcb_window_t window, int x, int y) {
+    WindowRecord* r = fetchRecord(window);
+    if (!r) return;
+    askedPosition(window, *r, x, y);
+    queueFrame(window, std::pair{x, y}, std::nullopt);
+}
+
+void WindowCache::resizeTo(xcb_window_t window, int width, int height) {
+    queueFrame(window, std::nullopt, std::pair{width, height});
+}
+
+void WindowCache::map(xcb_window_t window) {
+    xcb_map_window(conn(), window);
+}
+
+std::optional<bool> WindowCache::isMinimized(xcb_window_t window) {
+    const WindowRecord* r = fetchRecord(window);
     if (!r) return std::nullopt;
     return isMinimized(*r);
 }
 
-bool X11Desktop::Impl::isMinimized(const WindowRecord& r) const {
-    if (std::find(r.netState.begin(), r.netState.end(), ewmh._NET_WM_STATE_HIDDEN) != r.netState.end()) return true;
+bool WindowCache::isMinimized(const WindowRecord& r) const {
+    if (std::find(r.netState.begin(), r.netState.end(), x_.ewmh()._NET_WM_STATE_HIDDEN) != r.netState.end())
+        return true;
     return r.wmState == XCB_ICCCM_WM_STATE_ICONIC;
 }
 
-bool X11Desktop::Impl::heldMaximized(const WindowRecord& r) const {
+bool WindowCache::heldMaximized(const WindowRecord& r) const {
     return std::any_of(r.netState.begin(), r.netState.end(), [&](xcb_atom_t s) {
-        return s == ewmh._NET_WM_STATE_MAXIMIZED_VERT || s == ewmh._NET_WM_STATE_MAXIMIZED_HORZ ||
-               s == ewmh._NET_WM_STATE_FULLSCREEN;
+        return s == x_.ewmh()._NET_WM_STATE_MAXIMIZED_VERT || s == x_.ewmh()._NET_WM_STATE_MAXIMIZED_HORZ ||
+               s == x_.ewmh()._NET_WM_STATE_FULLSCREEN;
     });
 }
 
-std::optional<xcb_window_t> X11Desktop::Impl::focusedWindowOf(pid_type pid) {
+std::optional<xcb_window_t> WindowCache::focusedWindowOf(pid_type pid) {
     if (auto window = activeWindow(); window && pidOfWindow(*window) == pid) return window;
-    auto stacking = cardinals(root, ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
-    if (!stacking) stacking = cardinals(root, ewmh._NET_CLIENT_LIST, XCB_ATOM_WINDOW);
+    auto stacking = x_.values32(root(), x_.ewmh()._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
+    if (!stacking) stacking = x_.values32(root(), x_.ewmh()._NET_CLIENT_LIST, XCB_ATOM_WINDOW);
     if (!stacking) return std::nullopt;
     fetchWindows(std::vector<xcb_window_t>(stacking->begin(), stacking->end()));
     for (auto it = stacking->rbegin(); it != stacking->rend(); ++it)
@@ -500,27 +628,27 @@ std::optional<xcb_window_t> X11Desktop::Impl::focusedWindowOf(pid_type pid) {
 // ------------------------------------------------------------------------------------------------
 // Requests
 
-void X11Desktop::Impl::queueFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
-                                  std::optional<std::pair<int, int>> size) {
+void WindowCache::queueFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
+                             std::optional<std::pair<int, int>> size) {
     QueuedFrame& queued = queuedFrames[window];
     if (position) queued.position = position;
     if (size) queued.size = size;
-    if (!dispatching) flushFrames();
+    if (!events_.dispatching()) flushFrames();
 }
 
-void X11Desktop::Impl::flushFrames(Pacing pacing) {
+void WindowCache::flushFrames(Pacing pacing) {
     if (queuedFrames.empty()) return;
-    const std::int64_t now = nowMs();
+    const std::int64_t now = clockMs();
     std::int64_t wait = -1;  // until the first held move may go, when one is held
     sendingFrames.clear();
     for (auto it = queuedFrames.begin(); it != queuedFrames.end();) {
-        const bool dragMove = leftButtonHeld && it->second.position && !it->second.size;
+        const bool dragMove = leftButtonHeld_() && it->second.position && !it->second.size;
         const auto known = windows.find(it->first);
         // A drag moves its window at most once a frame of its monitor: the pointer may report
         // 1,000 places a second, and a move for each makes the window manager and the server do
         // the work of each.
         const std::int64_t interval = dragMove && pacing == Pacing::Paced && known != windows.end()
-                                          ? dragMoveInterval(visibleOf(known->second))
+                                          ? screens_.dragMoveInterval(visibleOf(known->second))
                                           : 0;
         if (interval > 0 && now - known->second.lastDragMove < interval) {
             const std::int64_t left = interval - (now - known->second.lastDragMove);
@@ -535,40 +663,40 @@ void X11Desktop::Impl::flushFrames(Pacing pacing) {
     for (const auto& [window, frame] : sendingFrames) {
         requestFrame(window, frame.position, frame.size);
         if (const auto known = windows.find(window); known != windows.end())
-            known->second.lastDragMove = leftButtonHeld && frame.position && !frame.size ? now : 0;
+            known->second.lastDragMove = leftButtonHeld_() && frame.position && !frame.size ? now : 0;
     }
     const bool sent = !sendingFrames.empty();
-    if (sent) xcb_flush(conn);
+    if (sent) xcb_flush(conn());
     if (wait < 0) return;
     if (!heldFramesTimer) {
         heldFramesTimer = new QTimer;
         heldFramesTimer->setSingleShot(true);
         heldFramesTimer->setTimerType(Qt::PreciseTimer);
         QObject::connect(heldFramesTimer, &QTimer::timeout, [this] {
-            if (!dispatching) flushFrames(Pacing::Paced);
+            if (!events_.dispatching()) flushFrames(Pacing::Paced);
         });
     }
     if (!heldFramesTimer->isActive()) heldFramesTimer->start(int(wait));
 }
 
-void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
-                                    std::optional<std::pair<int, int>> size) {
-    WindowRecord* r = record(window);
+void WindowCache::requestFrame(xcb_window_t window, std::optional<std::pair<int, int>> position,
+                               std::optional<std::pair<int, int>> size) {
+    WindowRecord* r = fetchRecord(window);
     if (!r) return;
     if (heldMaximized(*r) || r->deferred) {
         // The window manager keeps a maximized window where it is: let go of that first, and
         // write once it has (its events say so), or at a deadline.
         if (!r->deferred) {
-            const bool full = std::count(r->netState.begin(), r->netState.end(), ewmh._NET_WM_STATE_FULLSCREEN);
+            const bool full = std::count(r->netState.begin(), r->netState.end(), x_.ewmh()._NET_WM_STATE_FULLSCREEN);
             if (full)
-                xcb_ewmh_request_change_wm_state(&ewmh, screenNumber, window, XCB_EWMH_WM_STATE_REMOVE,
-                                                 ewmh._NET_WM_STATE_FULLSCREEN, XCB_NONE,
+                xcb_ewmh_request_change_wm_state(&x_.ewmh(), x_.screenNumber(), window, XCB_EWMH_WM_STATE_REMOVE,
+                                                 x_.ewmh()._NET_WM_STATE_FULLSCREEN, XCB_NONE,
                                                  XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
-            xcb_ewmh_request_change_wm_state(&ewmh, screenNumber, window, XCB_EWMH_WM_STATE_REMOVE,
-                                             ewmh._NET_WM_STATE_MAXIMIZED_VERT, ewmh._NET_WM_STATE_MAXIMIZED_HORZ,
-                                             XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+            xcb_ewmh_request_change_wm_state(&x_.ewmh(), x_.screenNumber(), window, XCB_EWMH_WM_STATE_REMOVE,
+                                             x_.ewmh()._NET_WM_STATE_MAXIMIZED_VERT,
+                                             x_.ewmh()._NET_WM_STATE_MAXIMIZED_HORZ, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
             r->deferred = QueuedFrame{};
-            r->deferredSince = nowMs();
+            r->deferredSince = clockMs();
         }
         if (position) r->deferred->position = position;
         if (size) r->deferred->size = size;
@@ -577,10 +705,10 @@ void X11Desktop::Impl::requestFrame(xcb_window_t window, std::optional<std::pair
     sendFrame(window, *r, position, size);
 }
 
-void X11Desktop::Impl::sendFrame(xcb_window_t window, WindowRecord& r, std::optional<std::pair<int, int>> position,
-                                 std::optional<std::pair<int, int>> size, std::optional<Extents> knownDecorations) {
-    const std::int64_t now = nowMs();
-    if (r.pendingClientSize && now - r.pendingClientSize->time > PendingMoveLifetimeMs) r.pendingClientSize.reset();
+void WindowCache::sendFrame(xcb_window_t window, WindowRecord& r, std::optional<std::pair<int, int>> position,
+                            std::optional<std::pair<int, int>> size, std::optional<Extents> knownDecorations) {
+    const std::int64_t now = clockMs();
+    if (r.pendingClientSize && now - r.pendingClientSize->askedAt > PendingSizeLifetimeMs) r.pendingClientSize.reset();
     const Extents decorations = knownDecorations.value_or(decorationsOf(r));
     int clientWidth = r.clientRect.width - 2 * r.border;
     int clientHeight = r.clientRect.height - 2 * r.border;
@@ -594,15 +722,15 @@ void X11Desktop::Impl::sendFrame(xcb_window_t window, WindowRecord& r, std::opti
                 visibleFrameOf({0, 0, clientWidth + 2 * r.border, clientHeight + 2 * r.border}, decorations, r.shadow);
             if (position) {
                 const RootRect target{position->first, position->second, size->first, size->second};
-                const RootRect placed = placedFor(target, visible.width, visible.height, freeAreaFor(target));
+                const RootRect placed = placedFor(target, visible.width, visible.height, screens_.freeAreaFor(target));
                 position = std::pair{placed.x, placed.y};
             }
             size = std::pair{visible.width, visible.height};
         }
-        r.pendingClientSize = PendingValue{clientWidth, clientHeight, now};
+        r.pendingClientSize = PendingClientSize{clientWidth, clientHeight, now};
     } else if (r.pendingClientSize) {
-        clientWidth = r.pendingClientSize->a;
-        clientHeight = r.pendingClientSize->b;
+        clientWidth = r.pendingClientSize->width;
+        clientHeight = r.pendingClientSize->height;
     }
     const bool viaMoveResize = windowManager().listsMoveResize && !habits.moveResizeIgnored;
     const PositionConvention convention = viaMoveResize ? habits.netConvention : habits.configureConvention;
@@ -618,7 +746,7 @@ void X11Desktop::Impl::sendFrame(xcb_window_t window, WindowRecord& r, std::opti
             flags = xcb_ewmh_moveresize_window_opt_flags_t(flags | XCB_EWMH_MOVERESIZE_WINDOW_X |
                                                            XCB_EWMH_MOVERESIZE_WINDOW_Y);
         xcb_ewmh_request_moveresize_window(
-            &ewmh, screenNumber, window, XCB_GRAVITY_NORTH_WEST, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, flags,
+            &x_.ewmh(), x_.screenNumber(), window, XCB_GRAVITY_NORTH_WEST, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, flags,
             std::uint32_t(at.first), std::uint32_t(at.second), std::uint32_t(clientWidth), std::uint32_t(clientHeight));
     } else {
         std::uint16_t mask = 0;
@@ -633,9 +761,9 @@ void X11Desktop::Impl::sendFrame(xcb_window_t window, WindowRecord& r, std::opti
             values.push_back(std::uint32_t(clientWidth));
             values.push_back(std::uint32_t(clientHeight));
         }
-        xcb_configure_window(conn, window, mask, values.data());
+        xcb_configure_window(conn(), window, mask, values.data());
     }
-    if (tracing)
+    if (x_.tracing())
         qCWarning(lcTarno, "x11: %s 0x%x to %d %d, client %d x %d (visible %d %d %d x %d, decorations %d %d %d %d%s)",
                   viaMoveResize ? "_NET_MOVERESIZE_WINDOW" : "ConfigureWindow", window, at.first, at.second,
                   clientWidth, clientHeight, position ? position->first : -1, position ? position->second : -1,
@@ -645,7 +773,7 @@ void X11Desktop::Impl::sendFrame(xcb_window_t window, WindowRecord& r, std::opti
     WindowRecord::Write write;
     write.position = position;
     write.size = size;
-    if (!size && r.lastWrite && r.lastWrite->size && now - r.lastWrite->time <= PendingMoveLifetimeMs)
+    if (!size && r.lastWrite && r.lastWrite->size && now - r.lastWrite->time <= PendingSizeLifetimeMs)
         write.size = r.lastWrite->size;
     write.before = visibleOf(r);
     write.decorations = decorations;
@@ -658,17 +786,17 @@ void X11Desktop::Impl::sendFrame(xcb_window_t window, WindowRecord& r, std::opti
     r.lastWrite = write;
 }
 
-void X11Desktop::Impl::activate(xcb_window_t window) {
-    xcb_ewmh_request_change_active_window(&ewmh, screenNumber, window, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
+void WindowCache::activate(xcb_window_t window) {
+    xcb_ewmh_request_change_active_window(&x_.ewmh(), x_.screenNumber(), window, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
                                           XCB_CURRENT_TIME, activeWindow().value_or(XCB_NONE));
-    xcb_flush(conn);
+    xcb_flush(conn());
 }
 
-void X11Desktop::Impl::minimize(xcb_window_t window) {
-    if (WindowRecord* r = record(window); r && !habits.iconifies && r->iconifyAsked == 0) {
+void WindowCache::minimize(xcb_window_t window) {
+    if (WindowRecord* r = fetchRecord(window); r && !habits.iconifies && r->iconifyAsked == 0) {
         // Whether this window manager iconifies at all shows in what it does with the requests. The
         // requests go out all the same: one that is late on a loaded machine is still carried out.
-        r->iconifyAsked = nowMs();
+        r->iconifyAsked = clockMs();
         checkIconifyingAt(IconifyDeadlineMs + 50);
     }
     // The ICCCM request to iconify: a client message of its own, which no library builds.
@@ -676,24 +804,24 @@ void X11Desktop::Impl::minimize(xcb_window_t window) {
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = atoms.wmChangeState;
+    message.type = x_.atoms().wmChangeState;
     message.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
-    xcb_send_event(conn, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(conn(), 0, root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
-    xcb_flush(conn);
+    xcb_flush(conn());
 }
 
-void X11Desktop::Impl::checkIconifyingAt(std::int64_t delayMs) {
+void WindowCache::checkIconifyingAt(std::int64_t delayMs) {
     // Nothing else may wake the event loop by then; a precise timer is never early.
     QTimer::singleShot(int(delayMs), Qt::PreciseTimer, [this] {
-        if (!dispatching) prefetch();
+        if (!events_.dispatching()) prefetch();
         const bool waiting = std::any_of(windows.begin(), windows.end(),
                                          [](const auto& entry) { return entry.second.iconifyAsked != 0; });
         if (waiting) checkIconifyingAt(100);
     });
 }
 
-void X11Desktop::Impl::checkIconified(WindowRecord& r, bool deadlinePassed) {
+void WindowCache::checkIconified(WindowRecord& r, bool deadlinePassed) {
     const bool iconified = isMinimized(r);
     if (!iconified && !deadlinePassed) return;
     r.iconifyAsked = 0;
@@ -711,11 +839,11 @@ void X11Desktop::Impl::checkIconified(WindowRecord& r, bool deadlinePassed) {
 // ------------------------------------------------------------------------------------------------
 // Reading ahead and finishing what waits on the window manager
 
-void X11Desktop::Impl::prefetch() {
-    if (!started) return;
-    ensureFreeAreas();
+void WindowCache::prefetch() {
+    if (!events_.listening()) return;
+    screens_.prefetch();
     if (const auto window = activeWindow()) fetchWindows({*window});
-    const std::int64_t now = nowMs();
+    const std::int64_t now = clockMs();
     std::vector<xcb_window_t> waiting;
     for (auto& [window, r] : windows)
         if (r.deferred || r.rewritePending || (r.lastWrite && !r.lastWrite->settled) || r.iconifyAsked)
@@ -746,7 +874,7 @@ void X11Desktop::Impl::prefetch() {
             checkWrite(window, r, now - r.lastWrite->time > LandingDeadlineMs);
         }
     }
-    if (sent) xcb_flush(conn);
+    if (sent) xcb_flush(conn());
 }
 
-}  // namespace tarno
+}  // namespace tarno::x11
