@@ -31,10 +31,10 @@ test=(
   pekwm icewm xfwm4 mutter libgl1-mesa-dri dbus-daemon libgtk-3-dev python3
   # A window manager that cannot iconify.
   i3-wm
-  # The GNOME end-to-end cases and benchmark: a headless GNOME Shell, PipeWire for the stream its
-  # remote desktop needs for absolute motion, the system's Python with PyGObject and GTK for the
-  # driver and the test window.
-  gnome-shell pipewire python3-gi gir1.2-gtk-3.0
+  # The GNOME end-to-end cases and benchmark: a headless GNOME Shell and its Xwayland, PipeWire for
+  # the stream its remote desktop needs for absolute motion, the system's Python with PyGObject and
+  # GTK for the driver and the test window.
+  gnome-shell xwayland pipewire python3-gi gir1.2-gtk-3.0
   # The package's checks.
   desktop-file-utils appstream lintian
   # The tree's own checks (tools/lint.sh).

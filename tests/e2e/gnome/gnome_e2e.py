@@ -7,6 +7,8 @@
 #   gnome_e2e.py session    two monitors, the extension switched on by TARNO, disabled and enabled
 #                           again, TARNO stopped and killed while armed
 #   gnome_e2e.py versions   an agent of another version; an extension GNOME Shell has not loaded
+#   gnome_e2e.py windows    TARNO's own windows on Xwayland (open, move by the background, close) and
+#                           its indicator in the top bar (its menu, its icon changing when armed)
 #
 # Needs TARNO (the program), GNOME_AGENT (the built extension's folder) and AGENT_SOURCE (its
 # source, to put together an agent of another version). Exits 77 where GNOME Shell is missing.
@@ -42,19 +44,18 @@ def quarter(n):
 class Tarno:
     """TARNO in the session, with its own settings; its output goes to NAME.log."""
 
-    def __init__(self, s, name="tarno"):
+    def __init__(self, s, name="tarno", args=(), env=None):
         self.s = s
         self.name = name
         config = os.path.join(s.work, "home/.config/tarno")
         os.makedirs(config, exist_ok=True)
         with open(os.path.join(config, "settings.json"), "w") as f:
             json.dump(SETTINGS, f)
-        env = s.env()
-        env["QT_QPA_PLATFORM"] = "offscreen"
+        env = env or {**s.env(), "QT_QPA_PLATFORM": "offscreen"}
         env["TARNO_DEBUG_LINES"] = "1"
         if os.environ.get("TARNO_SHELL_TRACE"):
             env["TARNO_SHELL_TRACE"] = "1"
-        self.p = s.spawn(name, [TARNO], env=env)
+        self.p = s.spawn(name, [TARNO, *args], env=env)
 
     def log(self):
         return self.s.log(self.name)
@@ -350,7 +351,72 @@ def versions():
         shutil.rmtree(os.path.dirname(other), ignore_errors=True)
 
 
-GROUPS = {"actions": actions, "session": session, "versions": versions}
+def windows():
+    if not shutil.which("Xwayland"):
+        print("Xwayland is not installed: skipped")
+        sys.exit(77)
+    with g.Session(AGENT, x11=True) as s:
+        display = wait_for("GNOME Shell's Xwayland", s.xwayland_display)
+        auth = wait_for("Xwayland's authority file", lambda: [
+            f for f in os.listdir(os.path.join(s.work, "run")) if f.startswith(".mutter-Xwaylandauth")])
+        # As the session starts it: no Qt platform asked for, an X display there.
+        env = {**s.env(), "DISPLAY": display, "XAUTHORITY": os.path.join(s.work, "run", auth[0])}
+        env.pop("QT_QPA_PLATFORM", None)
+        tarno = Tarno(s, args=["--preferences"], env=env)
+        tarno.wait_met()
+        s.tap("Escape")  # GNOME Shell starts in its overview
+        prefs = wait_for("Preferences on Xwayland", lambda: next(
+            (w for w in s.windows() if w["title"] == "TARNO" and w["width"] > 100), None))
+        shots = os.environ.get("SCREENSHOTS")
+        # Moved by its background: a drag from near its bottom-left corner, down and away from the
+        # notifications GNOME shows at the top.
+        x, y, w, h = prefs["x"], prefs["y"], prefs["width"], prefs["height"]
+        s.move_to(x + 30, y + h - 20)
+        time.sleep(0.2)
+        s.button(BTN_LEFT, True)
+        time.sleep(0.1)
+        for i in range(1, 11):
+            s.move_to(x + 30 - 8 * i, y + h - 20 + 5 * i)
+            time.sleep(0.03)
+        s.button(BTN_LEFT, False)
+        wait_for("Preferences to follow the drag", lambda: s.frame("TARNO")[:2] == (x - 80, y + 50), timeout=5)
+
+        # The indicator: TARNO's menu, its icon changing while armed.
+        indicator = wait_for("TARNO's indicator", lambda: (lambda i: i if i["present"] else None)(
+            s.probe("Indicator")))
+        labels = [item["label"] for item in indicator["items"]]
+        if "Quit TARNO: Super+Ctrl + T" not in labels or "Preferences…" not in labels:
+            raise Failure(f"the indicator's menu is {labels}")
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+            px, py = s.pointer()
+            s.move_to(1110, 16)
+            time.sleep(0.2)
+            s.click()
+            time.sleep(0.5)
+            s.call("io.github.tarno.Probe", "/io/github/tarno/Probe", "io.github.tarno.Probe1", "Screenshot",
+                   g.GLib.Variant("(s)", (os.path.join(shots, "gnome-indicator-menu.png"),)), "(b)")
+            s.tap("Escape")
+            s.move_to(px, py)
+        s.hold("Super", "Control")
+        wait_for("the armed icon", lambda: s.probe("Indicator")["icon"] != indicator["icon"])
+        s.let_go("Super", "Control")
+        wait_for("the icon of waiting", lambda: s.probe("Indicator")["icon"] == indicator["icon"])
+
+        # Closed by its close button (its top-left corner).
+        x, y, w, h = s.frame("TARNO")
+        s.move_to(x + 19, y + 20)
+        time.sleep(0.2)
+        s.button(BTN_LEFT, True)
+        time.sleep(0.1)
+        s.button(BTN_LEFT, False)
+        wait_for("Preferences to close", lambda: not any(w["title"] == "TARNO" and w["width"] > 100
+                                                         for w in s.windows()))
+        if not tarno.alive():
+            raise Failure("TARNO ended with its window")
+
+
+GROUPS = {"actions": actions, "session": session, "versions": versions, "windows": windows}
 
 if __name__ == "__main__":
     if len(sys.argv) != 2 or sys.argv[1] not in GROUPS:

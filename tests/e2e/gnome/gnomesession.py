@@ -4,6 +4,7 @@
 # SPDX-License-Identifier: MIT
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -55,11 +56,15 @@ def wait_for(what, predicate, timeout=WAIT, step=0.02):
         time.sleep(step)
 
 
+def x11_wanted(session):
+    return session.x11
+
+
 class Session:
     """One headless GNOME Shell with its own session bus; stop() ends all it started."""
 
     def __init__(self, agent_dir, monitors=("1280x800",), keep=False, with_agent=True, enabled=True,
-                 extra_env=None):
+                 extra_env=None, x11=False):
         self.work = tempfile.mkdtemp(prefix="tarno-gnome.")
         self.keep = keep or bool(os.environ.get("KEEP"))
         self.processes = []
@@ -68,6 +73,8 @@ class Session:
         self.agent_dir = agent_dir
         self.with_agent = with_agent
         self.enabled = enabled
+        self.x11 = x11
+        self.x11_display = None
         self.extra_env = extra_env or {}
         self.bus = None
         self.rd = None
@@ -131,7 +138,9 @@ class Session:
                        check=True)
         self.spawn("pipewire", ["pipewire"])
         self.clear_crash_guard()
-        argv = ["gnome-shell", "--wayland", "--headless", "--no-x11", "--wayland-display", self.display]
+        argv = ["gnome-shell", "--wayland", "--headless", "--wayland-display", self.display]
+        if not x11_wanted(self):
+            argv.append("--no-x11")
         for m in self.monitors:
             argv += ["--virtual-monitor", m]
         self.shell = self.spawn("shell", argv)
@@ -144,6 +153,14 @@ class Session:
                  self.has_name("org.gnome.Mutter.ScreenCast"), step=0.1)
         self.start_input()
         return self
+
+    def xwayland_display(self):
+        """The X display of the shell's Xwayland, once it said which."""
+        for line in self.log("shell").splitlines():
+            found = re.search(r"Using public X11 display (:[0-9]+)", line)
+            if found:
+                return found.group(1)
+        return None
 
     def clear_crash_guard(self):
         try:

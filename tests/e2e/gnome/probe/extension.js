@@ -1,12 +1,15 @@
 // Test-only: what the compositor itself knows of windows and monitors, for the end-to-end tests.
 // SPDX-License-Identifier: MIT
 /* exported init */
-const { Gio, GLib, Meta } = imports.gi;
+const { Gio, GLib, Meta, Shell, St } = imports.gi;
+const Main = imports.ui.main;
 
 const Xml = `<node><interface name="io.github.tarno.Probe1">
   <method name="Windows"><arg type="s" direction="out"/></method>
   <method name="Monitors"><arg type="s" direction="out"/></method>
   <method name="Pointer"><arg type="s" direction="out"/></method>
+  <method name="Indicator"><arg type="s" direction="out"/></method>
+  <method name="Screenshot"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
 </interface></node>`;
 
 function windows() {
@@ -38,6 +41,38 @@ function monitors() {
 class Probe {
     Windows() { return JSON.stringify(windows()); }
     Monitors() { return JSON.stringify(monitors()); }
+    // The whole stage into a PNG file, as the compositor draws it.
+    ScreenshotAsync([path], invocation) {
+        const stream = Gio.File.new_for_path(path).replace(null, false, Gio.FileCreateFlags.NONE, null);
+        new Shell.Screenshot().screenshot(false, stream, (shot, result) => {
+            let done = false;
+            try {
+                shot.screenshot_finish(result);
+                done = true;
+            } catch (e) {
+                log(`probe: no screenshot: ${e.message}`);
+            }
+            stream.close(null);
+            invocation.return_value(new GLib.Variant('(b)', [done]));
+        });
+    }
+
+    // TARNO's indicator in the top bar as the shell holds it: its icon's checksum and its items.
+    Indicator() {
+        const button = Main.panel.statusArea['tarno'];
+        if (!button)
+            return JSON.stringify({ present: false });
+        const icon = button.get_first_child();
+        const bytes = icon && icon.gicon && icon.gicon.get_bytes ? icon.gicon.get_bytes() : null;
+        const items = button.menu._getMenuItems().map(item => ({
+            label: item.label ? item.label.text : '', separator: !item.label, sensitive: item.sensitive,
+        }));
+        return JSON.stringify({
+            present: true, icon: bytes ? GLib.compute_checksum_for_bytes(GLib.ChecksumType.SHA1, bytes) : '',
+            items,
+        });
+    }
+
     Pointer() {
         const [x, y, mods] = global.get_pointer();
         return JSON.stringify({ x, y, mods });

@@ -1,0 +1,185 @@
+# TARNO in GNOME Shell against GNOME's own, side by side in one headless GNOME Shell:
+#   - a snap, key press to the window's new frame: TARNO's Super+Control+Left/Right against GNOME's
+#     Super+Left/Right tiling;
+#   - a drag of 1,000 motions at 1 kHz: CPU of gnome-shell + TARNO against GNOME's own Super+drag,
+#     and where the window ends against the pointer's travel;
+#   - gnome-shell's CPU over 60 s idle with the agent and TARNO against without them.
+# Prints a Markdown table. Usage (a built tree):
+#   /usr/bin/python3 bench/gnome/gnome_bench.py build [SNAPS [IDLE_SECONDS]]
+# SPDX-License-Identifier: MIT
+import json
+import os
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "../../tests/e2e/gnome"))
+import gnomesession as g  # noqa: E402
+from gi.repository import Gio, GLib  # noqa: E402
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+SNAPS = int(sys.argv[2]) if len(sys.argv) > 2 else 100
+IDLE = float(sys.argv[3]) if len(sys.argv) > 3 else 60
+TARNO = os.path.join(BUILD, "bin/tarno")
+AGENT = os.path.join(BUILD, "agents/gnome-shell/legacy", g.AGENT_UUID)
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_ms(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / TICK
+
+
+def shell_pid(s):
+    return s.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                  "GetConnectionUnixProcessID", GLib.Variant("(s)", ("org.gnome.Shell",)), "(u)")[0]
+
+
+def snap_times(s, title, keys, n):
+    """Milliseconds from each key press to the frame the probe reads changing."""
+    times = []
+    for i in range(n):
+        key = keys[i % 2]
+        before = s.frame(title)
+        start = time.perf_counter()
+        s.key(key, True)
+        while s.frame(title) == before:
+            if time.perf_counter() - start > 2:
+                raise g.Failure(f"{key} moved nothing")
+        times.append((time.perf_counter() - start) * 1000)
+        s.key(key, False)
+        time.sleep(0.05)
+    return times
+
+
+def drag(s, title, pids, steps=1000):
+    """A drag of STEPS motions of 1 px at 1 kHz from the window's middle: CPU of PIDS, and how far
+    the window ends from where the pointer's travel says."""
+    x, y, w, h = s.frame(title)
+    px, py = x + w // 2, y + h // 2
+    s.move_to(px, py)
+    time.sleep(0.2)
+    s.button(g.BTN_LEFT, True)
+    time.sleep(0.1)
+    start_frame, start_pointer = s.frame(title), s.pointer()
+    before = [cpu_ms(p) for p in pids]
+    t0 = time.perf_counter()
+    late = 0
+    for i in range(steps):
+        px += 1 if (i // 200) % 2 == 0 else -1  # there and back, so the window stays on screen
+        s.bus.call("org.gnome.Mutter.RemoteDesktop", s.rd, "org.gnome.Mutter.RemoteDesktop.Session",
+                   "NotifyPointerMotionAbsolute", GLib.Variant("(sdd)", (s.stream, float(px), float(py))), None,
+                   Gio.DBusCallFlags.NONE, -1, None, None)
+        if time.perf_counter() - t0 > (i + 1) / 1000 + 0.005:
+            late += 1
+        while time.perf_counter() - t0 < (i + 1) / 1000:
+            pass
+    s.bus.flush_sync(None)
+    # The window has ended where it ends once two reads 100 ms apart agree.
+    last = None
+    for _ in range(50):
+        time.sleep(0.1)
+        now = s.frame(title)
+        if now == last:
+            break
+        last = now
+    parts = [cpu_ms(p) - b for p, b in zip(pids, before)]
+    cpu = sum(parts)
+    print(f"drag: CPU {parts} ms, {late} motions sent late", file=sys.stderr)
+    end_frame, end_pointer = s.frame(title), s.pointer()
+    s.button(g.BTN_LEFT, False)
+    time.sleep(0.3)
+    off = max(abs((end_frame[0] - start_frame[0]) - (end_pointer[0] - start_pointer[0])),
+              abs((end_frame[1] - start_frame[1]) - (end_pointer[1] - start_pointer[1])))
+    return cpu, off
+
+
+def idle_cpu(pid, seconds):
+    before = cpu_ms(pid)
+    time.sleep(seconds)
+    return cpu_ms(pid) - before
+
+
+def row(measure, who, values, reference=None, goal="", unit=""):
+    median = statistics.median(values)
+    ratio = f"{median / reference:.2f}×" if reference else ""
+    p95 = sorted(values)[min(len(values) - 1, int(len(values) * 0.95))]
+    return f"| {measure} | {who} | {len(values)} | {median:.2f}{unit} | {p95:.2f}{unit} | {max(values):.2f}{unit} | " \
+           f"{ratio} | {goal} |"
+
+
+def main():
+    lines = ["| measure | made by | n | median | p95 | max | ÷ reference (median) | goal |",
+             "|---|---|--:|--:|--:|--:|--:|---|"]
+    with g.Session(AGENT, enabled=False) as s:
+        s.spawn("window", ["/usr/bin/python3", os.path.join(HERE, "../../tests/e2e/gnome/testwindow.py"), "B",
+                           "500", "400"])
+        g.wait_for("the window", lambda: s.window("B"))
+        x, y, w, h = s.frame("B")
+        s.move_to(x + w // 2, y + h // 2)
+        s.click()
+        shell = shell_pid(s)
+
+        # References first, with neither the agent nor TARNO.
+        time.sleep(5)
+        idle_without = [idle_cpu(shell, IDLE)]
+        s.hold("Super")
+        gnome_snaps = snap_times(s, "B", ["Left", "Right"], SNAPS)
+        s.let_go("Super")
+        time.sleep(0.5)
+        s.hold("Super")
+        gnome_cpu, gnome_off = [], []
+        for _ in range(5):
+            cpu, off = drag(s, "B", [shell])
+            gnome_cpu.append(cpu)
+            gnome_off.append(off)
+        s.let_go("Super")
+
+        # TARNO and its agent.
+        s.extensions("EnableExtension", g.AGENT_UUID)
+        config = os.path.join(s.work, "home/.config/tarno")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "settings.json"), "w") as f:
+            json.dump({"LoadsOnStartup": False, "activationKeys": [55, 59], "centeringEnabled": True,
+                       "deminimizeButton": 8, "isNotFirstTime": True, "maximizingEnabled": True}, f)
+        tarno = s.spawn("tarno", [TARNO], env={**s.env(), "QT_QPA_PLATFORM": "offscreen"})
+        g.wait_for("the agent to meet TARNO", lambda: "TARNO: met TARNO" in s.log("shell"))
+        x, y, w, h = s.frame("B")
+        s.move_to(x + w // 2, y + h // 2)
+        s.click()
+        time.sleep(5)
+        idle_with = [idle_cpu(shell, IDLE)]
+        s.hold("Super", "Control")
+        time.sleep(0.3)
+        tarno_snaps = snap_times(s, "B", ["Left", "Right"], SNAPS)
+        time.sleep(0.3)
+        tarno_cpu, tarno_off = [], []
+        for _ in range(5):
+            cpu, off = drag(s, "B", [shell, tarno.pid])
+            tarno_cpu.append(cpu)
+            tarno_off.append(off)
+        s.let_go("Super", "Control")
+
+    gs = statistics.median(gnome_snaps)
+    lines.append(row("snap: key press → the new frame, as the compositor reads it (ms)",
+                     "TARNO (Super+Control+←/→)", tarno_snaps, gs, "median ≤ 1.5×"))
+    lines.append(row("", "GNOME's tiling (Super+←/→)", gnome_snaps))
+    gc = statistics.median(gnome_cpu)
+    lines.append(row("drag, 1,000 motions at 1 kHz: CPU of gnome-shell + TARNO (ms)", "TARNO (Super+Control+drag)",
+                     tarno_cpu, gc, "median ≤ 1.5×"))
+    lines.append(row("", "GNOME's Super+drag", gnome_cpu))
+    lines.append(row("drag: the window's end from the pointer's travel (px)", "TARNO", tarno_off, None,
+                     "max ≤ 1"))
+    lines.append(row("", "GNOME's Super+drag", gnome_off))
+    lines.append(row(f"gnome-shell idle {IDLE:.0f} s: CPU (ms)", "with the agent and TARNO", idle_with,
+                     idle_without[0] or None, "≤ +1 % of the time"))
+    lines.append(row("", "without them", idle_without))
+    print("\n".join(lines))
+    extra = (idle_with[0] - idle_without[0]) / (IDLE * 1000) * 100
+    print(f"\nidle: the agent and TARNO cost gnome-shell {extra:+.2f} % of one core")
+
+
+if __name__ == "__main__":
+    main()
