@@ -38,7 +38,11 @@ def shell_pid(s):
 
 
 def snap_times(s, title, keys, n):
-    """Milliseconds from each key press to the frame the probe reads changing."""
+    """Milliseconds from each key press to the frame the probe reads changing, after one press
+    that is not timed (the first key after a long idle may wake the session instead)."""
+    before = s.frame(title)
+    s.tap(keys[1])
+    g.wait_for("the first snap", lambda: s.frame(title) != before, timeout=5)
     times = []
     for i in range(n):
         key = keys[i % 2]
@@ -131,7 +135,7 @@ def main():
         time.sleep(0.5)
         s.hold("Super")
         gnome_cpu, gnome_off = [], []
-        for _ in range(5):
+        for _ in range(7):
             cpu, off = drag(s, "B", [shell])
             gnome_cpu.append(cpu)
             gnome_off.append(off)
@@ -156,7 +160,7 @@ def main():
         tarno_snaps = snap_times(s, "B", ["Left", "Right"], SNAPS)
         time.sleep(0.3)
         tarno_cpu, tarno_off = [], []
-        for _ in range(5):
+        for _ in range(7):
             cpu, off = drag(s, "B", [shell, tarno.pid])
             tarno_cpu.append(cpu)
             tarno_off.append(off)

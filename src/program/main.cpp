@@ -69,8 +69,7 @@ int runInGnomeShell(char* program, bool asked, tarno::X11Desktop::InstanceReques
     }
     // Switched off, TARNO switches its extension on; what else keeps it away is said once, in the
     // permission alert and on standard error.
-    const tarno::shell::ExtensionCheck check = tarno::shell::ensureGnomeExtension(QDBusConnection::sessionBus());
-    if (!check.ready) desktop.setMissingAgentReason(check.headline, check.whatToDo);
+    desktop.switchOnGnomeExtension();
     tarno::setDebugLinesWritten(tarno::debugLinesAsked());
     tarno::installDesktop(&desktop);
     desktop.setInstanceRequestHandler([](bool openAbout, bool firstOfBurst) {

@@ -92,7 +92,7 @@ protected:
         tarnoBus_ = bus_.connect(QStringLiteral("tarno"));
         agent_ = bus_.connect(QStringLiteral("agent"));
         stranger_ = bus_.connect(QStringLiteral("stranger"));
-        desktop_ = std::make_unique<ShellDesktop>(tarnoBus_);
+        desktop_ = std::make_unique<ShellDesktop>(&tarnoBus_);
         desktop_->start();
         std::string error;
         ASSERT_TRUE(desktop_->claimInstance(error)) << error;
@@ -240,7 +240,7 @@ TEST_F(ShellBusTest, TheAgentsNameGoingLetsGoOfTheKeysItReportedHeld) {
 
 TEST_F(ShellBusTest, OneTarnoPerSessionAndALaterLaunchIsAnswered) {
     QDBusConnection second = bus_.connect(QStringLiteral("second"));
-    ShellDesktop later(second);
+    ShellDesktop later(&second);
     std::string error;
     EXPECT_FALSE(later.claimInstance(error));
     EXPECT_NE(error.find("another TARNO runs in this session"), std::string::npos) << error;

@@ -3,6 +3,7 @@
 #include "platform/shell/GnomeShell.h"
 
 #include <QDBusArgument>
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
@@ -26,7 +27,7 @@ QDBusMessage extensionsCall(const QString& method, const QString& uuid) {
 }
 
 // The extension's information, empty when GNOME Shell does not know it; false when it did not answer.
-bool extensionInfo(QDBusConnection& bus, const QString& uuid, QVariantMap& info, QString& error) {
+bool extensionInfo(QDBusConnection bus, const QString& uuid, QVariantMap& info, QString& error) {
     const QDBusMessage reply = bus.call(extensionsCall(QStringLiteral("GetExtensionInfo"), uuid), QDBus::Block, 5000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         error = reply.errorMessage();
@@ -56,7 +57,8 @@ QStringList extensionFolders(const QString& uuid) {
     return found;
 }
 
-ExtensionCheck ensureGnomeExtension(QDBusConnection bus, const QString& uuid) {
+ExtensionCheck ensureGnomeExtension(const QDBusConnection& shared, const QString& uuid) {
+    QDBusConnection bus = shared;
     ExtensionCheck check;
     QVariantMap info;
     QString error;

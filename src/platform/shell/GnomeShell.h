@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QDBusConnection>
 #include <QString>
 #include <QStringList>
+
+class QDBusConnection;
 
 namespace tarno::shell {
 
@@ -26,6 +27,7 @@ QStringList extensionFolders(const QString& uuid);
 
 // Asks GNOME Shell about TARNO's extension and switches it on where it is off (the user's
 // enabled-extensions setting, written by GNOME Shell itself); says what else it needs.
-ExtensionCheck ensureGnomeExtension(QDBusConnection bus, const QString& uuid = QLatin1String(GnomeExtensionUuid));
+ExtensionCheck ensureGnomeExtension(const QDBusConnection& bus,
+                                    const QString& uuid = QLatin1String(GnomeExtensionUuid));
 
 }  // namespace tarno::shell

@@ -11,6 +11,7 @@
 #include <set>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
@@ -27,6 +28,7 @@
 
 #include "platform/Log.h"
 #include "platform/qt/TrayStatusItem.h"
+#include "platform/shell/GnomeShell.h"
 #include "platform/shell/ShellIndicator.h"
 #include "platform/shell/ShellProtocol.h"
 #include "platform/x11/X11Geometry.h"
@@ -532,8 +534,13 @@ void ShellDesktop::Impl::windowsPushed() {
 
 // --- the seam --------------------------------------------------------------------------------
 
-ShellDesktop::ShellDesktop(std::optional<QDBusConnection> bus) : d(std::make_unique<Impl>()) {
+ShellDesktop::ShellDesktop(const QDBusConnection* bus) : d(std::make_unique<Impl>()) {
     d->bus = bus ? *bus : QDBusConnection::sessionBus();
+}
+
+void ShellDesktop::switchOnGnomeExtension() {
+    const ExtensionCheck check = ensureGnomeExtension(d->bus);
+    if (!check.ready) setMissingAgentReason(check.headline, check.whatToDo);
 }
 
 ShellDesktop::~ShellDesktop() {

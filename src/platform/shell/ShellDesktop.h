@@ -11,10 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include <QDBusConnection>
 #include <QString>
 
 #include "platform/Desktop.h"
+
+class QDBusConnection;
 
 namespace tarno {
 
@@ -30,7 +31,7 @@ namespace tarno {
 class ShellDesktop : public Desktop {
 public:
     // On `bus`; the session bus when none is given.
-    explicit ShellDesktop(std::optional<QDBusConnection> bus = std::nullopt);
+    explicit ShellDesktop(const QDBusConnection* bus = nullptr);
     ~ShellDesktop() override;
     ShellDesktop(const ShellDesktop&) = delete;
     ShellDesktop& operator=(const ShellDesktop&) = delete;
@@ -51,6 +52,9 @@ public:
     using InstanceHandler = std::function<std::pair<std::string, bool>(bool about, bool firstOfBurst)>;
     void setInstanceRequestHandler(InstanceHandler handler);
 
+    // In a GNOME session: switches TARNO's GNOME Shell extension on where it is off, and keeps what
+    // else keeps it away for the permission alert.
+    void switchOnGnomeExtension();
     // What keeps the agent from coming, in the desktop's own words, for the permission alert and
     // standard error: a headline, then what to do. Empty: nothing known stands in the way.
     void setMissingAgentReason(const QString& headline, const QString& whatToDo);
