@@ -219,10 +219,22 @@ var TarnoAgent = class TarnoAgent {
             });
     }
 
-    // A call to the TARNO this agent met; nothing goes anywhere before it met one.
+    // A call to the TARNO this agent met; nothing goes anywhere before it met one. A call whose
+    // answer nobody waits for asks for none: one message instead of two, in a drag's every step.
     _tell(method, args, done) {
         if (!this._core)
             return;
+        if (!done) {
+            const message = Gio.DBusMessage.new_method_call(this._core, TarnoPath, TarnoInterface, method);
+            message.set_body(args);
+            message.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED);
+            try {
+                this._bus.send_message(message, Gio.DBusSendMessageFlags.NONE);
+            } catch (e) {
+                log(`TARNO: ${method} could not be sent: ${e.message}`);
+            }
+            return;
+        }
         const generation = this._generation;
         this._call(this._core, method, args, null, (reply, error) => {
             if (error && generation === this._generation &&

@@ -49,6 +49,8 @@ std::int64_t nowMs() {
 // How long a frame TARNO asked for stands against older pushes: the agent's report of the write
 // comes after it, and reports of earlier frames may still be on their way.
 constexpr std::int64_t AskedFrameLifetimeMs = 300;
+// The shortest time between two batches of commands (a 120 Hz monitor's frame).
+constexpr std::int64_t CommandPaceMs = 8;
 
 class ShellElement : public AXElement {
 public:
@@ -143,6 +145,7 @@ struct ShellDesktop::Impl {
     std::optional<QDBusMessage> poll;  // the agent's open NextCommands call
     std::unique_ptr<QTimer> pollTimer;
     bool flushQueued = false;
+    std::int64_t lastAnswerMs = 0;
     bool captured = false;       // what the system asked for
     bool agentCaptured = false;  // what the agent was last told or said
     std::uint64_t captureFlags = 0;
@@ -180,8 +183,12 @@ struct ShellDesktop::Impl {
     // --- the bus -------------------------------------------------------------------------------
     bool handle(const QDBusMessage& message);
     void handleAgentCall(const QDBusMessage& message);
+    // Answers only a caller that waits for an answer (an agent's pushes ask for none).
+    void ack(const QDBusMessage& message) {
+        if (message.isReplyRequired()) bus.send(message.createReply());
+    }
     void replyError(const QDBusMessage& message, const QString& name, const QString& text) {
-        bus.send(message.createErrorReply(name, text));
+        if (message.isReplyRequired()) bus.send(message.createErrorReply(name, text));
     }
     void hello(const QDBusMessage& message);
     void agentGone();
@@ -268,7 +275,7 @@ void ShellDesktop::Impl::handleAgentCall(const QDBusMessage& message) {
             replyError(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), error);
             return;
         }
-        bus.send(message.createReply());
+        ack(message);
         windowsPushed();
         if (const auto held = state.takeCapturedReport()) capturedReported(*held);
         return;
@@ -282,35 +289,35 @@ void ShellDesktop::Impl::handleAgentCall(const QDBusMessage& message) {
     if (member == QLatin1String("Modifiers")) {
         const auto flags = num(0), keysym = num(1), x = num(2), y = num(3);
         if (!flags || !keysym || !x || !y) return badArgs();
-        bus.send(message.createReply());
+        ack(message);
         modifiersReported(std::uint64_t(*flags), std::uint32_t(*keysym), int(*x), int(*y));
         return;
     }
     if (member == QLatin1String("Key")) {
         const auto keysym = num(1), flags = num(4);
         if (args.size() != 5 || !keysym || !flags) return badArgs();
-        bus.send(message.createReply());
+        ack(message);
         keyReported(args[0].toBool(), std::uint32_t(*keysym), args[2].toString(), args[3].toBool());
         return;
     }
     if (member == QLatin1String("Button")) {
         const auto button = num(1), x = num(2), y = num(3), time = num(4);
         if (args.size() != 6 || !button || !x || !y || !time) return badArgs();
-        bus.send(message.createReply());
+        ack(message);
         buttonReported(args[0].toBool(), int(*button), int(*x), int(*y), *time);
         return;
     }
     if (member == QLatin1String("Motion")) {
         const auto x = num(0), y = num(1);
         if (!x || !y) return badArgs();
-        bus.send(message.createReply());
+        ack(message);
         motionReported(int(*x), int(*y));
         return;
     }
     if (member == QLatin1String("Activate")) {
         const auto menu = num(0), item = num(1);
         if (!menu || !item) return badArgs();
-        bus.send(message.createReply());
+        ack(message);
         if (indicator) indicator->activate(std::uint32_t(*menu), std::uint32_t(*item));
         return;
     }
@@ -383,6 +390,7 @@ void ShellDesktop::Impl::holdPoll(const QDBusMessage& message) {
 void ShellDesktop::Impl::answerPoll() {
     pollTimer->stop();
     if (!poll) return;
+    if (!commands.empty()) lastAnswerMs = nowMs();
     const QByteArray text = commands.take();
     if (tracing && text != "[]") std::fprintf(stderr, "shell: commands %s\n", text.constData());
     bus.send(poll->createReply(QVariantList{QString::fromUtf8(text)}));
@@ -392,7 +400,11 @@ void ShellDesktop::Impl::answerPoll() {
 void ShellDesktop::Impl::queued() {
     if (flushQueued) return;
     flushQueued = true;
-    QTimer::singleShot(0, [this] {
+    // Paced: a drag's moves reach the agent at most one batch per CommandPaceMs, the newest frame
+    // each time (the queue merges the rest), so a fast mouse costs the compositor no more work
+    // than its frames can show.
+    const std::int64_t wait = std::max<std::int64_t>(0, lastAnswerMs + CommandPaceMs - nowMs());
+    QTimer::singleShot(int(wait), [this] {
         flushQueued = false;
         if (poll && !commands.empty()) answerPoll();
     });
