@@ -35,6 +35,8 @@ test=(
   # the stream its remote desktop needs for absolute motion, the system's Python with PyGObject and
   # GTK for the driver and the test window.
   gnome-shell xwayland pipewire python3-gi gir1.2-gtk-3.0
+  # Node.js parses the GNOME Shell 45 form of the extension, which cannot run here.
+  nodejs
   # The package's checks.
   desktop-file-utils appstream lintian
   # The tree's own checks (tools/lint.sh).

@@ -72,7 +72,7 @@ def drag(s, title, pids, steps=1000):
     t0 = time.perf_counter()
     late = 0
     for i in range(steps):
-        px += 1 if (i // 200) % 2 == 0 else -1  # there and back, so the window stays on screen
+        px += 1 if (i // 250) % 2 == 0 else -1  # there and back twice: the window stays where it was
         s.bus.call("org.gnome.Mutter.RemoteDesktop", s.rd, "org.gnome.Mutter.RemoteDesktop.Session",
                    "NotifyPointerMotionAbsolute", GLib.Variant("(sdd)", (s.stream, float(px), float(py))), None,
                    Gio.DBusCallFlags.NONE, -1, None, None)
@@ -135,7 +135,7 @@ def main():
         time.sleep(0.5)
         s.hold("Super")
         gnome_cpu, gnome_off = [], []
-        for _ in range(7):
+        for _ in range(11):
             cpu, off = drag(s, "B", [shell])
             gnome_cpu.append(cpu)
             gnome_off.append(off)
@@ -160,7 +160,7 @@ def main():
         tarno_snaps = snap_times(s, "B", ["Left", "Right"], SNAPS)
         time.sleep(0.3)
         tarno_cpu, tarno_off = [], []
-        for _ in range(7):
+        for _ in range(11):
             cpu, off = drag(s, "B", [shell, tarno.pid])
             tarno_cpu.append(cpu)
             tarno_off.append(off)
