@@ -365,8 +365,10 @@ def windows():
         tarno = Tarno(s, args=["--preferences"], env=env)
         tarno.wait_met()
         s.tap("Escape")  # GNOME Shell starts in its overview
-        prefs = wait_for("Preferences on Xwayland", lambda: next(
-            (w for w in s.windows() if w["title"] == "TARNO" and w["width"] > 100), None))
+        # TARNO's window is the one of its process bigger than a pixel (Qt keeps a 1 px one of its own).
+        own = lambda: next((w for w in s.windows() if w["pid"] == tarno.p.pid and w["width"] > 100), None)
+        prefs = wait_for("Preferences on Xwayland", own)
+        title = prefs["title"]
         shots = os.environ.get("SCREENSHOTS")
         # Moved by its background: a drag from near its bottom-left corner, down and away from the
         # notifications GNOME shows at the top.
@@ -379,7 +381,7 @@ def windows():
             s.move_to(x + 30 - 8 * i, y + h - 20 + 5 * i)
             time.sleep(0.03)
         s.button(BTN_LEFT, False)
-        wait_for("Preferences to follow the drag", lambda: s.frame("TARNO")[:2] == (x - 80, y + 50), timeout=5)
+        wait_for("Preferences to follow the drag", lambda: s.frame(title)[:2] == (x - 80, y + 50), timeout=5)
 
         # The indicator: TARNO's menu, its icon changing while armed.
         indicator = wait_for("TARNO's indicator", lambda: (lambda i: i if i["present"] else None)(
@@ -404,14 +406,13 @@ def windows():
         wait_for("the icon of waiting", lambda: s.probe("Indicator")["icon"] == indicator["icon"])
 
         # Closed by its close button (its top-left corner).
-        x, y, w, h = s.frame("TARNO")
+        x, y, w, h = s.frame(title)
         s.move_to(x + 19, y + 20)
         time.sleep(0.2)
         s.button(BTN_LEFT, True)
         time.sleep(0.1)
         s.button(BTN_LEFT, False)
-        wait_for("Preferences to close", lambda: not any(w["title"] == "TARNO" and w["width"] > 100
-                                                         for w in s.windows()))
+        wait_for("Preferences to close", lambda: own() is None)
         if not tarno.alive():
             raise Failure("TARNO ended with its window")
 
