@@ -81,6 +81,17 @@ const std::vector<Row>& rows() {
         {"", "TARNO, with a tray (trayer)", "startup.ready.tray", nullptr},
         {"start-up → the instance selection owned (ms)", "TARNO, no tray", "startup.selection.notray", nullptr},
         {"", "TARNO, with a tray (trayer)", "startup.selection.tray", nullptr},
+        {"idle, nothing open or armed: wakeups per second", "TARNO and its keeper", "idle.wakeups.both", nullptr,
+         Goal::MedianAtMost, 1},
+        {"", "… TARNO", "idle.wakeups.tarno", nullptr},
+        {"", "… its keeper", "idle.wakeups.keeper", nullptr},
+        {"CPU at rest (% of a core)", "TARNO, nothing open", "idle.cpu", nullptr},
+        {"", "TARNO, Preferences open", "preferences.cpu", nullptr, Goal::MedianAtMost, 2},
+        {"RSS over arms and disarms (MB)", "TARNO: after 15,000 less after 5,000", "rss.growth", nullptr,
+         Goal::MaxAtMost, 2},
+        {"", "… after the first 20", "rss.start", nullptr},
+        {"", "… after 5,000", "rss.first", nullptr},
+        {"", "… after 15,000", "rss.all", nullptr},
     };
     return list;
 }
