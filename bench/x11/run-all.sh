@@ -2,12 +2,14 @@
 # The X11 benchmark, everything side by side in one run on a private Xvfb with openbox: snap
 # latency (TARNO, openbox's own binding, wmctrl), the CPU a drag at 1 kHz costs (TARNO, openbox's
 # own Alt+drag), where a drag and a burst of motions end, the CPU of watching 1 kHz motion with the
-# chord not held (TARNO running, and no TARNO at all), and start-up (with and without a tray).
+# chord not held (TARNO running, and no TARNO at all), start-up (with and without a tray), and what
+# TARNO costs at rest (bench/x11/idle.cpp: wakeups, CPU with Preferences open, memory over arms).
 # Prints one markdown table; the samples stay in BUILD_FOLDER/bench-x11.samples.
 #
 # Usage: bench/x11/run-all.sh [BUILD_FOLDER] [PRESSES] [RUNS]
 #   PRESSES  snaps of each kind (200); RUNS  drags, bursts and passive runs of each kind (5);
-#   start-ups: twice RUNS of each kind.
+#   start-ups: twice RUNS of each kind; at rest: RUNS windows of 10 s each, idle and with
+#   Preferences open.
 #
 # The references (openbox's binding and Alt+drag, wmctrl) are measured first, with no TARNO
 # running; then TARNO starts and makes the same moves. Watching is measured last, in pairs. The
@@ -18,7 +20,7 @@ cd "$(dirname "$0")/../.."
 build=${1:-build}
 presses=${2:-200}
 runs=${3:-5}
-for program in tarno e2e_tool bench-x11-latency bench-x11-motion bench-x11-startup bench-x11-report; do
+for program in tarno e2e_tool bench-x11-latency bench-x11-motion bench-x11-startup bench-x11-idle bench-x11-report; do
     [ -x "$build/bin/$program" ] || {
         echo "run-all.sh: no $build/bin/$program; build first (tools/build.sh)" >&2
         exit 2
@@ -98,6 +100,15 @@ for ((run = 1; run <= runs; run++)); do
         openbox="$OPENBOX_PID"
     stop_bench_tarno
 done
+
+# At rest: idle wakeups and CPU, memory over many arms, CPU with Preferences open.
+phase "at rest, TARNO started afresh"
+if start_bench_tarno; then
+    measure "$bin/bench-x11-idle" "$bin/tarno" "$TARNO_PID" --runs "$runs" --seconds 10
+    stop_bench_tarno
+else
+    failed=1
+fi
 
 phase "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$bin/bench-x11-report" "$samples"

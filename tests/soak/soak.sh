@@ -85,24 +85,31 @@ monitor_point() {
     pick "$mh" && PY=$((my + R))
 }
 
-# A point of the active window that a monitor shows, into PX PY; any point on a monitor when there
-# is none.
+# A point of the active window that a monitor shows, into PX PY, once that window is shown and at
+# rest; status 1 when there is none (the drag is left out: TARNO drags the focused window by the
+# pointer's travel wherever the pointer is, which can take it off every monitor).
 grab_point() {
-    local active frame m mx my mw mh fx fy fw fh left top right bottom
-    if active=$("$E2E_TOOL" active) && frame=$("$E2E_TOOL" frame "$active"); then
-        read -r fx fy fw fh <<<"$frame"
-        for m in "${MONITORS[@]}"; do
-            read -r mx my mw mh <<<"$m"
-            left=$((fx > mx ? fx : mx)) top=$((fy > my ? fy : my))
-            right=$((fx + fw < mx + mw ? fx + fw : mx + mw)) bottom=$((fy + fh < my + mh ? fy + fh : my + mh))
-            if ((left < right && top < bottom)); then
-                pick $((right - left)) && PX=$((left + R))
-                pick $((bottom - top)) && PY=$((top + R))
-                return
-            fi
-        done
-    fi
-    monitor_point
+    local active frame again m mx my mw mh fx fy fw fh left top right bottom
+    active=$("$E2E_TOOL" active) || return 1
+    [ "$("$E2E_TOOL" hidden "$active")" = 0 ] || return 1
+    frame=$("$E2E_TOOL" frame "$active") || return 1
+    sleep 0.05
+    again=$("$E2E_TOOL" frame "$active") || return 1
+    [ "$frame" = "$again" ] && [ "$("$E2E_TOOL" active)" = "$active" ] || return 1
+    read -r fx fy fw fh <<<"$frame"
+    said "  grab on $active at $frame"
+    for m in "${MONITORS[@]}"; do
+        read -r mx my mw mh <<<"$m"
+        left=$((fx > mx ? fx : mx)) top=$((fy > my ? fy : my))
+        right=$((fx + fw < mx + mw ? fx + fw : mx + mw)) bottom=$((fy + fh < my + mh ? fy + fh : my + mh))
+        # A pixel in from the edges, for the first step's nudge.
+        if ((left + 2 < right && top + 2 < bottom)); then
+            pick $((right - left - 2)) && PX=$((left + 1 + R))
+            pick $((bottom - top - 2)) && PY=$((top + 1 + R))
+            return 0
+        fi
+    done
+    return 1
 }
 
 SNAP_KEYS=(Left Right Up Down Left+Up Right+Up Left+Down Right+Down a d w s a+w w+d a+s s+d)
@@ -122,8 +129,12 @@ gesture() {
     elif ((R < 50)); then
         # The button goes down on the focused window where a monitor shows it, as a hand grabs a
         # window, so that the grabbed point follows the pointer and stays on a monitor.
-        grab_point
-        local moves=(mousemove "$PX" "$PY" mousedown 1) path="$PX,$PY"
+        if ! grab_point; then
+            said "drag left out: no focused window at rest on a monitor"
+            return
+        fi
+        # The drag's first step only says where it starts, so it is the 1 px a hand's first motion is.
+        local moves=(mousemove "$PX" "$PY" mousedown 1 mousemove "$((PX + 1))" "$PY") path="$PX,$PY"
         n=$((2 + RANDOM % 7))
         for ((i = 0; i < n; i++)); do
             monitor_point
