@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds from scratch and runs every test: unit, page and end-to-end; then
-# all of them but the tree's and the package's checks again under the sanitizers, and a minute of
-# random gestures there (TARNO_SANITIZE_TESTS=0 leaves that out).
+# all of them but the tree's and the package's checks again under the sanitizers with a minute of
+# random gestures, and the tests of the watchdog thread and the keeper under ThreadSanitizer
+# (TARNO_SANITIZE_TESTS=0 leaves all that out).
 # SPDX-License-Identifier: MIT
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,4 +44,6 @@ if [ "${TARNO_SANITIZE_TESTS:-1}" != 0 ]; then
   # stops a process at its first finding): every test but the tree's and the package's checks,
   # the tarno program on private X servers included; then, alone, a minute of random gestures.
   sanitized sanitize sanitize soak
+  # ThreadSanitizer: the end-to-end tests of the grab's watchdog thread and the keeper.
+  sanitized tsan
 fi
