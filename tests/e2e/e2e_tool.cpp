@@ -41,6 +41,8 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Events.h"
 #include "platform/x11/X11Geometry.h"
 #include "platform/x11/X11Settings.h"
 
@@ -574,9 +576,13 @@ int main(int argc, char** argv) {
         return held ? 0 : 1;
     }
     if (command == "double-click-time") {
-        const std::string selection = "_XSETTINGS_S" + std::to_string(screenNumber);
-        std::printf("%lld\n", static_cast<long long>(tarno::x11::doubleClickTime(conn, atom(selection.c_str()),
-                                                                                 atom("_XSETTINGS_SETTINGS"))));
+        // Read the way TARNO reads it.
+        tarno::x11::X11Connection x;
+        if (!x.adopt(conn, screenNumber)) return 1;
+        tarno::x11::EventDispatcher events(x);
+        tarno::x11::DesktopSettings settings(x, events);
+        settings.follow();
+        std::printf("%lld\n", static_cast<long long>(settings.doubleClickMs()));
         return 0;
     }
     std::fprintf(stderr, "e2e tool: unknown command or missing arguments: %s\n", command.c_str());

@@ -1,23 +1,94 @@
-// The X11 desktop's seam methods: what the system asks of the desktop, answered from the parts.
+// The X11 desktop: its parts put together, the event loop that feeds them through the one
+// dispatcher, and the seam methods (what the system asks of the desktop) answered from them.
 // SPDX-License-Identifier: MIT
+#include "platform/x11/X11Desktop.h"
+
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QObject>
+#include <QPointer>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QWidget>
 
 #include "platform/Log.h"
 #include "platform/Menu.h"
-#include "platform/x11/X11DesktopImpl.h"
+#include "platform/UserDefaults.h"
+#include "platform/qt/TrayStatusItem.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Events.h"
+#include "platform/x11/X11Grab.h"
+#include "platform/x11/X11Input.h"
+#include "platform/x11/X11Instance.h"
+#include "platform/x11/X11Screens.h"
+#include "platform/x11/X11Settings.h"
+#include "platform/x11/X11TrayHost.h"
+#include "platform/x11/X11Windows.h"
 #include "platform/x11/XlibFatal.h"
 #include "platform/xdg/XdgAutostart.h"
 
 namespace tarno {
+
+namespace x11 {
+
+class X11Element : public AXElement {
+public:
+    enum class Kind { Application, Window };
+    X11Element(Kind kind, pid_type pid, xcb_window_t window) : kind_(kind), pid_(pid), window_(window) {}
+    std::string description() const override;
+    Kind kind() const { return kind_; }
+    pid_type pid() const { return pid_; }
+    xcb_window_t window() const { return window_; }
+
+private:
+    Kind kind_;
+    pid_type pid_;
+    xcb_window_t window_;
+};
+
+}  // namespace x11
+
+using namespace x11;
+
+// The desktop's private state: nothing but its parts, each with its own state.
+struct X11Desktop::Impl {
+    // The parts, made once the display is open; each receives the events it wants from `events`.
+    X11Connection x;
+    EventDispatcher events{x};
+    std::unique_ptr<ScreenCache> screens;
+    std::unique_ptr<WindowCache> windows;
+    std::unique_ptr<TrayWatcher> tray;
+    std::unique_ptr<DesktopSettings> settings;
+    std::unique_ptr<Grab> grab;
+    std::unique_ptr<InputDecoder> input;
+    std::unique_ptr<InstanceLock> instance;
+    bool open();
+    // Once Qt runs: the event loop, the watchdog.
+    void start();
+
+    // From the socket, or only what waits in the queue already (replies read elsewhere leave
+    // events there without waking the socket).
+    enum class Reading { Socket, QueuedOnly };
+    void processEvents(Reading reading = Reading::Socket);
+    std::vector<xcb_generic_event_t*> eventBatch;  // processEvents' own, kept for its room
+
+    QPointer<QObject> delegate;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<JsonFileUserDefaults> defaults;
+    std::unique_ptr<TrayStatusItem> statusItem;
+    bool waitedForWindowManager = false;
+    RootRect primaryRect() { return screens->primary(); }
+
+    ~Impl();
+};
 
 namespace {
 
@@ -38,64 +109,124 @@ int windowManagerWaitSeconds() {
 
 }  // namespace
 
-void X11Desktop::Impl::open() {
-    if (!x.open()) return;
-    conn = x.conn();
-    root = x.root();
-    displayName = x.displayName();
+std::string X11Element::description() const {
+    char text[64];
+    if (kind_ == Kind::Application)
+        std::snprintf(text, sizeof text, "<application %d>", pid_);
+    else
+        std::snprintf(text, sizeof text, "<window 0x%x>", window_);
+    return text;
+}
+
+bool X11Desktop::Impl::open() {
+    if (!x.open()) return false;
     screens = std::make_unique<ScreenCache>(x, events);
-    windows = std::make_unique<WindowCache>(x, events, *screens, [this] { return leftButtonHeld; });
+    windows = std::make_unique<WindowCache>(x, events, *screens, [this] { return input && input->leftButtonHeld(); });
     tray = std::make_unique<TrayWatcher>(x, events);
-    events.want(instancePart, {XCB_CLIENT_MESSAGE, XCB_SELECTION_CLEAR});
-    events.want(settingsPart, {XCB_CLIENT_MESSAGE, XCB_PROPERTY_NOTIFY, XCB_DESTROY_NOTIFY});
-    events.want(*this, {XCB_KEY_PRESS, XCB_KEY_RELEASE, XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE, XCB_MOTION_NOTIFY,
-                        XCB_GE_GENERIC});
+    settings = std::make_unique<DesktopSettings>(x, events);
+    grab = std::make_unique<Grab>(x, Grab::Calls{[this] { processEvents(); }, [this] { input->keyboardTaken(); },
+                                                 [this] { input->updateRawMotion(); }});
+    input = std::make_unique<InputDecoder>(
+        x, events, *grab, *screens, [this] { windows->flushFrames(); }, [this] { return settings->doubleClickMs(); });
+    instance = std::make_unique<InstanceLock>(x, events);
+    grab->startKeeper();
+    return true;
+}
+
+void X11Desktop::Impl::start() {
+    input->setUp();
+    settings->follow();
+    screens->setUp();
+    // Root properties tell when the window manager, the active window or the work areas change;
+    // its structure notices carry MANAGER messages of new tray hosts and settings managers.
+    x.add(x.root(), Interest::Root, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    xcb_flush(x.conn());
+    events.setListening(true);
+    grab->beat();
+    notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(x.conn()), QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] { processEvents(); });
+    // Replies waited for elsewhere leave events in the queue without waking the socket.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, notifier.get(),
+                         [this] { processEvents(Reading::QueuedOnly); });
+    grab->startWatch();
+    // What the first action will read, read now.
+    windows->prefetch();
+    xcb_flush(x.conn());
+}
+
+void X11Desktop::Impl::processEvents(Reading reading) {
+    xcb_connection_t* c = x.conn();
+    if (events.dispatching() || !c) return;
+    xcb_generic_event_t* first = nullptr;
+    if (reading == Reading::QueuedOnly) {
+        // Called before every sleep of the event loop: nothing waiting, nothing to do.
+        first = xcb_poll_for_queued_event(c);
+        if (!first) return;
+    }
+    events.setDispatching(true);
+    grab->beat();
+    if (grab->takeTimeoutNotice()) input->deliverTimeoutNotice();
+    // One read of the socket per wake-up takes all that has come; what handling reads meanwhile
+    // (with replies) waits in the queue. Another read would most often find nothing.
+    if (reading == Reading::Socket) first = xcb_poll_for_event(c);
+    std::vector<xcb_generic_event_t*>& batch = eventBatch;
+    for (;;) {
+        batch.clear();
+        if (first) batch.push_back(std::exchange(first, nullptr));
+        while (auto* event = xcb_poll_for_queued_event(c)) batch.push_back(event);
+        if (batch.empty()) break;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            // Only the newest of consecutive pointer moves is delivered, except the first one after
+            // a press: the drag's first step records where it starts.
+            const bool superseded = i + 1 < batch.size() && input->supersedes(batch[i + 1], batch[i]);
+            if (!superseded) {
+                // Answering events is being alive, also through a long stream of them.
+                grab->beat();
+                if (grab->takeTimeoutNotice()) input->deliverTimeoutNotice();
+                events.dispatch(batch[i]);
+                input->eventDone();
+                windows->flushFrames(input->isKeyOrButton(batch[i]) ? WindowCache::Pacing::Now
+                                                                    : WindowCache::Pacing::Paced);
+            }
+            std::free(batch[i]);
+        }
+    }
+    input->syncIfStale();
+    windows->prefetch();
+    input->updateRawMotion();
+    events.setDispatching(false);
+    if (xcb_connection_has_error(c)) {
+        qCWarning(lcTarno, "the X display \"%s\" closed the connection", x.displayName().c_str());
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
 }
 
 X11Desktop::Impl::~Impl() {
-    {
-        std::lock_guard lock(watchdogMutex);
-        watchdogStop = true;
-    }
-    watchdogWake.notify_all();
-    if (watchdog.joinable()) watchdog.join();
     // The Qt objects may outlive the application object at exit; they are left to the process end.
     (void)notifier.release();
-    (void)heartbeatTimer.release();
 }
 
 X11Desktop::X11Desktop() : d(std::make_unique<Impl>()) {
     d->open();
-    if (d->conn) d->startKeeper();
 }
 
 X11Desktop::~X11Desktop() = default;
 
 bool X11Desktop::connected() const {
-    return d->conn != nullptr;
+    return d->x.conn() != nullptr;
 }
 const std::string& X11Desktop::connectionError() const {
     return d->x.error();
 }
 
 void X11Desktop::start() {
-    if (!d->conn) return;
+    if (!connected()) return;
     // Qt's connection to the same display is opened by now; whichever notices a lost display first,
     // the user reads one line.
     x11::sayLostDisplayInTarnosWords();
-    d->setUpInput();
-    d->events.setListening(true);
-    d->heartbeat = nowMs();
-    d->notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(d->conn), QSocketNotifier::Read);
-    QObject::connect(d->notifier.get(), &QSocketNotifier::activated, [this] { d->processEvents(); });
-    // Replies waited for elsewhere leave events in the queue without waking the socket.
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, d->notifier.get(),
-                         [this] { d->processEvents(Impl::Reading::QueuedOnly); });
-    d->startWatch();
-    // What the first action will read, read now.
-    d->windows->prefetch();
-    xcb_flush(d->conn);
+    d->start();
 }
 
 QObject* X11Desktop::applicationDelegate() const {
@@ -109,8 +240,8 @@ void X11Desktop::terminate(QObject* sender) {
     if (d->delegate)
         QMetaObject::invokeMethod(d->delegate, "applicationWillTerminate", Qt::DirectConnection,
                                   Q_ARG(QObject*, sender));
-    if (d->conn) {
-        d->releaseGrab();
+    if (connected()) {
+        d->grab->release();
         d->x.sync();
     }
     flushDiagnostics();
@@ -136,14 +267,14 @@ bool X11Desktop::activateIgnoringOtherApps() {
 
 std::shared_ptr<EventTap> X11Desktop::createEventTap(EventTapLocation, EventTapPlacement, EventTapOptions options,
                                                      EventMask mask, EventTapCallBack callback, void* userInfo) {
-    if (!d->conn || !callback) return nullptr;
+    if (!connected() || !callback) return nullptr;
     if (!d->x.hasXInput22()) return nullptr;
     auto tap = std::make_shared<X11EventTap>();
     tap->mask = mask;
     tap->callback = callback;
     tap->userInfo = userInfo;
     (void)options;
-    d->tap = tap;
+    d->input->setTap(tap);
     return tap;
 }
 
@@ -151,11 +282,8 @@ void X11Desktop::enableEventTap(EventTap& tap, bool enable) {
     auto* t = dynamic_cast<X11EventTap*>(&tap);
     if (!t) return;
     t->enabled = enable;
-    if (t == d->tap.get() && enable && d->watchdogTripped) {
-        d->watchdogTripped = false;
-        d->updateGrab();
-    }
-    d->updateRawMotion();
+    if (t == d->input->tap() && enable) d->grab->untrip();
+    d->input->updateRawMotion();
 }
 
 bool X11Desktop::isEventTapEnabled(const EventTap& tap) const {
@@ -168,32 +296,26 @@ void X11Desktop::addEventTapToRunLoop(EventTap& tap) {
 }
 
 void X11Desktop::setInputCaptured(bool captured) {
-    if (!d->conn) return;
-    if (captured != d->captured) d->grabRefusalReported = false;
+    if (!connected()) return;
     // A snap may follow: what the server says of the monitors now is here by then.
-    if (captured && !d->captured) d->screens->askMonitorsAgain();
-    d->captured = captured;
-    d->updateGrab();
-    d->updateRawMotion();
+    if (captured && !d->grab->captured()) d->screens->askMonitorsAgain();
+    d->grab->setCaptured(captured);
+    d->input->updateRawMotion();
 }
 
 std::optional<MonitorHandle> X11Desktop::addGlobalMonitor(EventMask mask, MonitorHandler handler) {
-    if (!d->conn || !handler) return std::nullopt;
-    const MonitorHandle handle = d->nextMonitorHandle++;
-    d->monitors.push_back({handle, mask, std::make_shared<MonitorHandler>(std::move(handler))});
-    d->updateRawMotion();
-    return handle;
+    if (!connected() || !handler) return std::nullopt;
+    return d->input->addMonitor(mask, std::move(handler));
 }
 
 void X11Desktop::removeMonitor(MonitorHandle handle) {
-    std::erase_if(d->monitors, [&](const Impl::Monitor& m) { return m.handle == handle; });
-    d->updateRawMotion();
+    if (d->input) d->input->removeMonitor(handle);
 }
 
 Point X11Desktop::mouseLocation() const {
-    if (!d->conn) return {};
+    if (!connected()) return {};
     // During an event, where that event happened; otherwise where the pointer is now.
-    const auto [x, y] = d->pointerRoot();
+    const auto [x, y] = d->input->pointerRoot();
     return toScreen(x, y, d->primaryRect());
 }
 
@@ -210,7 +332,7 @@ StatusItem& X11Desktop::systemStatusItem() {
 }
 
 std::optional<std::vector<Screen>> X11Desktop::screens() const {
-    if (!d->conn) return std::nullopt;
+    if (!connected()) return std::nullopt;
     const auto& free = d->screens->freeAreas();
     const auto& rects = d->screens->monitors();
     if (rects.empty()) return std::nullopt;
@@ -241,8 +363,8 @@ namespace {
 // to come up, once.
 x11::DisplayLacks whatTheDisplayLacks(X11Desktop::Impl& d) {
     x11::DisplayLacks lacks;
-    if (d.conn && !xcb_connection_has_error(d.conn)) {
-        lacks.answer = d.x.ask(xcb_get_input_focus(d.conn)).take(xcb_get_input_focus_reply) == nullptr;
+    if (d.x.conn() && !xcb_connection_has_error(d.x.conn())) {
+        lacks.answer = d.x.ask(xcb_get_input_focus(d.x.conn())).take(xcb_get_input_focus_reply) == nullptr;
     } else {
         lacks.answer = true;
     }
@@ -320,7 +442,7 @@ PermissionAlertText x11::permissionAlertText(const DisplayLacks& lacks) {
 }
 
 std::optional<pid_type> X11Desktop::frontmostApplicationPid() const {
-    if (!d->conn) return std::nullopt;
+    if (!connected()) return std::nullopt;
     auto active = d->windows->activeWindow();
     if (!active) return std::nullopt;
     return d->windows->pidOfWindow(*active);
@@ -331,7 +453,7 @@ ElementRef X11Desktop::createApplicationElement(pid_type pid) {
 }
 
 ElementRef X11Desktop::activeWindowElement() const {
-    if (!d->conn) return nullptr;
+    if (!connected()) return nullptr;
     auto active = d->windows->activeWindow();
     if (!active) return nullptr;
     return std::make_shared<X11Element>(X11Element::Kind::Window, d->windows->pidOfWindow(*active).value_or(0),
@@ -343,7 +465,7 @@ AXError X11Desktop::copyAttributeValue(const ElementRef& element, const std::str
     value.reset();
     const auto* e = dynamic_cast<const X11Element*>(element.get());
     if (!e) return AXError::IllegalArgument;
-    if (!d->conn) return AXError::CannotComplete;
+    if (!connected()) return AXError::CannotComplete;
     if (e->kind() == X11Element::Kind::Application) {
         if (attribute == AXAttribute::FocusedWindow) {
             auto window = d->windows->focusedWindowOf(e->pid());
@@ -388,7 +510,7 @@ AXError X11Desktop::copyAttributeValue(const ElementRef& element, const std::str
 AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::string& attribute, const Value& value) {
     const auto* e = dynamic_cast<const X11Element*>(element.get());
     if (!e) return AXError::IllegalArgument;
-    if (!d->conn) return AXError::CannotComplete;
+    if (!connected()) return AXError::CannotComplete;
     if (e->kind() == X11Element::Kind::Application) return AXError::AttributeUnsupported;
     const xcb_window_t window = e->window();
     if (attribute == AXAttribute::Position) {
@@ -455,11 +577,31 @@ AXError X11Desktop::getPid(const ElementRef& element, pid_type& pid) {
         pid = e->pid();
         return AXError::Success;
     }
-    if (!d->conn) return AXError::CannotComplete;
+    if (!connected()) return AXError::CannotComplete;
     auto found = d->windows->pidOfWindow(e->window());
     if (!found) return AXError::InvalidUIElement;
     pid = *found;
     return AXError::Success;
+}
+
+bool X11Desktop::claimInstance(std::string& error) {
+    if (!connected()) {
+        error = d->x.error();
+        return false;
+    }
+    return d->instance->claim(error);
+}
+
+bool X11Desktop::askRunningInstance(InstanceRequest request, InstanceAnswer& answer, std::string& error) {
+    if (!connected()) {
+        error = d->x.error();
+        return false;
+    }
+    return d->instance->ask(request, answer, error);
+}
+
+void X11Desktop::setInstanceRequestHandler(std::function<InstanceAnswer(InstanceRequest, bool)> handler) {
+    if (d->instance) d->instance->setHandler(std::move(handler));
 }
 
 QString X11Desktop::modifierKeyName(std::uint16_t code) const {

@@ -2,6 +2,8 @@
 // grab TARNO holds (its own, and Qt's for an open menu) when TARNO stops answering: the watchdog
 // thread for a stuck main loop, the keeper process for a stopped TARNO.
 // SPDX-License-Identifier: MIT
+#include "platform/x11/X11Grab.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -17,12 +19,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/Log.h"
-#include "platform/x11/X11DesktopImpl.h"
 
-namespace tarno {
+namespace tarno::x11 {
 
 namespace {
 
@@ -102,213 +105,246 @@ std::string howItEnded(int status) {
     return "status " + std::to_string(status);
 }
 
-}  // namespace
-
 // Open menus hold a grab on Qt's connection: while one shows, TARNO holds the devices as surely as
 // with its own grab.
 class PopupWatch : public QObject {
 public:
-    explicit PopupWatch(X11Desktop::Impl* d) : d_(d) {}
+    explicit PopupWatch(Grab* grab) : grab_(grab) {}
     bool eventFilter(QObject* object, QEvent* event) override {
         const auto type = event->type();
         if ((type == QEvent::Show || type == QEvent::Hide) && object->isWidgetType() &&
             static_cast<QWidget*>(object)->windowType() == Qt::Popup) {
             // A popup that hides is still listed while its Hide is sent.
             const QWidget* top = QApplication::activePopupWidget();
-            d_->setPopupOpen(type == QEvent::Show || (top && top != object));
+            grab_->setPopupOpen(type == QEvent::Show || (top && top != object));
         }
         return false;
     }
 
 private:
-    X11Desktop::Impl* d_;
+    Grab* grab_;
 };
 
-void X11Desktop::Impl::startWatch() {
+}  // namespace
+
+Grab::Grab(X11Connection& connection, Calls calls) : x_(connection), calls_(std::move(calls)) {}
+
+Grab::~Grab() {
+    {
+        std::lock_guard lock(watchdogMutex_);
+        watchdogStop_ = true;
+    }
+    watchdogWake_.notify_all();
+    if (watchdog_.joinable()) watchdog_.join();
+    // The Qt objects may outlive the application object at exit; they are left to the process end.
+    (void)heartbeatTimer_.release();
+    (void)keeperNotifier_.release();
+}
+
+void Grab::setCaptured(bool captured) {
+    if (captured != captured_) grabRefusalReported_ = false;
+    captured_ = captured;
+    update();
+}
+
+void Grab::retryIfIncomplete() {
+    // An armed system whose grab could not be taken yet tries again at every input.
+    if (captured_ && !watchdogTripped_ && (!keyboardGrabbed_ || !pointerGrabbed_)) tryGrab();
+}
+
+void Grab::release() {
+    releaseGrab();
+}
+
+void Grab::untrip() {
+    if (!watchdogTripped_) return;
+    watchdogTripped_ = false;
+    update();
+}
+
+bool Grab::covers(bool keyboard, std::uint32_t sequence) {
+    std::lock_guard lock(grabMutex_);
+    return (keyboard ? keyboardSpans_ : pointerSpans_).covers(sequence);
+}
+
+void Grab::startWatch() {
     // Beats only while something is held, to show the watchdog the main loop still answers.
-    heartbeatTimer = std::make_unique<QTimer>();
-    heartbeatTimer->setInterval(WatchdogTickMs);
-    QObject::connect(heartbeatTimer.get(), &QTimer::timeout, [this] {
-        processEvents();
-        if (!holding()) heartbeatTimer->stop();
+    heartbeatTimer_ = std::make_unique<QTimer>();
+    heartbeatTimer_->setInterval(WatchdogTickMs);
+    QObject::connect(heartbeatTimer_.get(), &QTimer::timeout, [this] {
+        calls_.serveEvents();
+        if (!holding()) heartbeatTimer_->stop();
     });
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>()) qtConn = x11->connection();
+        if (auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>()) qtConn_ = x11->connection();
         // Left to the process end, like the notifier.
         gui->installEventFilter(new PopupWatch(this));
     }
     // Started once qtConn is known: the watchdog reads it.
-    watchdog = std::thread([this] { watchdogLoop(); });
-    if (qtConn && keeper) {
+    watchdog_ = std::thread([this] { watchdogLoop(); });
+    if (qtConn_ && keeper_) {
         // A resource of Qt's connection, for the keeper to name it by.
-        const xcb_pixmap_t resource = xcb_generate_id(qtConn);
-        xcb_create_pixmap(qtConn, 1, resource, root, 1, 1);
-        xcb_flush(qtConn);
-        keeper->qtResource = resource;
+        const xcb_pixmap_t resource = xcb_generate_id(qtConn_);
+        xcb_create_pixmap(qtConn_, 1, resource, x_.root(), 1, 1);
+        xcb_flush(qtConn_);
+        keeper_->qtResource = resource;
     }
     watchKeeper();
 }
 
-void X11Desktop::Impl::setPopupOpen(bool open) {
-    if (open == popupOpen) return;
-    popupOpen = open;
+void Grab::setPopupOpen(bool open) {
+    if (open == popupOpen_) return;
+    popupOpen_ = open;
     if (open) heldChanged();
-    if (keeper) keeper->grabbed = holding();
+    if (keeper_) keeper_->grabbed = holding();
 }
 
-void X11Desktop::Impl::heldChanged() {
+void Grab::heldChanged() {
     // Main thread, when something came to be held: the watchdog and the keeper wake to watch.
     if (!holding()) return;
-    if (keeper) {
-        keeper->alive = nowMs();
-        keeper->grabbed = 1;
-        futexWake(keeper->grabbed);
+    if (keeper_) {
+        keeper_->alive = nowMs();
+        keeper_->grabbed = 1;
+        futexWake(keeper_->grabbed);
     }
-    heartbeat = nowMs();
-    if (heartbeatTimer && !heartbeatTimer->isActive()) heartbeatTimer->start();
-    { std::lock_guard lock(watchdogMutex); }
-    watchdogWake.notify_all();
+    heartbeat_ = nowMs();
+    if (heartbeatTimer_ && !heartbeatTimer_->isActive()) heartbeatTimer_->start();
+    { std::lock_guard lock(watchdogMutex_); }
+    watchdogWake_.notify_all();
 }
 
-void X11Desktop::Impl::updateGrab() {
-    if (captured && !watchdogTripped) {
-        grabRetriesLeft = GrabRetries;
+void Grab::update() {
+    if (captured_ && !watchdogTripped_) {
+        grabRetriesLeft_ = GrabRetries;
         tryGrab();
     } else {
-        grabRetriesLeft = 0;
+        grabRetriesLeft_ = 0;
         releaseGrab();
     }
 }
 
-void X11Desktop::Impl::tryGrab() {
-    const bool hadKeyboard = keyboardGrabbed;
+void Grab::tryGrab() {
+    const bool hadKeyboard = keyboardGrabbed_;
     {
-        std::lock_guard lock(grabMutex);
+        std::lock_guard lock(grabMutex_);
         grabOnce();
     }
     // Outside grabMutex: the watchdog takes it under its own.
     heldChanged();
-    if (keyboardGrabbed && !hadKeyboard) {
+    if (keyboardGrabbed_ && !hadKeyboard) {
         // Armed by keys the grabbed keyboard may not hold (typed elsewhere, released unseen): what
         // it holds decides, and a grab no held chord explains is let go at once.
-        heldKeysStale = true;
-        if (!events.dispatching()) {
-            events.setDispatching(true);
-            syncHeldKeys();
-            events.setDispatching(false);
-        }
+        calls_.keyboardTaken();
     }
-    updateRawMotion();
-    if (keyboardGrabbed && pointerGrabbed) return;
+    calls_.grabChanged();
+    if (keyboardGrabbed_ && pointerGrabbed_) return;
     // Another client may hold the devices for a moment (a key binding, a menu): try again soon,
     // from the event loop, which goes on serving meanwhile.
-    if (grabRetriesLeft > 0) {
-        --grabRetriesLeft;
+    if (grabRetriesLeft_ > 0) {
+        --grabRetriesLeft_;
         QTimer::singleShot(GrabRetryMs, [this] {
-            if (captured && !watchdogTripped && (!keyboardGrabbed || !pointerGrabbed)) tryGrab();
+            if (captured_ && !watchdogTripped_ && (!keyboardGrabbed_ || !pointerGrabbed_)) tryGrab();
         });
         return;
     }
-    if (grabRefusalReported) return;
-    grabRefusalReported = true;
+    if (grabRefusalReported_) return;
+    grabRefusalReported_ = true;
     qCWarning(lcTarno, "another program holds the %s; what is typed or clicked now also reaches it",
-              !keyboardGrabbed && !pointerGrabbed ? "keyboard and the mouse"
-              : !keyboardGrabbed                  ? "keyboard"
-                                                  : "mouse");
+              !keyboardGrabbed_ && !pointerGrabbed_ ? "keyboard and the mouse"
+              : !keyboardGrabbed_                   ? "keyboard"
+                                                    : "mouse");
 }
 
-void X11Desktop::Impl::grabOnce() {
+void Grab::grabOnce() {
     // Both asked at once, answered in one round trip.
-    std::optional<xcb_grab_keyboard_cookie_t> keyboardCookie;
-    std::optional<xcb_grab_pointer_cookie_t> pointerCookie;
-    if (!keyboardGrabbed)
-        keyboardCookie = xcb_grab_keyboard(conn, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-    if (!pointerGrabbed)
-        pointerCookie = xcb_grab_pointer(
-            conn, 0, root, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
-            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
-    if (keyboardCookie) {
-        xcb_generic_error_t* error = nullptr;
-        Reply<xcb_grab_keyboard_reply_t> reply(xcb_grab_keyboard_reply(conn, *keyboardCookie, &error));
-        takeError(error);
+    X11Connection::Asked<xcb_grab_keyboard_cookie_t> keyboardAsked;
+    X11Connection::Asked<xcb_grab_pointer_cookie_t> pointerAsked;
+    if (!keyboardGrabbed_)
+        keyboardAsked = x_.ask(
+            xcb_grab_keyboard(x_.conn(), 0, x_.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    if (!pointerGrabbed_)
+        pointerAsked = x_.ask(xcb_grab_pointer(
+            x_.conn(), 0, x_.root(),
+            XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION,
+            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME));
+    if (keyboardAsked) {
+        const auto reply = keyboardAsked.take(xcb_grab_keyboard_reply);
         if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
-            keyboardGrabbed = true;
-            keyboardSpans.open(keyboardCookie->sequence);
+            keyboardGrabbed_ = true;
+            keyboardSpans_.open(keyboardAsked.sequence());
         }
     }
-    if (pointerCookie) {
-        xcb_generic_error_t* error = nullptr;
-        Reply<xcb_grab_pointer_reply_t> reply(xcb_grab_pointer_reply(conn, *pointerCookie, &error));
-        takeError(error);
+    if (pointerAsked) {
+        const auto reply = pointerAsked.take(xcb_grab_pointer_reply);
         if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
-            pointerGrabbed = true;
-            pointerSpans.open(pointerCookie->sequence);
+            pointerGrabbed_ = true;
+            pointerSpans_.open(pointerAsked.sequence());
         }
     }
-    if (keeper) keeper->grabbed = holding();
+    if (keeper_) keeper_->grabbed = holding();
 }
 
-void X11Desktop::Impl::releaseGrab() {
-    std::lock_guard lock(grabMutex);
-    if (keyboardGrabbed) {
-        auto cookie = xcb_ungrab_keyboard(conn, XCB_CURRENT_TIME);
-        keyboardSpans.close(cookie.sequence);
-        keyboardGrabbed = false;
+void Grab::releaseGrab() {
+    std::lock_guard lock(grabMutex_);
+    if (keyboardGrabbed_) {
+        auto cookie = xcb_ungrab_keyboard(x_.conn(), XCB_CURRENT_TIME);
+        keyboardSpans_.close(cookie.sequence);
+        keyboardGrabbed_ = false;
     }
-    if (pointerGrabbed) {
-        auto cookie = xcb_ungrab_pointer(conn, XCB_CURRENT_TIME);
-        pointerSpans.close(cookie.sequence);
-        pointerGrabbed = false;
+    if (pointerGrabbed_) {
+        auto cookie = xcb_ungrab_pointer(x_.conn(), XCB_CURRENT_TIME);
+        pointerSpans_.close(cookie.sequence);
+        pointerGrabbed_ = false;
     }
-    if (keeper) keeper->grabbed = holding();
-    xcb_flush(conn);
+    if (keeper_) keeper_->grabbed = holding();
+    xcb_flush(x_.conn());
 }
 
-void X11Desktop::Impl::watchdogLoop() {
-    std::unique_lock lock(watchdogMutex);
-    while (!watchdogStop) {
+void Grab::watchdogLoop() {
+    std::unique_lock lock(watchdogMutex_);
+    while (!watchdogStop_) {
         // Nothing held, nothing to watch: asleep until something is.
         if (!holding()) {
-            watchdogWake.wait(lock, [this] { return watchdogStop || holding(); });
+            watchdogWake_.wait(lock, [this] { return watchdogStop_ || holding(); });
             continue;
         }
-        watchdogWake.wait_for(lock, std::chrono::milliseconds(WatchdogTickMs));
-        if (watchdogStop) break;
-        if (keeper) keeper->alive = nowMs();  // the process runs (its main loop may not)
-        if (nowMs() - heartbeat <= WatchdogLimitMs) continue;
+        watchdogWake_.wait_for(lock, std::chrono::milliseconds(WatchdogTickMs));
+        if (watchdogStop_) break;
+        if (keeper_) keeper_->alive = nowMs();  // the process runs (its main loop may not)
+        if (nowMs() - heartbeat_ <= WatchdogLimitMs) continue;
         // The main loop does not answer: nobody may keep the user's keyboard and mouse.
-        if (keyboardGrabbed || pointerGrabbed) {
-            watchdogTripped = true;
+        if (keyboardGrabbed_ || pointerGrabbed_) {
+            watchdogTripped_ = true;
             releaseGrab();
-            timeoutNoticePending = true;
+            timeoutNoticePending_ = true;
             qCWarning(lcTarno, "not answering for a second; the keyboard and the mouse are released");
         }
-        if (popupOpen && qtConn) {
+        if (popupOpen_ && qtConn_) {
             // An open menu's grab, on Qt's connection; the menu stays open without it.
-            xcb_ungrab_keyboard(qtConn, XCB_CURRENT_TIME);
-            xcb_ungrab_pointer(qtConn, XCB_CURRENT_TIME);
-            xcb_flush(qtConn);
-            popupOpen = false;
-            if (keeper) keeper->grabbed = holding();
+            xcb_ungrab_keyboard(qtConn_, XCB_CURRENT_TIME);
+            xcb_ungrab_pointer(qtConn_, XCB_CURRENT_TIME);
+            xcb_flush(qtConn_);
+            popupOpen_ = false;
+            if (keeper_) keeper_->grabbed = holding();
             qCWarning(lcTarno,
                       "not answering for a second with a menu open; the menu lets go of the keyboard and the mouse");
         }
     }
 }
 
-void X11Desktop::Impl::startKeeper() {
-    if (!keeper) {
+void Grab::startKeeper() {
+    if (!keeper_) {
         // A resource of this connection for the keeper to name it by.
-        const xcb_pixmap_t resource = xcb_generate_id(conn);
-        xcb_create_pixmap(conn, 1, resource, root, 1, 1);
-        xcb_flush(conn);
+        const xcb_pixmap_t resource = xcb_generate_id(x_.conn());
+        xcb_create_pixmap(x_.conn(), 1, resource, x_.root(), 1, 1);
+        xcb_flush(x_.conn());
         void* shared = mmap(nullptr, sizeof(KeeperPage), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (shared == MAP_FAILED) return;
-        keeper = new (shared) KeeperPage;
-        keeper->resource = resource;
+        keeper_ = new (shared) KeeperPage;
+        keeper_->resource = resource;
     }
-    keeper->alive = nowMs();
-    keeper->grabbed = holding();
+    keeper_->alive = nowMs();
+    keeper_->grabbed = holding();
     const pid_t parent = getpid();
     std::fflush(nullptr);
     const pid_t child = fork();
@@ -316,48 +352,48 @@ void X11Desktop::Impl::startKeeper() {
         // The child keeps standard error and nothing else: not the display's connections, which
         // stay its parent's.
         close_range(3, ~0U, 0);
-        keeperLoop(keeper, parent, displayName);
+        keeperLoop(keeper_, parent, x_.displayName());
     }
     if (child < 0) {
         qCWarning(lcTarno, "no keeper process (%s): a stopped TARNO would keep the keyboard", std::strerror(errno));
         return;
     }
-    keeperPid = child;
+    keeperPid_ = child;
 }
 
 // A keeper that ends (killed, or out of memory) is noticed at once through its process descriptor,
 // reaped, and replaced.
-void X11Desktop::Impl::watchKeeper() {
-    if (keeperPid <= 0) return;
-    const int fd = int(syscall(SYS_pidfd_open, keeperPid, 0));
+void Grab::watchKeeper() {
+    if (keeperPid_ <= 0) return;
+    const int fd = int(syscall(SYS_pidfd_open, keeperPid_, 0));
     if (fd < 0) {
         qCWarning(lcTarno, "the keeper process cannot be watched (%s): if it ends, nobody replaces it",
                   std::strerror(errno));
         return;
     }
-    keeperNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(keeperNotifier.get(), &QSocketNotifier::activated, [this] { keeperEnded(); });
+    keeperNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(keeperNotifier_.get(), &QSocketNotifier::activated, [this] { keeperEnded(); });
 }
 
-void X11Desktop::Impl::keeperEnded() {
-    const int fd = int(keeperNotifier->socket());
-    keeperNotifier->setEnabled(false);
-    keeperNotifier.release()->deleteLater();
+void Grab::keeperEnded() {
+    const int fd = int(keeperNotifier_->socket());
+    keeperNotifier_->setEnabled(false);
+    keeperNotifier_.release()->deleteLater();
     ::close(fd);
     int status = 0;
-    if (::waitpid(keeperPid, &status, WNOHANG) != keeperPid) status = 0;
-    const pid_t ended = keeperPid;
-    keeperPid = -1;
+    if (::waitpid(keeperPid_, &status, WNOHANG) != keeperPid_) status = 0;
+    const pid_t ended = keeperPid_;
+    keeperPid_ = -1;
     // A keeper ends of itself only once it closed TARNO's connections: that end is said there.
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) processEvents();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) calls_.serveEvents();
     startKeeper();
     watchKeeper();
-    if (keeperPid > 0)
+    if (keeperPid_ > 0)
         qCWarning(lcTarno, "the keeper process %d ended (%s); a new one (%d) watches again", int(ended),
-                  howItEnded(status).c_str(), int(keeperPid));
+                  howItEnded(status).c_str(), int(keeperPid_));
     else
         qCWarning(lcTarno, "the keeper process %d ended (%s); no new one could start", int(ended),
                   howItEnded(status).c_str());
 }
 
-}  // namespace tarno
+}  // namespace tarno::x11

@@ -1,6 +1,8 @@
 // The single instance: one TARNO per X display, held as a selection owned by a window of its own;
 // later launches hand their request to it over that window, and a stolen selection is noticed.
 // SPDX-License-Identifier: MIT
+#include "platform/x11/X11Instance.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -10,9 +12,8 @@
 #include <xcb/res.h>
 
 #include "platform/Log.h"
-#include "platform/x11/X11DesktopImpl.h"
 
-namespace tarno {
+namespace tarno::x11 {
 
 namespace {
 
@@ -52,77 +53,73 @@ X11Desktop::InstanceAnswer answerFrom(std::uint32_t window, std::uint32_t flags)
 
 }  // namespace
 
-xcb_window_t X11Desktop::Impl::instanceOwner() const {
-    return x.selectionOwner(atoms.instanceSelection);
+InstanceLock::InstanceLock(X11Connection& connection, EventDispatcher& events) : x_(connection) {
+    events.want(*this, {XCB_CLIENT_MESSAGE, XCB_SELECTION_CLEAR});
 }
 
-std::optional<pid_type> X11Desktop::Impl::processOfClient(xcb_window_t window) const {
+xcb_window_t InstanceLock::holder() const {
+    return x_.selectionOwner(x_.atoms().instanceSelection);
+}
+
+std::optional<pid_type> InstanceLock::processOfClient(xcb_window_t window) const {
     // The server knows the process of a local client whatever the client says about itself.
-    if (const auto* ext = xcb_get_extension_data(conn, &xcb_res_id); ext && ext->present) {
+    if (const auto* ext = xcb_get_extension_data(x_.conn(), &xcb_res_id); ext && ext->present) {
         // Only the process id is asked for, so every value that comes back is one.
         const ClientIdQuery query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        const auto ids = x.ask(xcb_res_query_client_ids(conn, 1, &query)).take(xcb_res_query_client_ids_reply);
+        const auto ids = x_.ask(xcb_res_query_client_ids(x_.conn(), 1, &query)).take(xcb_res_query_client_ids_reply);
         if (ids)
             for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem; xcb_res_client_id_value_next(&it))
                 if (xcb_res_client_id_value_value_length(it.data) >= 1)
                     return pid_type(*xcb_res_client_id_value_value(it.data));
     }
-    const auto pid = x.values32(window, ewmh._NET_WM_PID, XCB_ATOM_CARDINAL);
+    const auto pid = x_.values32(window, x_.ewmh()._NET_WM_PID, XCB_ATOM_CARDINAL);
     if (pid && !pid->empty()) return pid_type((*pid)[0]);
     return std::nullopt;
 }
 
-std::string X11Desktop::Impl::describeClient(xcb_window_t window) const {
+std::string InstanceLock::describeClient(xcb_window_t window) const {
     std::string text = "window " + hexWindow(window);
     if (const auto pid = processOfClient(window)) text += ", process " + std::to_string(*pid);
     return text;
 }
 
-bool X11Desktop::claimInstance(std::string& error) {
-    if (!d->conn) {
-        error = d->x.error();
-        return false;
-    }
-    xcb_connection_t* c = d->conn;
-    d->ownWindow = xcb_generate_id(c);
+bool InstanceLock::claim(std::string& error) {
+    xcb_connection_t* c = x_.conn();
+    ownWindow_ = xcb_generate_id(c);
     const std::uint32_t overrideRedirect = 1;
-    xcb_create_window(c, 0, d->ownWindow, d->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+    xcb_create_window(c, 0, ownWindow_, x_.root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                       XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
     // Where the server cannot tell the process, the window does.
     const std::uint32_t pid = std::uint32_t(getpid());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, d->ownWindow, d->ewmh._NET_WM_PID, XCB_ATOM_CARDINAL, 32, 1, &pid);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, ownWindow_, x_.ewmh()._NET_WM_PID, XCB_ATOM_CARDINAL, 32, 1, &pid);
     xcb_grab_server(c);
-    const xcb_window_t holder = d->instanceOwner();
-    if (holder == XCB_NONE) xcb_set_selection_owner(c, d->ownWindow, d->atoms.instanceSelection, XCB_CURRENT_TIME);
+    const xcb_window_t holder = this->holder();
+    if (holder == XCB_NONE) xcb_set_selection_owner(c, ownWindow_, x_.atoms().instanceSelection, XCB_CURRENT_TIME);
     xcb_ungrab_server(c);
     xcb_flush(c);
-    const xcb_window_t owner = holder != XCB_NONE ? holder : d->instanceOwner();
-    if (owner != d->ownWindow) {
-        error = "tarno: TARNO already runs on the X display \"" + d->displayName + "\" (" +
-                (owner != XCB_NONE ? d->describeClient(owner) : std::string("it let go meanwhile")) + ")";
-        xcb_destroy_window(c, d->ownWindow);
-        d->ownWindow = XCB_NONE;
+    const xcb_window_t owner = holder != XCB_NONE ? holder : this->holder();
+    if (owner != ownWindow_) {
+        error = "tarno: TARNO already runs on the X display \"" + x_.displayName() + "\" (" +
+                (owner != XCB_NONE ? describeClient(owner) : std::string("it let go meanwhile")) + ")";
+        xcb_destroy_window(c, ownWindow_);
+        ownWindow_ = XCB_NONE;
         return false;
     }
     return true;
 }
 
-bool X11Desktop::askRunningInstance(InstanceRequest request, InstanceAnswer& answer, std::string& error) {
-    xcb_connection_t* c = d->conn;
-    if (!c) {
-        error = d->x.error();
-        return false;
-    }
-    const xcb_atom_t requestAtom = d->atoms.instanceRequest;
-    const xcb_window_t owner = d->instanceOwner();
+bool InstanceLock::ask(Request request, Answer& answer, std::string& error) {
+    xcb_connection_t* c = x_.conn();
+    const xcb_atom_t requestAtom = x_.atoms().instanceRequest;
+    const xcb_window_t owner = holder();
     if (owner == XCB_NONE || requestAtom == XCB_NONE) {
-        error = "no TARNO holds the X display \"" + d->displayName + "\" any more";
+        error = "no TARNO holds the X display \"" + x_.displayName() + "\" any more";
         return false;
     }
     // The answer comes back to a window of this process.
     const xcb_window_t answerWindow = xcb_generate_id(c);
     const std::uint32_t overrideRedirect = 1;
-    xcb_create_window(c, 0, answerWindow, d->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+    xcb_create_window(c, 0, answerWindow, x_.root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                       XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -156,32 +153,26 @@ bool X11Desktop::askRunningInstance(InstanceRequest request, InstanceAnswer& ans
     }
     xcb_destroy_window(c, answerWindow);
     xcb_flush(c);
-    if (!answered) error = "the holder (" + d->describeClient(owner) + ") did not answer as TARNO does";
+    if (!answered) error = "the holder (" + describeClient(owner) + ") did not answer as TARNO does";
     return answered;
 }
 
-void X11Desktop::setInstanceRequestHandler(std::function<InstanceAnswer(InstanceRequest, bool)> handler) {
-    d->instanceRequestHandler = std::move(handler);
-}
-
-void X11Desktop::Impl::handleInstanceEvent(const xcb_generic_event_t* event) {
-    if (ownWindow == XCB_NONE) return;
-    const xcb_atom_t requestAtom = atoms.instanceRequest;
+void InstanceLock::handle(const xcb_generic_event_t* event) {
+    if (ownWindow_ == XCB_NONE) return;
+    const xcb_atom_t requestAtom = x_.atoms().instanceRequest;
     const int type = event->response_type & 0x7f;
     if (type == XCB_CLIENT_MESSAGE) {
         const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (message->window != ownWindow || message->type != requestAtom || message->format != 32) return;
+        if (message->window != ownWindow_ || message->type != requestAtom || message->format != 32) return;
         const std::uint32_t code = message->data.data32[0];
-        if (code != std::uint32_t(InstanceRequest::OpenPreferences) &&
-            code != std::uint32_t(InstanceRequest::OpenAbout)) {
+        if (code != std::uint32_t(Request::OpenPreferences) && code != std::uint32_t(Request::OpenAbout)) {
             qCWarning(lcTarno, "a request TARNO does not know (%u) came over the X display; it is ignored", code);
             return;
         }
-        const auto decision = instanceRequests.take(nowMs());
-        InstanceAnswer answer;
+        const auto decision = requests_.take(nowMs());
+        Answer answer;
         answer.busy = !decision.serve;
-        if (decision.serve && instanceRequestHandler)
-            answer = instanceRequestHandler(InstanceRequest(code), decision.firstOfBurst);
+        if (decision.serve && handler_) answer = handler_(Request(code), decision.firstOfBurst);
         xcb_client_message_event_t reply{};
         reply.response_type = XCB_CLIENT_MESSAGE;
         reply.format = 32;
@@ -191,30 +182,30 @@ void X11Desktop::Impl::handleInstanceEvent(const xcb_generic_event_t* event) {
         reply.data.data32[1] = 1;
         reply.data.data32[2] = std::uint32_t(answer.window);
         reply.data.data32[3] = (answer.opens ? 1u : 0u) | (answer.repeated ? 2u : 0u) | (answer.busy ? 4u : 0u);
-        xcb_send_event(conn, 0, reply.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&reply));
-        xcb_flush(conn);
+        xcb_send_event(x_.conn(), 0, reply.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&reply));
+        xcb_flush(x_.conn());
         return;
     }
     if (type == XCB_SELECTION_CLEAR) {
         const auto* clear = reinterpret_cast<const xcb_selection_clear_event_t*>(event);
-        if (clear->owner != ownWindow || clear->selection != atoms.instanceSelection) return;
-        const xcb_window_t taker = instanceOwner();
+        if (clear->owner != ownWindow_ || clear->selection != x_.atoms().instanceSelection) return;
+        const xcb_window_t taker = holder();
         const std::string who = taker != XCB_NONE ? describeClient(taker) : std::string("a client that let go again");
         const std::int64_t now = nowMs();
-        std::erase_if(selectionLosses, [now](std::int64_t t) { return now - t > retakeWindowMs; });
-        selectionLosses.push_back(now);
-        if (int(selectionLosses.size()) > retakesAllowed) {
+        std::erase_if(selectionLosses_, [now](std::int64_t t) { return now - t > retakeWindowMs; });
+        selectionLosses_.push_back(now);
+        if (int(selectionLosses_.size()) > retakesAllowed) {
             qCWarning(lcTarno,
                       "another client (%s) keeps taking the selection that marks TARNO on the X display \"%s\"; "
                       "TARNO runs on without it, and a second TARNO could start",
-                      who.c_str(), displayName.c_str());
+                      who.c_str(), x_.displayName().c_str());
             return;
         }
-        xcb_set_selection_owner(conn, ownWindow, atoms.instanceSelection, XCB_CURRENT_TIME);
-        const bool back = instanceOwner() == ownWindow;
+        xcb_set_selection_owner(x_.conn(), ownWindow_, x_.atoms().instanceSelection, XCB_CURRENT_TIME);
+        const bool back = holder() == ownWindow_;
         qCWarning(lcTarno, "another client (%s) took the selection that marks TARNO on the X display \"%s\"; %s",
-                  who.c_str(), displayName.c_str(), back ? "TARNO took it back" : "TARNO could not take it back");
+                  who.c_str(), x_.displayName().c_str(), back ? "TARNO took it back" : "TARNO could not take it back");
     }
 }
 
-}  // namespace tarno
+}  // namespace tarno::x11

@@ -33,6 +33,14 @@ ScreenCache::ScreenCache(X11Connection& connection, EventDispatcher& events) : x
                      {x_.randrEventBase() + XCB_RANDR_SCREEN_CHANGE_NOTIFY, x_.randrEventBase() + XCB_RANDR_NOTIFY});
 }
 
+void ScreenCache::setUp() {
+    readScanOuts();
+    if (x_.hasRandr())
+        xcb_randr_select_input(x_.conn(), x_.root(),
+                               XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                                   XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+}
+
 std::vector<RootRect> ScreenCache::readMonitors() {
     xcb_connection_t* c = x_.conn();
     std::vector<RootRect> rects;

@@ -26,6 +26,8 @@ class ScreenCache : public EventPart {
 public:
     ScreenCache(X11Connection& connection, EventDispatcher& events);
 
+    // Asks RandR to tell of changes, and reads the monitors' refresh rates.
+    void setUp();
     // The monitors (primary first), and per monitor the part panels leave free.
     const std::vector<RootRect>& monitors();
     const std::vector<RootRect>& freeAreas();

@@ -6,11 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/x11/X11DesktopImpl.h"
-
-namespace tarno {
-
-namespace x11 {
+namespace tarno::x11 {
 
 std::optional<std::int32_t> xsettingsInteger(std::span<const std::uint8_t> bytes, std::string_view wanted) {
     const std::uint8_t* data = bytes.data();
@@ -65,58 +61,47 @@ std::int64_t doubleClickTimeIn(const xcb_get_property_reply_t* reply) {
     return value && *value > 0 ? *value : DefaultDoubleClickMs;
 }
 
-std::int64_t doubleClickTime(xcb_connection_t* conn, xcb_atom_t selection, xcb_atom_t settings) {
-    xcb_generic_error_t* error = nullptr;
-    Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, selection), &error));
-    std::free(error);
-    if (!owner || owner->owner == XCB_NONE) return DefaultDoubleClickMs;
-    error = nullptr;
-    Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(conn, xcb_get_property(conn, 0, owner->owner, settings, settings, 0, 65536), &error));
-    std::free(error);
-    return doubleClickTimeIn(reply.get());
+DesktopSettings::DesktopSettings(X11Connection& connection, EventDispatcher& events) : x_(connection) {
+    events.want(*this, {XCB_CLIENT_MESSAGE, XCB_PROPERTY_NOTIFY, XCB_DESTROY_NOTIFY});
 }
 
-}  // namespace x11
-
-// Kept from the manager that runs now; its changes come as events (handleXSettingsEvent).
-void X11Desktop::Impl::followXSettings() {
-    const xcb_window_t before = xsettingsOwner;
-    xsettingsOwner = x.selectionOwner(atoms.xsettingsSelection);
-    if (before != XCB_NONE && before != xsettingsOwner) x.select(before, Interest::Settings, 0);
-    // Its settings change as its property does; it ends with its window.
-    if (xsettingsOwner == XCB_NONE) {
-        doubleClickMs = x11::doubleClickTimeIn(nullptr);
+// Kept from the manager that runs now; its changes come as events.
+void DesktopSettings::follow() {
+    const Atoms& atoms = x_.atoms();
+    const xcb_window_t before = owner_;
+    owner_ = x_.selectionOwner(atoms.xsettingsSelection);
+    if (before != XCB_NONE && before != owner_) x_.select(before, Interest::Settings, 0);
+    if (owner_ == XCB_NONE) {
+        doubleClickMs_ = doubleClickTimeIn(nullptr);
         return;
     }
-    x.select(xsettingsOwner, Interest::Settings, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    // Its settings change as its property does; it ends with its window.
+    x_.select(owner_, Interest::Settings, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     // A manager gone meanwhile: its end is on its way.
-    doubleClickMs = x11::doubleClickTimeIn(
-        x.askProperty(xsettingsOwner, atoms.xsettingsSettings, atoms.xsettingsSettings, 65536).take().get());
+    doubleClickMs_ =
+        doubleClickTimeIn(x_.askProperty(owner_, atoms.xsettingsSettings, atoms.xsettingsSettings, 65536).take().get());
 }
 
-void X11Desktop::Impl::handleXSettingsEvent(const xcb_generic_event_t* event) {
+void DesktopSettings::handle(const xcb_generic_event_t* event) {
     const int type = event->response_type & 0x7f;
     if (type == XCB_CLIENT_MESSAGE) {
         // A new manager announces itself with a MANAGER message on the root window.
         const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (message->window == root && message->type == ewmh.MANAGER &&
-            message->data.data32[1] == atoms.xsettingsSelection)
-            followXSettings();
+        if (message->window == x_.root() && message->type == x_.ewmh().MANAGER &&
+            message->data.data32[1] == x_.atoms().xsettingsSelection)
+            follow();
         return;
     }
-    if (xsettingsOwner == XCB_NONE) return;
+    if (owner_ == XCB_NONE) return;
     if (type == XCB_PROPERTY_NOTIFY) {
         const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (property->window == xsettingsOwner && property->atom == atoms.xsettingsSettings) followXSettings();
+        if (property->window == owner_ && property->atom == x_.atoms().xsettingsSettings) follow();
         return;
     }
-    if (type == XCB_DESTROY_NOTIFY &&
-        reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == xsettingsOwner) {
-        xsettingsOwner = XCB_NONE;  // gone, with what was selected on it
-        followXSettings();          // another may hold the selection already; else 400 ms
+    if (type == XCB_DESTROY_NOTIFY && reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == owner_) {
+        owner_ = XCB_NONE;  // gone, with what was selected on it
+        follow();           // another may hold the selection already; else 400 ms
     }
 }
 
-}  // namespace tarno
+}  // namespace tarno::x11
