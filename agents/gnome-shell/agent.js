@@ -225,14 +225,9 @@ var TarnoAgent = class TarnoAgent {
         if (!this._core)
             return;
         if (!done) {
-            const message = Gio.DBusMessage.new_method_call(this._core, TarnoPath, TarnoInterface, method);
-            message.set_body(args);
-            message.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED);
-            try {
-                this._bus.send_message(message, Gio.DBusSendMessageFlags.NONE);
-            } catch (e) {
-                log(`TARNO: ${method} could not be sent: ${e.message}`);
-            }
+            // Without a callback, GDBus sends the call as one that expects no reply.
+            this._bus.call(this._core, TarnoPath, TarnoInterface, method, args, null, Gio.DBusCallFlags.NO_AUTO_START,
+                -1, null, null);
             return;
         }
         const generation = this._generation;

@@ -266,7 +266,7 @@ class Session:
                           GLib.Variant("(a{sv})", ({"remote-desktop-session-id": GLib.Variant("s", sid)},)),
                           "(o)")[0]
         self.stream = self.call(sc, spath, sc + ".Session", "RecordMonitor",
-                                GLib.Variant("(sa{sv})", ("", {"cursor-mode": GLib.Variant("u", 1)})), "(o)")[0]
+                                GLib.Variant("(sa{sv})", ("", {"cursor-mode": GLib.Variant("u", 0)})), "(o)")[0]
         self.call(rd, path, rd + ".Session", "Start", None, None)
         # The first key of a new session is lost: a Shift tap takes that place.
         time.sleep(0.2)
