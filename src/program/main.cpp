@@ -1,5 +1,6 @@
 // The entry point of `tarno`: its command line, one instance per X display or Wayland session, and
-// the system on the X display of `DISPLAY` or, in a GNOME Wayland session, through GNOME Shell.
+// the system on the X display of `DISPLAY` or, in a GNOME or Plasma Wayland session, through its
+// compositor.
 // SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Menu.h"
 #include "platform/shell/GnomeShell.h"
+#include "platform/shell/KWinAgent.h"
 #include "platform/shell/ShellDesktop.h"
 #include "platform/x11/X11Desktop.h"
 #include "program/ApplicationMain.h"
@@ -36,10 +38,11 @@ bool waylandSession() {
     return (wayland && *wayland) || (type && std::string(type) == "wayland");
 }
 
-// A GNOME Wayland session: the system through TARNO's GNOME Shell extension, for native and
-// Xwayland windows alike. One TARNO per session holds the agents' bus name; a later launch asks it
-// for what it would open, as on X11.
-int runInGnomeShell(char* program, bool asked, tarno::X11Desktop::InstanceRequest request) {
+// A GNOME or KDE Plasma Wayland session: the system through TARNO's agent in the compositor (the
+// GNOME Shell extension, or the KWin script and effect), for native and Xwayland windows alike.
+// One TARNO per session holds the agents' bus name; a later launch asks it for what it would open,
+// as on X11.
+int runInShell(char* program, bool asked, tarno::X11Desktop::InstanceRequest request, bool kwin) {
     // TARNO's own windows go to Xwayland where the session has it (a Wayland client cannot place
     // its windows, and the pages centre themselves), else to Qt's Wayland platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -67,9 +70,13 @@ int runInGnomeShell(char* program, bool asked, tarno::X11Desktop::InstanceReques
         say(refusal + "; " + why);
         return 1;
     }
-    // Switched off, TARNO switches its extension on; what else keeps it away is said once, in the
-    // permission alert and on standard error.
-    desktop.switchOnGnomeExtension();
+    // Switched off, TARNO switches its extension on; KWin loads TARNO's script and effect over the
+    // bus. What else keeps the agent away is said once, in the permission alert and on standard
+    // error.
+    if (kwin)
+        desktop.startKWinAgent();
+    else
+        desktop.switchOnGnomeExtension();
     tarno::setDebugLinesWritten(tarno::debugLinesAsked());
     tarno::installDesktop(&desktop);
     desktop.setInstanceRequestHandler([](bool openAbout, bool firstOfBurst) {
@@ -137,7 +144,8 @@ int main(int argc, char** argv) {
     const bool asked = parser.isSet(preferencesOption) || parser.isSet(aboutOption);
     const Request request =
         parser.isSet(aboutOption) && !parser.isSet(preferencesOption) ? Request::OpenAbout : Request::OpenPreferences;
-    if (waylandSession() && tarno::shell::isGnomeDesktop()) return runInGnomeShell(argv[0], asked, request);
+    if (waylandSession() && tarno::shell::isGnomeDesktop()) return runInShell(argv[0], asked, request, false);
+    if (waylandSession() && tarno::shell::isKdeDesktop()) return runInShell(argv[0], asked, request, true);
 
     // The display next: without one nothing else can run.
     static tarno::X11Desktop desktop;

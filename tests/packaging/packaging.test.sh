@@ -29,6 +29,14 @@ for path in /usr/bin/tarno /usr/share/applications/$id.desktop /usr/share/metain
     /usr/share/gnome-shell/extensions/tarno@tarno.github.io/extension.js; do
     grep -qx "$path" "$work/files" || fail "the package lacks $path"
 done
+# The KWin agent: its script always; its effect where the build made one, and then the package asks
+# for the KWin release it was built for.
+for path in /usr/share/kwin/scripts/tarno/metadata.json /usr/share/kwin/scripts/tarno/contents/code/main.js; do
+    grep -qx "$path" "$work/files" || fail "the package lacks $path"
+done
+if grep -q '/kwin/effects/plugins/tarnochord.so$' "$work/files"; then
+    dpkg-deb -f "$deb" Depends | grep -q 'libkwineffects14 (= ' || fail "the KWin effect comes without its KWin release"
+fi
 # Nothing of the build or the tests comes along.
 if grep -E 'tests|scenario|bench|e2e' "$work/files"; then fail "the package holds test files"; fi
 

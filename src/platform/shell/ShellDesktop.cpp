@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <set>
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
@@ -29,6 +31,7 @@
 #include "platform/Log.h"
 #include "platform/qt/TrayStatusItem.h"
 #include "platform/shell/GnomeShell.h"
+#include "platform/shell/KWinAgent.h"
 #include "platform/shell/ShellIndicator.h"
 #include "platform/shell/ShellProtocol.h"
 #include "platform/x11/X11Geometry.h"
@@ -167,6 +170,29 @@ struct ShellDesktop::Impl {
     std::optional<Point> eventLocation;  // during delivery
 
     std::unique_ptr<JsonFileUserDefaults> defaults;
+    UserDefaults& userDefaults() {
+        if (!defaults) defaults = std::make_unique<JsonFileUserDefaults>(JsonFileUserDefaults::standardPath());
+        return *defaults;
+    }
+
+    // An agent that cannot hold the input (KWin's script) binds TARNO's keys as shortcuts instead:
+    // a bound key's press counts as the chord held and the key pressed; its release, which KWin's
+    // shortcut registry announces, lets both go.
+    bool bindsKeys = false;
+    QStringList boundKeys;  // as last sent
+    // Once the agent took them, which of them KWin gave to others: asked at the poll after the one
+    // that carried them.
+    enum class BoundCheck { None, Queued, Delivered } checkBoundKeys = BoundCheck::None;
+    QString saidBindProblem;
+    BoundKeyReleases boundReleases;
+    std::unique_ptr<QObject> releaseListener;
+    std::unique_ptr<QTimer> releaseTimer;
+    bool armedByBoundKey = false;
+    void updateBoundKeys();
+    void boundKeyPressed(std::int64_t code, std::uint64_t flags);
+    void boundKeysDue();
+    void letBoundKeysGo(const std::vector<std::int64_t>& up);
+    void forgetBoundKeys();
     std::unique_ptr<StatusItem> statusItem;
     ShellIndicator* indicator = nullptr;  // statusItem, when the agent draws it
 
@@ -201,6 +227,7 @@ struct ShellDesktop::Impl {
     void deliverToMonitors(const Event& event);
     void modifiersReported(std::uint64_t flags, std::uint32_t keysym, int x, int y);
     void keyReported(bool pressed, std::uint32_t keysym, const QString& place, bool repeat);
+    void deliverKey(bool pressed, std::int64_t code, bool repeat);
     void buttonReported(bool pressed, int button, int x, int y, std::int64_t time);
     void motionReported(int x, int y);
     void capturedReported(bool held);
@@ -297,6 +324,12 @@ void ShellDesktop::Impl::handleAgentCall(const QDBusMessage& message) {
         const auto keysym = num(1), flags = num(4);
         if (args.size() != 5 || !keysym || !flags) return badArgs();
         ack(message);
+        if (bindsKeys) {
+            // The registry, when the agent names it, says the same earlier.
+            if (args[0].toBool() && !releaseListener)
+                boundKeyPressed(keyCodeOf(std::uint32_t(*keysym), {}), std::uint64_t(*flags));
+            return;
+        }
         keyReported(args[0].toBool(), std::uint32_t(*keysym), args[2].toString(), args[3].toBool());
         return;
     }
@@ -353,6 +386,24 @@ void ShellDesktop::Impl::hello(const QDBusMessage& message) {
     agentCaptured = false;
     refusedSenders.clear();
     agentWatcher->addWatchedService(gate.met());
+    forgetBoundKeys();
+    const QJsonObject features = QJsonDocument::fromJson(args.value(2).toString().toUtf8()).object();
+    bindsKeys = features.value(QLatin1String("capture")) == QJsonValue(false);
+    if (bindsKeys && features.value(QLatin1String("releases")).toString() == QLatin1String("kglobalaccel"))
+        releaseListener = listenToKWinShortcuts(
+            bus, gate.met(),
+            [this](const QString& shortcut) {
+                // A shortcut of an earlier chord stays registered until the agent is loaded again.
+                const auto key = boundKeyOf(shortcut);
+                if (!key || !boundKeys.contains(shortcut.mid(qsizetype(std::strlen(KWinShortcutPrefix))))) return;
+                letBoundKeysGo(boundReleases.announced(nowMs()));
+                boundKeyPressed(key->code, key->flags);
+            },
+            [this] {
+                boundReleases.released(nowMs());
+                releaseTimer->start(int(BoundKeyReleaseGraceMs));
+            });
+    if (bindsKeys) updateBoundKeys();
     bus.send(message.createReply(QVariantList{QVariant::fromValue(InterfaceVersion)}));
     qCDebug(lcTarno, "met %s at %s", qPrintable(agent), qPrintable(gate.met()));
     // Its modifiers come in its first push: until then none is held.
@@ -371,6 +422,8 @@ void ShellDesktop::Impl::agentGone() {
     state.clear();
     asked.clear();
     agentCaptured = false;
+    forgetBoundKeys();
+    bindsKeys = false;
     // The keys it reported held are let go: nothing says they still are.
     for (const Event& e : modifiers.update(ModifierFlag::NonCoalesced, 0)) deliver(e);
 }
@@ -380,6 +433,11 @@ void ShellDesktop::Impl::holdPoll(const QDBusMessage& message) {
     if (poll) bus.send(poll->createReply(QVariantList{QStringLiteral("[]")}));
     message.setDelayedReply(true);
     poll = message;
+    if (checkBoundKeys == BoundCheck::Delivered && releaseListener) {
+        checkBoundKeys = BoundCheck::None;
+        for (const QString& line : kwinTakenKeys(bus, boundKeys)) qCWarning(lcTarno, "%s", qPrintable(line));
+    }
+    if (bindsKeys) updateBoundKeys();  // the activation keys or the reopen letter may have changed
     if (!commands.empty()) {
         answerPoll();
         return;
@@ -394,6 +452,7 @@ void ShellDesktop::Impl::answerPoll() {
     const QByteArray text = commands.take();
     if (tracing && text != "[]") std::fprintf(stderr, "shell: commands %s\n", text.constData());
     bus.send(poll->createReply(QVariantList{QString::fromUtf8(text)}));
+    if (checkBoundKeys == BoundCheck::Queued) checkBoundKeys = BoundCheck::Delivered;
     poll.reset();
 }
 
@@ -449,14 +508,81 @@ void ShellDesktop::Impl::modifiersReported(std::uint64_t flags, std::uint32_t ke
 }
 
 void ShellDesktop::Impl::keyReported(bool pressed, std::uint32_t keysym, const QString& place, bool repeat) {
+    deliverKey(pressed, keyCodeOf(keysym, place), repeat);
+}
+
+void ShellDesktop::Impl::deliverKey(bool pressed, std::int64_t code, bool repeat) {
     Event event;
     event.type = pressed ? EventType::KeyDown : EventType::KeyUp;
-    event.keyCode = keyCodeOf(keysym, place);
+    event.keyCode = code;
     event.isRepeat = pressed && repeat;
     event.modifierFlags = modifiers.flags();
     const auto [x, y] = state.pointer();
     event.location = toScreenPoint(x, y, primary());
     deliver(event);
+}
+
+// --- keys bound as shortcuts ---------------------------------------------------------------------
+
+void ShellDesktop::Impl::updateBoundKeys() {
+    // The activation keys and the reopen letter as the settings hold them; Super and Control, and
+    // C, where they hold none yet.
+    std::vector<std::int64_t> codes{KeyCode::Command, KeyCode::Control};
+    if (const auto stored = userDefaults().arrayForKey(QStringLiteral("activationKeys"))) {
+        codes.clear();
+        for (const QJsonValue& v : *stored) codes.push_back(v.toInteger(-1));
+    }
+    QString problem;
+    const QStringList keys =
+        kwinBoundKeys(codes, userDefaults().integerForKey(QStringLiteral("deminimizeButton")), problem);
+    if (!problem.isEmpty() && problem != saidBindProblem) qCWarning(lcTarno, "%s", qPrintable(problem));
+    saidBindProblem = problem;
+    if (keys == boundKeys) return;
+    boundKeys = keys;
+    commands.bindKeys(keys);
+    queued();
+    checkBoundKeys = BoundCheck::Queued;
+}
+
+void ShellDesktop::Impl::boundKeyPressed(std::int64_t code, std::uint64_t flags) {
+    if (boundReleases.pressed(code)) deliverKey(false, code, false);  // up before it goes down again
+    releaseTimer->stop();
+    const std::uint64_t chord = flags & ~ModifierFlag::NonCoalesced;
+    if ((modifiers.flags() & chord) != chord) {
+        for (const Event& e : modifiers.update(flags | ModifierFlag::NonCoalesced, 0)) deliver(e);
+        armedByBoundKey = true;
+    }
+    deliverKey(true, code, false);
+    // An agent that says nothing of releases: the key is let go at once.
+    if (!releaseListener) {
+        boundReleases.released(nowMs() - BoundKeyReleaseGraceMs);
+        boundKeysDue();
+    }
+}
+
+void ShellDesktop::Impl::boundKeysDue() {
+    const std::vector<std::int64_t> up = boundReleases.due(nowMs());
+    if (up.empty() && boundReleases.pendingSince()) releaseTimer->start(5);
+    letBoundKeysGo(up);
+}
+
+void ShellDesktop::Impl::letBoundKeysGo(const std::vector<std::int64_t>& up) {
+    if (up.empty()) return;
+    for (const std::int64_t code : up) deliverKey(false, code, false);
+    if (!armedByBoundKey) return;
+    armedByBoundKey = false;
+    for (const Event& e : modifiers.update(ModifierFlag::NonCoalesced, 0)) deliver(e);
+}
+
+void ShellDesktop::Impl::forgetBoundKeys() {
+    releaseListener.reset();
+    if (releaseTimer) releaseTimer->stop();
+    boundReleases.clear();
+    boundKeys.clear();
+    if (armedByBoundKey) {
+        armedByBoundKey = false;
+        for (const Event& e : modifiers.update(ModifierFlag::NonCoalesced, 0)) deliver(e);
+    }
 }
 
 void ShellDesktop::Impl::buttonReported(bool pressed, int button, int x, int y, std::int64_t time) {
@@ -501,7 +627,9 @@ void ShellDesktop::Impl::capturedReported(bool held) {
 }
 
 void ShellDesktop::Impl::updateCapture() {
-    if (gate.met().isEmpty()) return;
+    // An agent that binds keys holds no input: it is told nothing of arming, and a snap's frame is
+    // the first thing its poll brings.
+    if (gate.met().isEmpty() || bindsKeys) return;
     const bool want = captured && (!tap || tap->enabled);
     if (want == agentCaptured) return;
     agentCaptured = want;
@@ -550,6 +678,14 @@ ShellDesktop::ShellDesktop(const QDBusConnection* bus) : d(std::make_unique<Impl
     d->bus = bus ? *bus : QDBusConnection::sessionBus();
 }
 
+void ShellDesktop::startKWinAgent() {
+    const KWinAgentStart start = shell::startKWinAgent(d->bus, kwinScriptPath());
+    if (!start.script)
+        setMissingAgentReason(QStringLiteral("TARNO could not start its helper in KWin."), start.problem);
+    else if (!start.problem.isEmpty())
+        qCWarning(lcTarno, "%s", qPrintable(start.problem));
+}
+
 void ShellDesktop::switchOnGnomeExtension() {
     const ExtensionCheck check = ensureGnomeExtension(d->bus);
     if (!check.ready) setMissingAgentReason(check.headline, check.whatToDo);
@@ -574,6 +710,9 @@ void ShellDesktop::start() {
     d->pollTimer = std::make_unique<QTimer>();
     d->pollTimer->setSingleShot(true);
     QObject::connect(d->pollTimer.get(), &QTimer::timeout, [this] { d->answerPoll(); });
+    d->releaseTimer = std::make_unique<QTimer>();
+    d->releaseTimer->setSingleShot(true);
+    QObject::connect(d->releaseTimer.get(), &QTimer::timeout, [this] { d->boundKeysDue(); });
     d->agentWatcher = std::make_unique<QDBusServiceWatcher>();
     d->agentWatcher->setConnection(d->bus);
     d->agentWatcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
@@ -724,9 +863,12 @@ Point ShellDesktop::mouseLocation() const {
 StatusItem& ShellDesktop::systemStatusItem() {
     if (!d->statusItem) {
         // With a tray host in the session (an indicator extension), the tray icon; else the agent
-        // draws the icon in the top bar.
+        // draws the icon in the top bar. Plasma's panel is the tray host of a Plasma session, and
+        // its agent draws nothing.
         auto* iface = d->bus.interface();
-        const bool tray = iface && iface->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+        const bool tray =
+            isKdeDesktop() ||
+            (iface && iface->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value());
         if (tray) {
             d->statusItem = std::make_unique<TrayStatusItem>();
         } else {
@@ -936,8 +1078,7 @@ LoginItems& ShellDesktop::loginItems() {
 }
 
 UserDefaults& ShellDesktop::standardUserDefaults() {
-    if (!d->defaults) d->defaults = std::make_unique<JsonFileUserDefaults>(JsonFileUserDefaults::standardPath());
-    return *d->defaults;
+    return d->userDefaults();
 }
 
 }  // namespace tarno

@@ -55,6 +55,9 @@ public:
     // In a GNOME session: switches TARNO's GNOME Shell extension on where it is off, and keeps what
     // else keeps it away for the permission alert.
     void switchOnGnomeExtension();
+    // In a Plasma session: loads TARNO's script and effect into KWin, which needs no new login;
+    // without the effect the keys still work, and TARNO says once what does not.
+    void startKWinAgent();
     // What keeps the agent from coming, in the desktop's own words, for the permission alert and
     // standard error: a headline, then what to do. Empty: nothing known stands in the way.
     void setMissingAgentReason(const QString& headline, const QString& whatToDo);

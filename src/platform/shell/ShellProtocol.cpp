@@ -226,6 +226,15 @@ void CommandQueue::focus(std::uint64_t id) {
     push({{QStringLiteral("do"), QStringLiteral("focus")}, {QStringLiteral("id"), double(id)}});
 }
 
+void CommandQueue::bindKeys(const QStringList& keys) {
+    // Only the newest list matters.
+    for (qsizetype i = commands_.size() - 1; i >= 0; --i)
+        if (commands_.at(i).toObject().value(QLatin1String("do")).toString() == QLatin1String("bindKeys"))
+            commands_.removeAt(i);
+    push({{QStringLiteral("do"), QStringLiteral("bindKeys")},
+          {QStringLiteral("keys"), QJsonArray::fromStringList(keys)}});
+}
+
 void CommandQueue::indicator(std::uint32_t serial, const QString& iconBase64, const QString& tooltip,
                              const QJsonArray& items) {
     QJsonObject command{{QStringLiteral("do"), QStringLiteral("indicator")},

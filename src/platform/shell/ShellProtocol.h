@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include "platform/Accessibility.h"
 #include "platform/Events.h"
@@ -108,6 +109,8 @@ public:
     void unminimize(std::uint64_t id);
     void focus(std::uint64_t id);
     void indicator(std::uint32_t serial, const QString& iconBase64, const QString& tooltip, const QJsonArray& items);
+    // For an agent that cannot hold the input: the keys to bind as shortcuts (KWin's words).
+    void bindKeys(const QStringList& keys);
     void clear() { commands_ = {}; }
     bool empty() const { return commands_.isEmpty(); }
     // The JSON text of all that waits, and an empty queue.
