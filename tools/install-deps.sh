@@ -37,6 +37,11 @@ test=(
   gnome-shell xwayland pipewire python3-gi gir1.2-gtk-3.0
   # Node.js parses the GNOME Shell 45 form of the extension, which cannot run here.
   nodejs
+  # The KWin agent and its end-to-end tests: a headless KWin, the headers and CMake modules its effect
+  # builds with, the tests' own Wayland client (the client library, the scanner and the protocol
+  # files) and gdbus for KWin's window list.
+  kwin-wayland kwin-dev extra-cmake-modules libwayland-dev libwayland-bin wayland-protocols
+  plasma-wayland-protocols libglib2.0-bin
   # The package's checks.
   desktop-file-utils appstream lintian
   # The tree's own checks (tools/lint.sh).

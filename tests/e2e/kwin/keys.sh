@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The keys on KWin, through the agent's bound shortcuts: the sixteen snap keys against the free area
+# beside a panel, and windows of other applications get none of the keys bound while armed.
+# shellcheck source=tests/e2e/kwin/lib.sh
+# SPDX-License-Identifier: MIT
+source "$(dirname "$0")/lib.sh"
+
+start_kwin
+start_panel bottom 40
+open_window A 400 300
+A=$WINDOW
+start_tarno
+
+arm
+check_positions "$A" 0 0 1280 760
+disarm
+
+# Swallowing: of the keys typed while armed, the window got only the modifiers' own presses (KWin
+# gives a window the releases of keys it bound, never their presses); after, it gets them all.
+presses() { grep -c -x -E "key ($1) 1" "$WORK/A.log" || true; }
+[ "$(presses '105|106|103|108|30|31|32|17')" -eq 0 ] || fail "window A got $(presses '105|106|103|108|30|31|32|17') snap key presses made while armed"
+tap Left
+tap a
+wait_until "$WAIT" grep -qx "key 30 1" "$WORK/A.log" || fail "window A did not get a key after TARNO was disarmed"
+[ "$(presses 105)" -eq 1 ] || fail "window A did not get Left once after TARNO was disarmed"
+# A key TARNO does not bind goes to the window while the chord is held.
+arm
+tap z
+disarm
+wait_until "$WAIT" grep -qx "key 44 1" "$WORK/A.log" || fail "a key TARNO does not bind was taken"
+echo PASS

@@ -1,0 +1,261 @@
+# shellcheck shell=bash
+# Shared steps of the KWin end-to-end tests: a headless KWin on a private session bus with private
+# home and XDG folders, the tests' own Wayland windows and fake input (kwin_tool), frames read back
+# from KWin itself (getWindowInfo), and TARNO. Every wait is a bounded poll.
+#
+#   start_kwin [OUTPUTS]        KWin with OUTPUTS virtual outputs of 1280x800 side by side (1 if
+#                               not given); exports WAYLAND_DISPLAY and DBUS_SESSION_BUS_ADDRESS
+#   open_window NAME [W H [maximized]]   a test window titled NAME; sets WINDOW (KWin's id of it);
+#                               what it receives goes to $WORK/NAME.log
+#   start_panel EDGE SIZE       a panel along EDGE of the first output that reserves SIZE pixels
+#   send LINE...                fake input lines (see kwin_tool input), each taken before the next
+#   frame_of WINDOW             "X Y W H" of the window's frame, as KWin has it
+#   expect_frame WINDOW X Y W H [WHAT]   waits until the frame is that one
+#   window_info WINDOW KEY      one value of KWin's window information
+#   start_tarno [NAME]          TARNO on the seed settings as a Plasma session starts it, waited for
+#                               until it met the agent; output in $WORK/NAME.out and .err
+#
+# Sets KWIN_PID, the group of KWin and its bus.
+# Needs: KWIN_TOOL (tests/e2e/kwin/kwin_tool). Skips (77) where it or kwin_wayland is missing.
+# Set KEEP=1 to keep the work folder.
+# SPDX-License-Identifier: MIT
+
+set -euo pipefail
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+[ -n "${KWIN_TOOL:-}" ] || skip "the KWin test client was not built (wayland-client or the protocol files missing)"
+command -v kwin_wayland >/dev/null || skip "kwin_wayland is not installed"
+command -v gdbus >/dev/null || skip "gdbus is not installed"
+
+# shellcheck source=tools/lib/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../../tools/lib/xsession.sh"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tarno-kwin.XXXXXX")
+WAIT=${E2E_WAIT:-20}  # seconds any one condition may take on a loaded machine
+INPUT_PID=
+
+cleanup() {
+    local status=$?
+    if [ -n "$INPUT_PID" ]; then exec {INPUT_IN}>&-; fi
+    stop_remembered
+    if [ "$status" -ne 0 ] || [ -n "${KEEP:-}" ]; then
+        echo "work folder: $WORK" >&2
+    else
+        rm -rf "$WORK"
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    local f
+    for f in "$WORK"/kwin.log "$WORK"/tarno*.out "$WORK"/tarno*.err; do
+        [ -f "$f" ] || continue
+        echo "--- $(basename "$f") (last lines)" >&2
+        tail -n 20 "$f" >&2
+    done
+    exit 1
+}
+
+# The session's folders, exported before the bus starts so that nothing it starts writes into the
+# real home.
+mkdir -p "$WORK/home" "$WORK/config" "$WORK/data" "$WORK/cache" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
+export XDG_CACHE_HOME="$WORK/cache" XDG_RUNTIME_DIR="$WORK/runtime"
+unset DISPLAY WAYLAND_DISPLAY
+
+kwin_ready() {
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && [ -s "$WORK/bus" ] &&
+        DBUS_SESSION_BUS_ADDRESS=$(cat "$WORK/bus") gdbus introspect --session -d org.kde.KWin -o /KWin >/dev/null 2>&1
+}
+
+# shellcheck disable=SC2120 # the count is optional
+start_kwin() {
+    local outputs=${1:-1}
+    # KWin's own default for Meta+Ctrl+A (a window that asks for attention) would keep the A of the
+    # default chord from TARNO; the test's Plasma gives that shortcut no key, as a user would.
+    cat >"$XDG_CONFIG_HOME/kglobalshortcutsrc" <<'EOF2'
+[kwin]
+Activate Window Demanding Attention=none,Meta+Ctrl+A,Activate Window Demanding Attention
+EOF2
+    # The installed program carries a file capability that these machines' bounding set lacks; a
+    # plain copy runs.
+    cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
+    export WAYLAND_DISPLAY=tarno-kwin
+    # shellcheck disable=SC2016 # the inner shell expands them
+    # KWin finds the agent's effect where the build put it.
+    QT_PLUGIN_PATH="${TARNO_KWIN_PLUGINS:-}" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_COMPOSE=Q \
+        spawn_group "$WORK/kwin.log" dbus-run-session -- bash -c \
+        'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1.tmp" && mv "$1.tmp" "$1" && shift && exec "$@"' _ "$WORK/bus" \
+        "$WORK/kwin_wayland" --virtual --width 1280 --height 800 --output-count "$outputs" \
+        --socket "$WAYLAND_DISPLAY" --no-lockscreen --no-kactivities
+    export KWIN_PID=$SPAWNED_PID
+    wait_until "$WAIT" kwin_ready || fail "KWin did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$WORK/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+open_window() {
+    local name=$1 w=${2:-400} h=${3:-300}
+    "$KWIN_TOOL" window "$name" "$w" "$h" ${4:+"$4"} >"$WORK/$name.log" 2>"$WORK/$name.err" &
+    remember $!
+    wait_until "$WAIT" grep -qsx ready "$WORK/$name.log" || fail "window $name did not open: $(cat "$WORK/$name.err")"
+    # shellcheck disable=SC2034 # read by the tests
+    WINDOW=$("$KWIN_TOOL" find "$name" "$WAIT") || fail "KWin does not list window $name"
+}
+
+start_panel() {
+    "$KWIN_TOOL" panel "$1" "$2" >"$WORK/panel.log" 2>"$WORK/panel.err" &
+    remember $!
+    wait_until "$WAIT" grep -qsx ready "$WORK/panel.log" || fail "the panel did not open: $(cat "$WORK/panel.err")"
+}
+
+# The fake input goes through one client that stays, so that a key held stays held.
+start_input() {
+    mkfifo "$WORK/input.in"
+    "$KWIN_TOOL" input <"$WORK/input.in" >"$WORK/input.out" 2>"$WORK/input.err" &
+    INPUT_PID=$!
+    remember "$INPUT_PID"
+    exec {INPUT_IN}>"$WORK/input.in"
+    INPUT_SENT=0
+}
+input_taken() { [ "$(grep -c -x ok "$WORK/input.out" 2>/dev/null || true)" -ge "$INPUT_SENT" ]; }
+send() {
+    [ -n "$INPUT_PID" ] || start_input
+    local line
+    for line in "$@"; do
+        echo "$line" >&"$INPUT_IN"
+        INPUT_SENT=$((INPUT_SENT + 1))
+        wait_until "$WAIT" input_taken || fail "KWin did not take the input line '$line': $(cat "$WORK/input.err")"
+    done
+}
+
+# evdev codes of the keys and buttons the tests press.
+declare -A KEY=([super]=125 [ctrl]=29 [shift]=42 [alt]=56 [Left]=105 [Right]=106 [Up]=103 [Down]=108
+    [a]=30 [s]=31 [d]=32 [w]=17 [c]=46 [e]=18 [q]=16 [t]=20 [x]=45 [z]=44)
+# shellcheck disable=SC2034 # read by the tests
+BUTTON_LEFT=272 BUTTON_RIGHT=273
+press() { send "key ${KEY[$1]} 1"; }
+release() { send "key ${KEY[$1]} 0"; }
+tap() { press "$1" && release "$1"; }
+# KWin announces the release of a bound key also when a second one is pressed while it is held;
+# TARNO tells the two apart by time (a press within 30 ms of the release keeps the first held). A
+# user's separate strokes lie further apart; the tests' own keep this pause between them.
+key_pause() { sleep 0.1; }
+# keys A+B...: presses them in order and lets them go in the reverse order.
+keys() {
+    local names i
+    IFS=+ read -r -a names <<<"$1"
+    for ((i = 0; i < ${#names[@]}; i++)); do press "${names[i]}"; done
+    for ((i = ${#names[@]} - 1; i >= 0; i--)); do release "${names[i]}"; done
+}
+arm() { press super && press ctrl; }
+disarm() { release ctrl && release super; }
+click() { send "button $1 1" "button $1 0"; }
+# double_click X Y: a left double-click there; the next pair lies further apart than the
+# double-click time, so it never continues this one.
+double_click() {
+    send "move $1 $2"
+    click "$BUTTON_LEFT"
+    click "$BUTTON_LEFT"
+    sleep 0.5
+}
+
+# half N, quarter N: the share of N pixels, to the nearest pixel, as TARNO cuts frames.
+half() { echo $((($1 + 1) / 2)); }
+
+# check_positions WINDOW X Y W H (armed): the sixteen snap keys, by arrows and by letters, as halves
+# and quarters of the free area X Y W H.
+check_positions() {
+    local window=$1 x=$2 y=$3 w=$4 h=$5
+    local hw hh
+    hw=$(half "$w") hh=$(half "$h")
+    local r=$((x + hw)) b=$((y + hh))
+    local cases=(
+        "Left|$x $y $hw $h" "Right|$r $y $hw $h" "Up|$x $y $w $hh" "Down|$x $b $w $hh"
+        "Left+Up|$x $y $hw $hh" "Right+Up|$r $y $hw $hh" "Left+Down|$x $b $hw $hh" "Right+Down|$r $b $hw $hh"
+        "a|$x $y $hw $h" "d|$r $y $hw $h" "w|$x $y $w $hh" "s|$x $b $w $hh"
+        "a+w|$x $y $hw $hh" "w+d|$r $y $hw $hh" "a+s|$x $b $hw $hh" "s+d|$r $b $hw $hh"
+    )
+    local c
+    for c in "${cases[@]}"; do
+        keys "${c%%|*}"
+        # shellcheck disable=SC2086
+        expect_frame "$window" ${c#*|} "${c%%|*}"
+        key_pause
+    done
+}
+
+# drag_follows WINDOW X Y STEPS DX DY (armed): presses the left button at (X, Y) and moves in STEPS
+# steps of (DX, DY). The first step only records where the drag starts; after each later one the
+# window must have followed the pointer by all the steps since.
+drag_follows() {
+    local window=$1 x=$2 y=$3 steps=$4 dx=$5 dy=$6 i fx fy fw fh
+    read -r fx fy fw fh < <(frame_of "$window")
+    send "move $x $y" "button $BUTTON_LEFT 1"
+    for ((i = 1; i <= steps; i++)); do
+        x=$((x + dx)) y=$((y + dy))
+        send "move $x $y"
+        [ "$i" -eq 1 ] && continue
+        expect_frame "$window" $((fx + (i - 1) * dx)) $((fy + (i - 1) * dy)) "$fw" "$fh" "drag step $i"
+    done
+    send "button $BUTTON_LEFT 0"
+}
+
+# effect_built: whether the build made the agent's effect (the mouse chord); tests of the mouse skip
+# without it.
+effect_built() { [ -f "${TARNO_KWIN_PLUGINS:-}/kwin/effects/plugins/tarnochord.so" ]; }
+
+# KWin's window information, one "key value" line each (numbers without their fraction).
+kwin_window_info() {
+    gdbus call --session -d org.kde.KWin -o /KWin -m org.kde.KWin.getWindowInfo "$1" |
+        grep -oE "'[a-zA-Z]+': <[^>]*>" | sed -E "s/^'([a-zA-Z]+)': <'?([^'>]*)'?>$/\\1 \\2/; s/^([a-z]+ -?[0-9]+)\\.0$/\\1/"
+}
+window_info() { kwin_window_info "$1" | awk -v key="$2" '$1 == key {print $2}'; }
+frame_of() {
+    kwin_window_info "$1" | awk '{v[$1] = $2} END {printf "%d %d %d %d\n", v["x"], v["y"], v["width"], v["height"]}'
+}
+frame_is() { [ "$(frame_of "$1")" = "$2 $3 $4 $5" ]; }
+expect_frame() {
+    local window=$1 what=${6:-frame}
+    wait_until "$WAIT" frame_is "$window" "$2" "$3" "$4" "$5" ||
+        fail "$what: the frame is $(frame_of "$window"), not $2 $3 $4 $5"
+}
+
+# count_lines NAME REGEX: how many lines of the window's log match.
+count_lines() { grep -c -x -E "$2" "$WORK/$1.log" 2>/dev/null || true; }
+
+# TARNO in the Plasma session: it loads the agent into KWin itself.
+# shellcheck disable=SC2120 # the name is optional
+start_tarno() {
+    local name=${1:-tarno}
+    launch_tarno "$name"
+    wait_until "$WAIT" tarno_met_agent "$name" || fail "TARNO did not meet the KWin agent"
+}
+# shellcheck disable=SC2120 # the name is optional
+launch_tarno() {
+    local name=${1:-tarno}
+    [ -f "$XDG_CONFIG_HOME/tarno/settings.json" ] || write_seed_settings "$XDG_CONFIG_HOME"
+    # TARNO's debug lines say when it met the agent (TARNO_LOG_RULES= keeps them off, as the
+    # benchmark does).
+    XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=offscreen \
+        QT_LOGGING_RULES=${TARNO_LOG_RULES-tarno.debug=true} "$TARNO" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+    TARNO_PID=$!
+    remember "$TARNO_PID"
+}
+# The agent met TARNO: TARNO's debug line says so; without debug lines, once KWin's shortcut
+# registry gives TARNO's Meta+Ctrl+Left a key (which it keeps for an agent unloaded, so this serves
+# only the first TARNO of a session).
+tarno_met_agent() {
+    if [ -n "${TARNO_LOG_RULES-x}" ]; then
+        grep -qs "met KWin" "$WORK/$1.err"
+    else
+        gdbus call --session -d org.kde.kglobalaccel -o /kglobalaccel -m org.kde.KGlobalAccel.shortcut \
+            "['kwin', 'TARNO Meta+Ctrl+Left', '', '']" 2>/dev/null | grep -qE '^\(\[[1-9]'
+    fi
+}
+tarno_gone() { ! kill -0 "$TARNO_PID" 2>/dev/null; }

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# TARNO and its KWin agent over their lives, on one KWin: the agent loaded again while TARNO runs,
+# TARNO killed and stopped while it holds the mouse, quit by T, and an agent of another version.
+# Whatever happens to TARNO, the window gets its keys and clicks back.
+# shellcheck source=tests/e2e/kwin/lib.sh
+# SPDX-License-Identifier: MIT
+source "$(dirname "$0")/lib.sh"
+
+start_kwin
+open_window A 400 300
+A=$WINDOW
+start_tarno
+snap_left_then_right() {
+    arm
+    tap Left
+    expect_frame "$A" 0 0 640 800 "$1: Left"
+    key_pause
+    tap Right
+    expect_frame "$A" 640 0 640 800 "$1: Right"
+    key_pause
+    disarm
+}
+snap_left_then_right "at start"
+
+# The agent loaded again while TARNO runs (as KWin's script settings do): it meets TARNO again.
+script=$(tr '\0' '\n' </proc/"$TARNO_PID"/cmdline | head -1)
+script=$(dirname "$script")/../agents/kwin/script/tarno/contents/code/main.js
+gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript tarno >/dev/null
+id=$(gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript "$script" tarno | grep -oE -- '-?[0-9]+')
+gdbus call --session -d org.kde.KWin -o "/$id" -m org.kde.kwin.Script.run >/dev/null
+# The old agent's shortcuts went with it: a snap that works is the new agent's, once it met TARNO.
+snaps_left() { arm && tap Left && disarm && key_pause && frame_is "$A" 0 0 640 800; }
+wait_until "$WAIT" snaps_left || fail "the agent loaded again does not snap"
+snap_left_then_right "after the agent was loaded again"
+
+# input_back WHAT: the window gets a click and a bound key's press again, TARNO or not.
+presses() { grep -c -x -E "$1" "$WORK/A.log" || true; }
+input_back() {
+    local clicks keys started=$SECONDS
+    clicks=$(presses "button $BUTTON_LEFT 1")
+    keys=$(presses "key ${KEY[Left]} 1")
+    send "button $BUTTON_LEFT 0"
+    disarm
+    read -r x y _ _ < <(frame_of "$A")
+    send "move $((x + 20)) $((y + 20))"
+    wait_until "$WAIT" click_reaches "$clicks" || fail "$1: the window gets no click"
+    wait_until "$WAIT" key_reaches "$keys" || fail "$1: the window gets no Meta+Ctrl+Left"
+    echo "$1: input back after $((SECONDS - started)) s"
+}
+click_reaches() { click "$BUTTON_LEFT" && [ "$(presses "button $BUTTON_LEFT 1")" -gt "$1" ]; }
+key_reaches() { arm && tap Left && disarm && [ "$(presses "key ${KEY[Left]} 1")" -gt "$1" ]; }
+hold_mouse() {
+    read -r x y _ _ < <(frame_of "$A")
+    send "move $((x + 50)) $((y + 50))"
+    arm
+    send "button $BUTTON_LEFT 1"
+}
+
+if effect_built; then
+    # Stopped while it holds the mouse: the effect lets go once TARNO answers nothing for 1.5 s,
+    # and chord clicks reach the window until TARNO answers again.
+    hold_mouse
+    kill -STOP "$TARNO_PID"
+    sleep 2
+    clicks=$(presses "button $BUTTON_LEFT 1")
+    send "button $BUTTON_LEFT 0"
+    click "$BUTTON_LEFT"
+    wait_until "$WAIT" [ "$(presses "button $BUTTON_LEFT 1")" -gt "$clicks" ] || fail "a stopped TARNO kept the mouse"
+    disarm
+    kill -CONT "$TARNO_PID"
+    # Going on, TARNO has its chord again.
+    drags() {
+        read -r x y _ _ < <(frame_of "$A")
+        arm
+        send "move $((x + 50)) $((y + 50))" "button $BUTTON_LEFT 1" "move $((x + 60)) $((y + 50))" "move $((x + 70)) $((y + 50))"
+        send "button $BUTTON_LEFT 0"
+        disarm
+        [ "$(frame_of "$A" | cut -d' ' -f1)" != "$x" ]
+    }
+    wait_until "$WAIT" drags || fail "TARNO going on does not drag"
+    # Killed while it holds the mouse.
+    hold_mouse
+fi
+kill -KILL "$TARNO_PID"
+input_back "TARNO killed"
+
+# Quit by T: TARNO ends, and its keys reach applications again.
+start_tarno tarno2
+arm
+tap t
+disarm
+wait_until "$WAIT" tarno_gone || fail "T did not quit TARNO"
+wait "$TARNO_PID" || fail "TARNO quit by T with status $?"
+input_back "TARNO quit"
+
+# An agent of another version: one line that says what to do, and no agent met.
+sed 's/^const TarnoVersion = [0-9]*;/const TarnoVersion = 99;/' "$script" >"$WORK/other-version.js"
+TARNO_KWIN_SCRIPT="$WORK/other-version.js" launch_tarno tarno3
+wait_until "$WAIT" grep -qs "version 99" "$WORK/tarno3.err" || fail "TARNO said nothing of the agent's version"
+grep -q "met KWin" "$WORK/tarno3.err" && fail "TARNO met an agent of another version"
+[ "$(grep -c "version 99" "$WORK/tarno3.err")" -eq 1 ] || fail "the version line was said more than once"
+echo PASS
