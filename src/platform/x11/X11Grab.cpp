@@ -138,7 +138,6 @@ Grab::~Grab() {
     if (watchdog_.joinable()) watchdog_.join();
     // The Qt objects may outlive the application object at exit; they are left to the process end.
     (void)heartbeatTimer_.release();
-    (void)keeperNotifier_.release();
 }
 
 void Grab::setCaptured(bool captured) {
