@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
+#include <QString>
+#include <QtGlobal>
 
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Events.h"
@@ -200,6 +202,40 @@ protected:
     xcb_window_t root = XCB_NONE;
     std::vector<xcb_window_t> made;
 };
+
+// --- The one reply path -------------------------------------------------------------------------
+
+std::vector<std::string>* said = nullptr;
+void keepWhatIsSaid(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (said) said->push_back(message.toStdString());
+}
+
+// What the server refuses reaches the one sink: a window gone meanwhile is nothing to say, any
+// other refusal is said once per request and error; an answer never read is let go.
+TEST_F(X11Parts, RepliesRouteTheirErrorsToTheOneSink) {
+    std::vector<std::string> lines;
+    said = &lines;
+    const QtMessageHandler before = qInstallMessageHandler(keepWhatIsSaid);
+    const xcb_window_t gone = window(root, 0, 0, 10, 10);
+    xcb_destroy_window(other, gone);
+    settle();
+    EXPECT_EQ(windows->frameOf(gone), Frame());
+    EXPECT_EQ(x.values32(gone, x.ewmh()._NET_WM_PID, XCB_ATOM_CARDINAL), std::nullopt);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    const xcb_atom_t noSuchAtom = 0x3fffffff;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(x.values32(x.root(), noSuchAtom, XCB_ATOM_CARDINAL), std::nullopt);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "the X server refused a request (request 20.0, error 5)");
+    { auto unread = x.askProperty(x.root(), noSuchAtom, XCB_ATOM_CARDINAL); }
+    x.sync();
+    while (auto* event = xcb_poll_for_event(x.conn())) {
+        events->dispatch(event);  // an error of a discarded request comes as an event: the sink has it
+        std::free(event);
+    }
+    EXPECT_EQ(lines.size(), 1u);
+    qInstallMessageHandler(before);
+    said = nullptr;
+}
 
 // --- The window cache ------------------------------------------------------------------------------
 
