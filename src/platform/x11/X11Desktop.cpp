@@ -58,7 +58,17 @@ private:
 
 using namespace x11;
 
-// The desktop's private state: nothing but its parts, each with its own state.
+// The desktop's private state: nothing but its parts, each with its own state and a small
+// interface. Each says which events it wants; one dispatcher gives every event to each part that
+// wants it; what one part needs of another it asks by a call.
+//   X11Connection    the connection, its atoms, the one reply path and error sink, event masks
+//   ScreenCache      monitors and free areas (PropertyNotify, DestroyNotify, RandR)
+//   WindowCache      windows and the window manager (Property-, Configure-, Reparent-, DestroyNotify)
+//   TrayWatcher      the tray's host (ClientMessage MANAGER, DestroyNotify)
+//   DesktopSettings  the double-click time (ClientMessage MANAGER, PropertyNotify, DestroyNotify)
+//   Grab             the grab, its watchdog thread and the keeper process (no events)
+//   InputDecoder     keys, buttons, motion, XInput, XKB, and the tap and monitors they reach
+//   InstanceLock     one TARNO per display (ClientMessage, SelectionClear)
 struct X11Desktop::Impl {
     // The parts, made once the display is open; each receives the events it wants from `events`.
     X11Connection x;
