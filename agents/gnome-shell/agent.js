@@ -97,11 +97,9 @@ var TarnoAgent = class TarnoAgent {
         for (const actor of global.get_window_actors())
             this._track(actor.meta_window, false);
 
-        // The modifiers: events that reach the shell say them (keys while the input is held, and
-        // while the shell's own parts have the focus), but keys that go to a Wayland window never
-        // pass through the shell; for those the seat's state is read every 20 ms while the user
-        // is active, and not at all once nothing happened for a second.
-        this._filter = Clutter.Event.add_filter(global.stage, event => this._filterEvent(event));
+        // The modifiers: keys that go to a Wayland window never pass through the shell, so the
+        // seat's state is read every 20 ms while the user is active, and not at all once nothing
+        // happened for a second; while the input is held, its own events say them at once.
         this._idleMonitor = global.backend.get_core_idle_monitor();
         this._idleWatch = this._idleMonitor.add_idle_watch(IdleAfterMs, () => this._userIdle());
         this._startPolling();
@@ -111,10 +109,6 @@ var TarnoAgent = class TarnoAgent {
 
     disable() {
         this._release(false);
-        if (this._filter) {
-            Clutter.Event.remove_filter(this._filter);
-            this._filter = 0;
-        }
         this._stopPolling();
         if (this._activeWatch) {
             this._idleMonitor.remove_watch(this._activeWatch);
@@ -448,7 +442,8 @@ var TarnoAgent = class TarnoAgent {
             this._release(true);
     }
 
-    _filterEvent(event) {
+    // The modifiers an event of the held input says, and the key it names when it is one.
+    _modifiersOfEvent(event) {
         const type = event.type();
         const T = Clutter.EventType;
         let keysym = 0;
@@ -466,22 +461,23 @@ var TarnoAgent = class TarnoAgent {
         } else if (type === T.BUTTON_PRESS || type === T.BUTTON_RELEASE || type === T.MOTION) {
             flags = flagsOfState(event.get_state(), this._capsHeld);
         } else {
-            return Clutter.EVENT_PROPAGATE;
+            return;
         }
-        const [x, y] = keysym || type === T.KEY_RELEASE || type === T.KEY_PRESS
-            ? global.get_pointer() : event.get_coords();
+        const [x, y] = event.get_coords();
         this._modifiersSeen(flags, keysym, x, y);
-        return Clutter.EVENT_PROPAGATE;
     }
 
     _capturedEvent(event) {
+        this._modifiersOfEvent(event);
+        if (!this._grab)
+            return Clutter.EVENT_STOP; // the chord was let go: the input is back
         const type = event.type();
         const T = Clutter.EventType;
         const flags = this._flags;
         if (type === T.KEY_PRESS || type === T.KEY_RELEASE) {
             const keysym = event.get_key_symbol();
             if (modifierFlagOfKeysym(keysym))
-                return Clutter.EVENT_STOP; // told by the filter already
+                return Clutter.EVENT_STOP; // told as a modifier change already
             this._flushMotion();
             const code = event.get_key_code();
             const pressed = type === T.KEY_PRESS;
