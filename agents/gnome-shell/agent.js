@@ -185,6 +185,10 @@ var TarnoAgent = class TarnoAgent {
     _forgetCore() {
         this._core = null;
         this._generation++;
+        if (this._retrySource) {
+            GLib.source_remove(this._retrySource);
+            this._retrySource = 0;
+        }
         if (this._cancellable)
             this._cancellable.cancel();
         this._cancellable = new Gio.Cancellable();
