@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The keys on KWin, through the agent's bound shortcuts: the sixteen snap keys against the free area
-# beside a panel, and windows of other applications get none of the keys bound while armed.
+# beside a panel, and windows of other applications get none of the keys bound while armed; the
+# status icon goes to the session's tray.
 # shellcheck source=tests/e2e/kwin/lib.sh
 # SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
@@ -9,7 +10,16 @@ start_kwin
 start_panel bottom 40
 open_window A 400 300
 A=$WINDOW
+if [ -n "${SNI_WATCHER:-}" ]; then
+    "$SNI_WATCHER" >"$WORK/tray.log" 2>&1 &
+    remember $!
+    wait_until "$WAIT" gdbus introspect --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher >/dev/null 2>&1 ||
+        fail "the tray's watcher did not start"
+fi
 start_tarno
+if [ -n "${SNI_WATCHER:-}" ]; then
+    wait_until "$WAIT" grep -qs '^registered ' "$WORK/tray.log" || fail "TARNO's status icon did not come to the tray"
+fi
 
 arm
 check_positions "$A" 0 0 1280 760
