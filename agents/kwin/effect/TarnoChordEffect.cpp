@@ -174,7 +174,6 @@ void TarnoChordEffect::windowInputMouseEvent(QEvent* event) {
         case QEvent::MouseButtonRelease:
             // The last position goes before the release, whatever the pace.
             if (motionPending_) {
-                motionInFlight_ = false;
                 pace_.stop();
                 sendMotion();
             }
@@ -197,13 +196,15 @@ void TarnoChordEffect::stopIntercepting() {
     tell("Modifiers", {NoModifiers, 0u, at.x(), at.y()});
 }
 
-// The newest position only, once TARNO took the one before and the pace allows.
+// The newest position only, as the pace allows. A move asks for no reply (TARNO sends none): the
+// heartbeat and the buttons tell whether TARNO answers.
 void TarnoChordEffect::sendMotion() {
-    if (motionInFlight_ || !motionPending_ || pace_.isActive()) return;
+    if (!motionPending_ || pace_.isActive() || core_.isEmpty()) return;
     motionPending_ = false;
-    motionInFlight_ = true;
     pace_.start();
-    tell("Motion", {motion_.x(), motion_.y(), flags_});
+    QDBusMessage call = QDBusMessage::createMethodCall(core_, AgentPath, AgentInterface, QStringLiteral("Motion"));
+    call.setArguments({motion_.x(), motion_.y(), flags_});
+    QDBusConnection::sessionBus().send(call);
 }
 
 void TarnoChordEffect::tell(const QString& method, const QVariantList& arguments) {
@@ -213,18 +214,13 @@ void TarnoChordEffect::tell(const QString& method, const QVariantList& arguments
     const quint64 serial = nextCall_++;
     unanswered_.insert(serial, now());
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    const bool motion = method == QLatin1String("Motion");
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, serial, motion](QDBusPendingCallWatcher* w) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, serial](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         unanswered_.remove(serial);
         // TARNO answers again: its chord clicks are its own again.
         if (suspended_ && unanswered_.isEmpty() && !core_.isEmpty()) {
             suspended_ = false;
             registerChord();
-        }
-        if (motion) {
-            motionInFlight_ = false;
-            sendMotion();
         }
     });
 }

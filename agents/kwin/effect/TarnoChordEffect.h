@@ -56,7 +56,6 @@ private:
     quint64 nextCall_ = 0;
     QTimer heartbeat_;
     QTimer pace_;
-    bool motionInFlight_ = false;
     bool motionPending_ = false;
     QPoint motion_;
     QElapsedTimer clock_;

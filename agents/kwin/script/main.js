@@ -118,17 +118,22 @@ function pushAll() {
     lastMonitors = JSON.stringify(monitorsState());
 }
 
-// Windows that changed go to TARNO together, at most one push per 40 ms: a drag moves a window at
-// each refresh, and TARNO, which knows the frames it asked for, need not hear of each one.
+// Windows that changed go to TARNO together once they kept still for 40 ms, and at least every
+// half second while they go on changing: a drag moves a window at each refresh, and TARNO, which
+// keeps the frames it asked for, need not hear of each one.
 const changedWindows = new Set();
 const changedTimer = new QTimer();
 changedTimer.singleShot = true;
 changedTimer.interval = 40;
-changedTimer.timeout.connect(() => {
+let changedSince = 0;
+function pushChanged() {
+    changedTimer.stop();
+    changedSince = 0;
     const windows = [...changedWindows].filter((w) => ids.has(String(w.internalId))).map(describe);
     changedWindows.clear();
     if (core && windows.length) push({ windows });
-});
+}
+changedTimer.timeout.connect(pushChanged);
 
 // KWin 5.27 drops a frame asked for while the window has not yet taken the one before, when its
 // size is the size the window has now (a quarter right after a half that followed a quarter): the
@@ -166,7 +171,10 @@ function watch(w) {
         settled(w);
         if (!core) return;
         changedWindows.add(w);
-        if (!changedTimer.active) changedTimer.start();
+        const now = Date.now();
+        if (!changedSince) changedSince = now;
+        if (now - changedSince >= 500) pushChanged();
+        else changedTimer.start();
     };
     w.frameGeometryChanged.connect(changed);
     w.minimizedChanged.connect(changed);
