@@ -89,7 +89,11 @@ monitor_point() {
 # rest; status 1 when there is none (the drag is left out: TARNO drags the focused window by the
 # pointer's travel wherever the pointer is, which can take it off every monitor).
 grab_point() {
-    local active frame again m mx my mw mh fx fy fw fh left top right bottom
+    local active frame again m mx my mw mh fx fy fw fh left top right bottom at_x at_y
+    # Where in the window, drawn first and always, so that a replay draws the same numbers after it
+    # whatever the window's frame and whether it has one.
+    pick 10000 && at_x=$R
+    pick 10000 && at_y=$R
     active=$("$E2E_TOOL" active) || return 1
     [ "$("$E2E_TOOL" hidden "$active")" = 0 ] || return 1
     frame=$("$E2E_TOOL" frame "$active") || return 1
@@ -104,8 +108,8 @@ grab_point() {
         right=$((fx + fw < mx + mw ? fx + fw : mx + mw)) bottom=$((fy + fh < my + mh ? fy + fh : my + mh))
         # A pixel in from the edges, for the first step's nudge.
         if ((left + 2 < right && top + 2 < bottom)); then
-            pick $((right - left - 2)) && PX=$((left + 1 + R))
-            pick $((bottom - top - 2)) && PY=$((top + 1 + R))
+            PX=$((left + 1 + at_x * (right - left - 2) / 10000))
+            PY=$((top + 1 + at_y * (bottom - top - 2) / 10000))
             return 0
         fi
     done
