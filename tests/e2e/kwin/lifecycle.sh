@@ -22,6 +22,16 @@ snap_left_then_right() {
 }
 snap_left_then_right "at start"
 
+# One TARNO per session: a second launch asks the first to open Preferences and ends (status 1).
+set +e
+XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=offscreen timeout "$WAIT" "$TARNO" \
+    >"$WORK/second.out" 2>"$WORK/second.err"
+second=$?
+set -e
+[ "$second" -eq 1 ] || fail "a second TARNO ended with status $second: $(cat "$WORK/second.err")"
+grep -q "another TARNO runs" "$WORK/second.err" || fail "the second TARNO did not say why it ended"
+kill -0 "$TARNO_PID" || fail "the first TARNO ended"
+
 # The agent loaded again while TARNO runs (as KWin's script settings do): it meets TARNO again.
 script=$(tr '\0' '\n' </proc/"$TARNO_PID"/cmdline | head -1)
 script=$(dirname "$script")/../agents/kwin/script/tarno/contents/code/main.js
