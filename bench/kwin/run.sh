@@ -117,7 +117,7 @@ row "" "… the session bus (not counted)" "$WORK/drag-part-3"
 row "" "KWin's Super+drag, no TARNO" "$WORK/drag-cpu-kwin"
 end_max=$(stats "$WORK/drag-end-tarno" | cut -d' ' -f4)
 row "drag: the window's end from the pointer's travel (px)" "TARNO" "$WORK/drag-end-tarno" "" \
-    "max ≤ $step × 1 step" "$(awk -v m="$end_max" 'BEGIN {print (m <= 1) ? "yes" : "no"}')"
+    "max ≤ 1 px" "$(awk -v m="$end_max" 'BEGIN {print (m <= 1) ? "yes" : "no"}')"
 row "" "KWin's Super+drag" "$WORK/drag-end-kwin"
 row "KWin idle ${idle} s: CPU (ms)" "KWin with the agent" "$WORK/idle-kwin-agent" "+${idle_extra} %" "≤ +1 %" \
     "$(met "$idle_extra" 1)"
