@@ -2,6 +2,7 @@
 // the system on the X display of `DISPLAY` or, in a GNOME or Plasma Wayland session, through its
 // compositor.
 // SPDX-License-Identifier: MIT
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -94,6 +95,10 @@ int runInShell(char* program, bool asked, tarno::X11Desktop::InstanceRequest req
 int main(int argc, char** argv) {
     // The debug lines are a log: each one is out as soon as it is written, also into a file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // A write to a display or bus that went away fails with its error, which the connection then
+    // reports (one line, status 1); left to SIGPIPE, a drag's moves to a dead server ended TARNO
+    // with nothing said.
+    std::signal(SIGPIPE, SIG_IGN);
 
     // The command line first: --help and --version answer without a display or the settings.
     QCoreApplication::setApplicationName(QStringLiteral("tarno"));

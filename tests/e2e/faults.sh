@@ -50,6 +50,9 @@ server-killed)
         armed) arm "A-$state" ;;
         drag) arm "A-$state" && xdotool mousemove 300 250 mousedown 1 mousemove 310 255 mousemove 320 260 ;;
         esac
+        # A write to the dead server may raise SIGPIPE before the connection reports it: that must
+        # not end TARNO unheard (it would end with status 141 below).
+        kill -PIPE "$TARNO_PID"
         # What it says from now on: the file is still open for writing, so it is read past its end.
         said_before=$(stat -c %s "$WORK/tarno-$state.err")
         kill -KILL "$X_SERVER_PID"
