@@ -10,6 +10,7 @@
 #include <QDBusMetaType>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QStandardPaths>
 
 #include "platform/Events.h"
 
@@ -45,9 +46,14 @@ bool isKdeDesktop() {
 QString kwinScriptPath() {
     const QString set = qEnvironmentVariable("TARNO_KWIN_SCRIPT");
     if (!set.isEmpty()) return set;
-    const QString built =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../agents/kwin/script/tarno/contents/code/main.js");
-    if (QFileInfo::exists(built)) return QFileInfo(built).canonicalFilePath();
+    const QString script = QStringLiteral("kwin/scripts/tarno/contents/code/main.js");
+    const QString program = QCoreApplication::applicationDirPath();
+    // The build tree's own, next to the program; an installed one beside the program's prefix
+    // (/usr/bin/tarno: /usr/share/...), in the data folders, or where this build would install it.
+    for (const QString& candidate : {program + QStringLiteral("/../agents/kwin/script/tarno/contents/code/main.js"),
+                                     program + QStringLiteral("/../share/") + script,
+                                     QStandardPaths::locate(QStandardPaths::GenericDataLocation, script)})
+        if (!candidate.isEmpty() && QFileInfo::exists(candidate)) return QFileInfo(candidate).canonicalFilePath();
     return QStringLiteral(TARNO_KWIN_SCRIPT_INSTALLED);
 }
 

@@ -35,7 +35,7 @@ struct KWinAgentStart {
 };
 
 // The script to load: TARNO_KWIN_SCRIPT when set, else the one of the build tree next to this
-// program, else the installed one.
+// program, else an installed one (beside the program's prefix, in the data folders).
 QString kwinScriptPath();
 
 // Loads (again) the effect and the script into the KWin on `bus` and starts the script. An agent
