@@ -23,6 +23,7 @@ disarm_here() {
     wait_until "$WAIT" not_grabbed || fail "disarming released no grab"
 }
 not_grabbed() { ! "$E2E_TOOL" grabbed; }
+is_hidden() { [ "$("$E2E_TOOL" hidden "$1")" = "$2" ]; }
 
 # gestures NAME WINDOW: every gesture on the active WINDOW; none reaches it, none changes it.
 gestures() {
@@ -51,8 +52,19 @@ gestures() {
 }
 
 gestures D "$D"
+# A window minimized before the gestures on a dock stays the one the reopen letter brings back.
+start_client M 300 300 400 300
+M=$CLIENT
+arm M
+xdotool click 3
+disarm_here
+wait_until "$WAIT" is_hidden "$M" 1 || fail "M was not minimized"
 # A dock given the focus by an activation request.
 start_client K 0 760 1280 40 --type DOCK
 gestures K "$CLIENT"
+arm_here
+xdotool key c
+disarm_here
+wait_until "$WAIT" is_hidden "$M" 0 || fail "the reopen letter after a right click on K did not bring M back"
 no_complaints
 echo "kinds: ok"

@@ -480,6 +480,9 @@ AXError X11Desktop::copyAttributeValue(const ElementRef& element, const std::str
         if (attribute == AXAttribute::FocusedWindow) {
             auto window = d->windows->focusedWindowOf(e->pid());
             if (!window) return AXError::NoValue;
+            // The desktop or a panel with the focus is no window to arrange: a right click on it
+            // must not take the place of the window minimized last.
+            if (d->windows->isFixedKind(*window).value_or(false)) return AXError::NoValue;
             value = Value::element(std::make_shared<X11Element>(X11Element::Kind::Window, e->pid(), *window));
             return AXError::Success;
         }
