@@ -5,7 +5,7 @@
 #     and where the window ends against the pointer's travel;
 #   - gnome-shell's CPU over 60 s idle with the agent and TARNO against without them.
 # Prints a Markdown table. Usage (a built tree):
-#   /usr/bin/python3 bench/gnome/gnome_bench.py build [SNAPS [IDLE_SECONDS]]
+#   /usr/bin/python3 bench/gnome/gnome_bench.py build [SNAPS [IDLE_SECONDS [DRAGS]]]
 # SPDX-License-Identifier: MIT
 import json
 import os
@@ -21,6 +21,7 @@ from gi.repository import Gio, GLib  # noqa: E402
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 SNAPS = int(sys.argv[2]) if len(sys.argv) > 2 else 100
 IDLE = float(sys.argv[3]) if len(sys.argv) > 3 else 60
+DRAGS = int(sys.argv[4]) if len(sys.argv) > 4 else 11
 TARNO = os.path.join(BUILD, "bin/tarno")
 AGENT = os.path.join(BUILD, "agents/gnome-shell/legacy", g.AGENT_UUID)
 TICK = os.sysconf("SC_CLK_TCK")
@@ -58,9 +59,20 @@ def snap_times(s, title, keys, n):
     return times
 
 
+def drawn(s):
+    """Waits until the compositor has drawn every frame it painted. With software rendering
+    (llvmpipe, as in this headless shell) the drawing of painted frames waits until something reads
+    the picture back, and then runs for all of them at once: unflushed, a drag is charged the
+    drawing of others, one drag in two about twice its own, the next nothing. A screenshot reads the
+    picture back."""
+    s.call("io.github.tarno.Probe", "/io/github/tarno/Probe", "io.github.tarno.Probe1", "Screenshot",
+           GLib.Variant("(s)", (os.path.join(s.work, "drawn.png"),)), "(b)")
+
+
 def drag(s, title, pids, steps=1000):
-    """A drag of STEPS motions of 1 px at 1 kHz from the window's middle: CPU of PIDS, and how far
-    the window ends from where the pointer's travel says."""
+    """A drag of STEPS motions of 1 px at 1 kHz from the window's middle: CPU of PIDS (with the
+    drawing of its frames and one screenshot), and how far the window ends from where the pointer's
+    travel says."""
     x, y, w, h = s.frame(title)
     px, py = x + w // 2, y + h // 2
     s.move_to(px, py)
@@ -68,6 +80,7 @@ def drag(s, title, pids, steps=1000):
     s.button(g.BTN_LEFT, True)
     time.sleep(0.1)
     start_frame, start_pointer = s.frame(title), s.pointer()
+    drawn(s)
     before = [cpu_ms(p) for p in pids]
     t0 = time.perf_counter()
     late = 0
@@ -89,6 +102,7 @@ def drag(s, title, pids, steps=1000):
         if now == last:
             break
         last = now
+    drawn(s)
     parts = [cpu_ms(p) - b for p, b in zip(pids, before)]
     cpu = sum(parts)
     print(f"drag: CPU {parts} ms, {late} motions sent late", file=sys.stderr)
@@ -98,6 +112,17 @@ def drag(s, title, pids, steps=1000):
     off = max(abs((end_frame[0] - start_frame[0]) - (end_pointer[0] - start_pointer[0])),
               abs((end_frame[1] - start_frame[1]) - (end_pointer[1] - start_pointer[1])))
     return cpu, off
+
+
+def screenshot_cpu(s, pid, n=5):
+    """gnome-shell's CPU for one screenshot with nothing new to draw: a drag's measure holds one."""
+    drawn(s)
+    times = []
+    for _ in range(n):
+        before = cpu_ms(pid)
+        drawn(s)
+        times.append(cpu_ms(pid) - before)
+    return times
 
 
 def idle_cpu(pid, seconds):
@@ -133,9 +158,10 @@ def main():
         gnome_snaps = snap_times(s, "B", ["Left", "Right"], SNAPS)
         s.let_go("Super")
         time.sleep(0.5)
+        shots = screenshot_cpu(s, shell)
         s.hold("Super")
         gnome_cpu, gnome_off = [], []
-        for _ in range(11):
+        for _ in range(DRAGS):
             cpu, off = drag(s, "B", [shell])
             gnome_cpu.append(cpu)
             gnome_off.append(off)
@@ -160,7 +186,7 @@ def main():
         tarno_snaps = snap_times(s, "B", ["Left", "Right"], SNAPS)
         time.sleep(0.3)
         tarno_cpu, tarno_off = [], []
-        for _ in range(11):
+        for _ in range(DRAGS):
             cpu, off = drag(s, "B", [shell, tarno.pid])
             tarno_cpu.append(cpu)
             tarno_off.append(off)
@@ -174,6 +200,7 @@ def main():
     lines.append(row("drag, 1,000 motions at 1 kHz: CPU of gnome-shell + TARNO (ms)", "TARNO (Super+Control+drag)",
                      tarno_cpu, gc, "median ≤ 1.5×"))
     lines.append(row("", "GNOME's Super+drag", gnome_cpu))
+    lines.append(row("", "of which one screenshot (nothing new to draw)", shots))
     lines.append(row("drag: the window's end from the pointer's travel (px)", "TARNO", tarno_off, None,
                      "max ≤ 1"))
     lines.append(row("", "GNOME's Super+drag", gnome_off))
