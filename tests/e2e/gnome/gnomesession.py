@@ -187,7 +187,13 @@ class Session:
             shutil.rmtree(self.work, ignore_errors=True)
 
     def __enter__(self):
-        return self.start()
+        # A start that fails gets no __exit__: end what it had started, keeping the folder to read.
+        try:
+            return self.start()
+        except BaseException:
+            self.keep = True
+            self.stop()
+            raise
 
     def __exit__(self, kind, value, trace):
         if kind is not None:
