@@ -119,6 +119,16 @@ public:
     virtual ~EventTap() = default;
 };
 
+// What a real desktop keeps of the one tap it serves.
+class DesktopEventTap : public EventTap {
+public:
+    EventMask mask = 0;
+    EventTapCallBack callback = nullptr;
+    void* userInfo = nullptr;
+    bool enabled = false;
+    bool inRunLoop = false;
+};
+
 // Global monitors receive copies of events meant for other applications.
 using MonitorHandle = std::uint64_t;
 using MonitorHandler = std::function<void(const Event&)>;

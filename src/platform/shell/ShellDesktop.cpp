@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <map>
 #include <set>
 
@@ -26,9 +25,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QWidget>
 
 #include "platform/Log.h"
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/TrayStatusItem.h"
 #include "platform/shell/GnomeShell.h"
 #include "platform/shell/KWinAgent.h"
@@ -75,15 +74,6 @@ private:
     Kind kind_;
     pid_type pid_;
     std::uint64_t id_;
-};
-
-class ShellEventTap : public EventTap {
-public:
-    EventMask mask = 0;
-    EventTapCallBack callback = nullptr;
-    void* userInfo = nullptr;
-    bool enabled = false;
-    bool inRunLoop = false;
 };
 
 // The agent's calls arrive here; the desktop answers them.
@@ -159,7 +149,7 @@ struct ShellDesktop::Impl {
     };
     std::map<std::uint64_t, Asked> asked;
 
-    std::shared_ptr<ShellEventTap> tap;
+    std::shared_ptr<DesktopEventTap> tap;
     struct Monitor {
         MonitorHandle handle;
         EventMask mask;
@@ -783,17 +773,13 @@ void ShellDesktop::setApplicationDelegate(QObject* delegate) {
 }
 
 void ShellDesktop::terminate(QObject* sender) {
-    if (d->delegate)
-        QMetaObject::invokeMethod(d->delegate, "applicationWillTerminate", Qt::DirectConnection,
-                                  Q_ARG(QObject*, sender));
+    qt::tellWillTerminate(d->delegate, sender);
     // The agent lets go as soon as TARNO's name is gone; telling it first saves it the wait.
     if (d->agentCaptured) {
         d->commands.release();
         d->answerPoll();
     }
-    std::cout.flush();
-    std::fflush(nullptr);
-    std::_Exit(0);
+    qt::exitAtOnce();
 }
 
 void ShellDesktop::runLoopRun() {
@@ -801,20 +787,13 @@ void ShellDesktop::runLoopRun() {
 }
 
 bool ShellDesktop::activateIgnoringOtherApps() {
-    bool any = false;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible()) continue;
-        widget->raise();
-        widget->activateWindow();
-        any = true;
-    }
-    return any;
+    return qt::raiseShownWindows();
 }
 
 std::shared_ptr<EventTap> ShellDesktop::createEventTap(EventTapLocation, EventTapPlacement, EventTapOptions,
                                                        EventMask mask, EventTapCallBack callback, void* userInfo) {
     if (!callback) return nullptr;
-    auto tap = std::make_shared<ShellEventTap>();
+    auto tap = std::make_shared<DesktopEventTap>();
     tap->mask = mask;
     tap->callback = callback;
     tap->userInfo = userInfo;
@@ -823,19 +802,19 @@ std::shared_ptr<EventTap> ShellDesktop::createEventTap(EventTapLocation, EventTa
 }
 
 void ShellDesktop::enableEventTap(EventTap& tap, bool enable) {
-    auto* t = dynamic_cast<ShellEventTap*>(&tap);
+    auto* t = dynamic_cast<DesktopEventTap*>(&tap);
     if (!t) return;
     t->enabled = enable;
     if (t == d->tap.get()) d->updateCapture();
 }
 
 bool ShellDesktop::isEventTapEnabled(const EventTap& tap) const {
-    const auto* t = dynamic_cast<const ShellEventTap*>(&tap);
+    const auto* t = dynamic_cast<const DesktopEventTap*>(&tap);
     return t && t->enabled;
 }
 
 void ShellDesktop::addEventTapToRunLoop(EventTap& tap) {
-    if (auto* t = dynamic_cast<ShellEventTap*>(&tap)) t->inRunLoop = true;
+    if (auto* t = dynamic_cast<DesktopEventTap*>(&tap)) t->inRunLoop = true;
 }
 
 void ShellDesktop::setInputCaptured(bool captured) {

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -17,11 +16,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include "platform/Log.h"
 #include "platform/Menu.h"
 #include "platform/UserDefaults.h"
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/TrayStatusItem.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Events.h"
@@ -247,17 +246,12 @@ void X11Desktop::setApplicationDelegate(QObject* delegate) {
 }
 
 void X11Desktop::terminate(QObject* sender) {
-    if (d->delegate)
-        QMetaObject::invokeMethod(d->delegate, "applicationWillTerminate", Qt::DirectConnection,
-                                  Q_ARG(QObject*, sender));
+    qt::tellWillTerminate(d->delegate, sender);
     if (connected()) {
         d->grab->release();
         d->x.sync();
     }
-    flushDiagnostics();
-    std::cout.flush();
-    std::fflush(nullptr);
-    std::_Exit(0);
+    qt::exitAtOnce();
 }
 
 void X11Desktop::runLoopRun() {
@@ -265,21 +259,14 @@ void X11Desktop::runLoopRun() {
 }
 
 bool X11Desktop::activateIgnoringOtherApps() {
-    bool any = false;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible()) continue;
-        widget->raise();
-        widget->activateWindow();
-        any = true;
-    }
-    return any;
+    return qt::raiseShownWindows();
 }
 
 std::shared_ptr<EventTap> X11Desktop::createEventTap(EventTapLocation, EventTapPlacement, EventTapOptions options,
                                                      EventMask mask, EventTapCallBack callback, void* userInfo) {
     if (!connected() || !callback) return nullptr;
     if (!d->x.hasXInput22()) return nullptr;
-    auto tap = std::make_shared<X11EventTap>();
+    auto tap = std::make_shared<DesktopEventTap>();
     tap->mask = mask;
     tap->callback = callback;
     tap->userInfo = userInfo;
@@ -289,7 +276,7 @@ std::shared_ptr<EventTap> X11Desktop::createEventTap(EventTapLocation, EventTapP
 }
 
 void X11Desktop::enableEventTap(EventTap& tap, bool enable) {
-    auto* t = dynamic_cast<X11EventTap*>(&tap);
+    auto* t = dynamic_cast<DesktopEventTap*>(&tap);
     if (!t) return;
     t->enabled = enable;
     if (t == d->input->tap() && enable) d->grab->untrip();
@@ -297,12 +284,12 @@ void X11Desktop::enableEventTap(EventTap& tap, bool enable) {
 }
 
 bool X11Desktop::isEventTapEnabled(const EventTap& tap) const {
-    const auto* t = dynamic_cast<const X11EventTap*>(&tap);
+    const auto* t = dynamic_cast<const DesktopEventTap*>(&tap);
     return t && t->enabled;
 }
 
 void X11Desktop::addEventTapToRunLoop(EventTap& tap) {
-    if (auto* t = dynamic_cast<X11EventTap*>(&tap)) t->inRunLoop = true;
+    if (auto* t = dynamic_cast<DesktopEventTap*>(&tap)) t->inRunLoop = true;
 }
 
 void X11Desktop::setInputCaptured(bool captured) {

@@ -21,15 +21,6 @@
 
 namespace tarno::x11 {
 
-class X11EventTap : public EventTap {
-public:
-    EventMask mask = 0;
-    EventTapCallBack callback = nullptr;
-    void* userInfo = nullptr;
-    bool enabled = false;
-    bool inRunLoop = false;
-};
-
 class InputDecoder : public EventPart {
 public:
     // `writesDone` sends the writes an event's handling queued; `doubleClickMs` is the desktop's
@@ -41,8 +32,8 @@ public:
     void setUp();
 
     // The process's tap and the monitors.
-    void setTap(std::shared_ptr<X11EventTap> tap) { tap_ = std::move(tap); }
-    X11EventTap* tap() const { return tap_.get(); }
+    void setTap(std::shared_ptr<DesktopEventTap> tap) { tap_ = std::move(tap); }
+    DesktopEventTap* tap() const { return tap_.get(); }
     MonitorHandle addMonitor(EventMask mask, MonitorHandler handler);
     void removeMonitor(MonitorHandle handle);
 
@@ -87,7 +78,7 @@ private:
     std::function<void()> writesDone_;
     std::function<std::int64_t()> doubleClickMs_;
 
-    std::shared_ptr<X11EventTap> tap_;
+    std::shared_ptr<DesktopEventTap> tap_;
     struct Monitor {
         MonitorHandle handle;
         EventMask mask;
