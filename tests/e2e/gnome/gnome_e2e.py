@@ -372,16 +372,25 @@ def windows():
         shots = os.environ.get("SCREENSHOTS")
         # Moved by its background: a drag from near its bottom-left corner, down and away from the
         # notifications GNOME shows at the top.
-        x, y, w, h = prefs["x"], prefs["y"], prefs["width"], prefs["height"]
-        s.move_to(x + 30, y + h - 20)
-        time.sleep(0.2)
-        s.button(BTN_LEFT, True)
-        time.sleep(0.1)
-        for i in range(1, 11):
-            s.move_to(x + 30 - 8 * i, y + h - 20 + 5 * i)
-            time.sleep(0.03)
-        s.button(BTN_LEFT, False)
-        wait_for("Preferences to follow the drag", lambda: s.frame(title)[:2] == (x - 80, y + 50), timeout=5)
+        # A window that has only just appeared may take its first press after the drag is over on a
+        # slow machine (a sanitized TARNO on two cores): then it is dragged again from where it is.
+        for attempt in range(3):
+            x, y, w, h = s.frame(title)
+            s.move_to(x + 30, y + h - 20)
+            time.sleep(0.2)
+            s.button(BTN_LEFT, True)
+            time.sleep(0.1)
+            for i in range(1, 11):
+                s.move_to(x + 30 - 8 * i, y + h - 20 + 5 * i)
+                time.sleep(0.03)
+            s.button(BTN_LEFT, False)
+            try:
+                wait_for("Preferences to follow the drag", lambda: s.frame(title)[:2] == (x - 80, y + 50),
+                         timeout=5)
+                break
+            except Failure:
+                if attempt == 2:
+                    raise
 
         # The indicator: TARNO's menu, its icon changing while armed.
         indicator = wait_for("TARNO's indicator", lambda: (lambda i: i if i["present"] else None)(
