@@ -44,6 +44,8 @@ test=(
   plasma-wayland-protocols libglib2.0-bin
   # The package's checks.
   desktop-file-utils appstream lintian
+  # The roots of the other Debian releases (tools/root.sh), made from the archive and checked with its keys.
+  mmdebstrap debian-archive-keyring
   # The tree's own checks (tools/lint.sh).
   clang-format shellcheck
 )

@@ -8,6 +8,7 @@
 //                             the keyboard device of that name (such as the XTEST keyboard of a second
 //                             master, "second XTEST keyboard"), else on the core keyboard
 // SPDX-License-Identifier: MIT
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
