@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -30,8 +31,10 @@ constexpr std::chrono::milliseconds kQuietPause{1000};
 
 QtMessageHandler previousHandler = nullptr;
 std::mutex writing;
+QByteArray lastKind;  // the kind of the last line said (see kindOf)
 QByteArray lastLine;
-long long untoldRepeats = 0;  // how many times lastLine came again since it was said
+long long untoldRepeats = 0;  // how many times a line of lastKind came again since it was said
+bool repeatsVaried = false;   // whether some of them were not lastLine to the letter
 Clock::time_point lastRepeat;
 bool quietCheckPending = false;
 std::atomic<bool> debugLinesOn{true};
@@ -45,6 +48,31 @@ std::optional<QString> displayLostLine(const QString& message) {
         .arg(QString::fromLocal8Bit(display ? display : ""));
 }
 
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A line's kind: the line with each of its numbers (decimal, or hexadecimal after "0x") as one
+// mark, so that a fault that comes again with another code or window is counted, not said again.
+QByteArray kindOf(const QByteArray& line) {
+    QByteArray kind;
+    kind.reserve(line.size());
+    for (qsizetype i = 0; i < line.size();) {
+        const char c = line[i];
+        if (c < '0' || c > '9') {
+            kind += c;
+            ++i;
+            continue;
+        }
+        if (c == '0' && i + 2 < line.size() && (line[i + 1] == 'x' || line[i + 1] == 'X') && isHexDigit(line[i + 2]))
+            for (i += 2; i < line.size() && isHexDigit(line[i]);) ++i;
+        else
+            while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+        kind += '#';
+    }
+    return kind;
+}
+
 void writeLocked(const QByteArray& line) {
     // Standard output is the system's log of debug lines; flush it first so that both streams,
     // sent to one file, keep their order.
@@ -55,8 +83,9 @@ void writeLocked(const QByteArray& line) {
 
 void sayRepeatsLocked() {
     if (untoldRepeats == 0) return;
-    writeLocked(repeatedLine(untoldRepeats) + '\n');
+    writeLocked(repeatedLine(untoldRepeats, repeatsVaried) + '\n');
     untoldRepeats = 0;
+    repeatsVaried = false;
 }
 
 void checkQuiet();
@@ -94,16 +123,19 @@ void writeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
         return;
     }
     const QByteArray line = diagnosticLine(displayLost ? *displayLost : message) + '\n';
+    QByteArray kind = kindOf(line);
     std::lock_guard lock(writing);
-    if (line == lastLine) {
+    if (kind == lastKind) {
         // Qt's notice of the lost display and ours are one notice, and the process ends with it.
         if (displayLost) return;
         ++untoldRepeats;
+        if (line != lastLine) repeatsVaried = true;
         lastRepeat = Clock::now();
         scheduleQuietCheckLocked(kQuietPause);
         return;
     }
     sayRepeatsLocked();
+    lastKind = std::move(kind);
     lastLine = line;
     writeLocked(line);
 }
@@ -126,9 +158,10 @@ QByteArray diagnosticLine(const QString& message) {
     return QByteArrayLiteral("tarno: ") + message.toLocal8Bit();
 }
 
-QByteArray repeatedLine(long long times) {
+QByteArray repeatedLine(long long times, bool varied) {
     return QByteArrayLiteral("tarno: (... repeated ") +
-           (times == 1 ? QByteArrayLiteral("once") : QByteArray::number(times) + QByteArrayLiteral(" times")) + ')';
+           (times == 1 ? QByteArrayLiteral("once") : QByteArray::number(times) + QByteArrayLiteral(" times")) +
+           (varied ? QByteArrayLiteral(", with other values)") : QByteArrayLiteral(")"));
 }
 
 void flushDiagnostics() {

@@ -10,7 +10,8 @@
 //   qCWarning(lcTarno, "the settings could not be saved: %s", qPrintable(why));
 // Each message becomes one line "tarno: <message>" on standard error, written at once. A message
 // that comes again and again is said once; when it stops (another message, a second without it,
-// or the end of the process), one line says how many times it came again. The debug lines the
+// or the end of the process), one line says how many times it came again. A message that differs
+// from the last only in its numbers (a request code, a window id) counts as coming again. The debug lines the
 // system prints as its behaviour go to standard output through debugLine and do not come here.
 Q_DECLARE_LOGGING_CATEGORY(lcTarno)
 
@@ -18,8 +19,9 @@ namespace tarno {
 
 // The line a message of the category becomes, without its newline.
 QByteArray diagnosticLine(const QString& message);
-// The line that follows a message that came `times` more times, without its newline.
-QByteArray repeatedLine(long long times);
+// The line that follows a message that came `times` more times, without its newline; `varied`
+// when some of them carried other numbers.
+QByteArray repeatedLine(long long times, bool varied);
 // Says how often the last message came again, if it did and that is not said yet; for the ways
 // out of the process that skip its static destructors.
 void flushDiagnostics();

@@ -1,5 +1,5 @@
 // The diagnostics path (every line prefixed, Qt's own lost-display notice in our words, a repeat
-// said once with its count) and the debug lines' switch.
+// said once with its count, whatever its numbers) and the debug lines' switch.
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
@@ -97,6 +97,32 @@ const LogCase cases[] = {
      },
      "tarno: a request TARNO does not know (7) came over the X display; it is ignored\n"
      "tarno: (... repeated 99999 times)\ntarno: the tray is back\n"},
+    {"AFloodOfOtherCodesIsOneLineAndTheCount",
+     [] {
+         for (unsigned code = 3; code < 100003; ++code)
+             qCWarning(lcTarno, "a request TARNO does not know (%u) came over the X display; it is ignored", code);
+         qCWarning(lcTarno, "the tray is back");
+     },
+     "tarno: a request TARNO does not know (3) came over the X display; it is ignored\n"
+     "tarno: (... repeated 99999 times, with other values)\ntarno: the tray is back\n"},
+    {"WindowIdsAndNumbersInsideALineAreValues",
+     [] {
+         qCWarning(lcTarno, "window 0x1a00003 is gone after 2 requests");
+         qCWarning(lcTarno, "window 0x2C00fe1 is gone after 15 requests");
+         qCWarning(lcTarno, "window 0x2c00fe1 is gone after 15 requests");
+         tarno::flushDiagnostics();
+     },
+     "tarno: window 0x1a00003 is gone after 2 requests\ntarno: (... repeated 2 times, with other values)\n"},
+    {"OtherWordsAreAnotherMessage",
+     [] {
+         qCWarning(lcTarno, "the key 38 could not be grabbed");
+         qCWarning(lcTarno, "the button 3 could not be grabbed");
+         qCWarning(lcTarno, "the key 38 could not be grabbed");
+         qCWarning(lcTarno, "the key 0x26 could not be grabbed");
+         tarno::flushDiagnostics();
+     },
+     "tarno: the key 38 could not be grabbed\ntarno: the button 3 could not be grabbed\n"
+     "tarno: the key 38 could not be grabbed\ntarno: (... repeated once, with other values)\n"},
     {"TheCountIsSaidAtTheWayOut",
      [] {
          qCWarning(lcTarno, "the keeper is gone");
