@@ -8,6 +8,9 @@
 //   frame WINDOW                             the frame as seen, in root coordinates: decorations
 //                                            included, a client-drawn shadow left out
 //   wait-frame WINDOW X Y W H SECONDS [TOL]  waits until the frame is that one (exit 1 on timeout)
+//   at-rest SECONDS WINDOW...                once no window has moved, been shown or hidden for a
+//                                            while, prints a line per window: "X Y W H", "hidden"
+//                                            or "gone" (exit 1 when they still move after SECONDS)
 //   watch-focus WINDOW LOG                   writes "grab" and "ungrab" to LOG as the window client
 //                                            does, for a window of another client
 //   framed WINDOW                            exit 0 once the window manager has framed the window
@@ -163,6 +166,45 @@ bool waitFor(double seconds, F condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+// What one read of a window shows: its frame, or that it is minimized or gone.
+std::string seenOf(xcb_window_t window) {
+    if (hidden(window)) return "hidden";
+    const auto f = frame(window);
+    if (!f) return "gone";
+    return std::to_string(f->x) + ' ' + std::to_string(f->y) + ' ' + std::to_string(f->width) + ' ' +
+           std::to_string(f->height);
+}
+
+// Reads the windows again and again until they have held still for a while, as a window manager's
+// animation (openbox slides a window back from minimized for 150 ms, in steps of a 60th of a
+// second) would have moved one by then; the last reads, or nothing once SECONDS are up.
+std::optional<std::vector<std::string>> atRest(double seconds, const std::vector<xcb_window_t>& windows) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kStill = std::chrono::milliseconds(120);
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    const auto readAll = [&] {
+        std::vector<std::string> seen;
+        for (xcb_window_t w : windows) seen.push_back(seenOf(w));
+        return seen;
+    };
+    std::vector<std::string> last = readAll();
+    auto stillSince = Clock::now();
+    while (Clock::now() - stillSince < kStill) {
+        if (Clock::now() > deadline) {
+            for (std::size_t i = 0; i < windows.size(); ++i)
+                std::fprintf(stderr, "0x%x still moves: %s\n", windows[i], last[i].c_str());
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        auto seen = readAll();
+        if (seen != last) {
+            last = std::move(seen);
+            stillSince = Clock::now();
+        }
+    }
+    return last;
 }
 
 // A window manager is ready once it manages a window mapped now; one mapped while it was still
@@ -459,8 +501,8 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: %s "
-            "window|frame|wait-frame|watch-focus|framed|activate|active|wait-active|wm|wm-ready|hidden|wait-hidden|"
-            "maximize|grabbed|double-click-time|panel|strut ...\n",
+            "window|frame|wait-frame|at-rest|watch-focus|framed|activate|active|wait-active|wm|wm-ready|hidden|"
+            "wait-hidden|maximize|grabbed|double-click-time|panel|strut ...\n",
             argv[0]);
         return 2;
     }
@@ -499,6 +541,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "no such window\n");
         }
         return ok ? 0 : 1;
+    }
+    if (command == "at-rest" && argc >= 3) {
+        std::vector<xcb_window_t> windows;
+        for (int i = 3; i < argc; ++i) windows.push_back(parseWindow(argv[i]));
+        const auto seen = atRest(std::atof(argv[2]), windows);
+        if (!seen) return 1;
+        for (const auto& line : *seen) std::printf("%s\n", line.c_str());
+        return 0;
     }
     if (command == "active") {
         auto a = activeWindow();

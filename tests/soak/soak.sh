@@ -89,17 +89,14 @@ monitor_point() {
 # rest; status 1 when there is none (the drag is left out: TARNO drags the focused window by the
 # pointer's travel wherever the pointer is, which can take it off every monitor).
 grab_point() {
-    local active frame again m mx my mw mh fx fy fw fh left top right bottom at_x at_y
+    local active frame m mx my mw mh fx fy fw fh left top right bottom at_x at_y
     # Where in the window, drawn first and always, so that a replay draws the same numbers after it
     # whatever the window's frame and whether it has one.
     pick 10000 && at_x=$R
     pick 10000 && at_y=$R
     active=$("$E2E_TOOL" active) || return 1
-    [ "$("$E2E_TOOL" hidden "$active")" = 0 ] || return 1
-    frame=$("$E2E_TOOL" frame "$active") || return 1
-    sleep 0.05
-    again=$("$E2E_TOOL" frame "$active") || return 1
-    [ "$frame" = "$again" ] && [ "$("$E2E_TOOL" active)" = "$active" ] || return 1
+    frame=$(at_rest "$active") || return 1
+    [[ $frame =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] && [ "$("$E2E_TOOL" active)" = "$active" ] || return 1
     read -r fx fy fw fh <<<"$frame"
     said "  grab on $active at $frame"
     for m in "${MONITORS[@]}"; do
@@ -202,11 +199,19 @@ on_a_monitor() {
     return 1
 }
 
+# at_rest WINDOW...: a line per window once none moves any more ("X Y W H", "hidden" or "gone"). A
+# window manager may animate a window for a while after TARNO's request (openbox slides one back
+# from minimized), and a frame read mid-flight says nothing of where TARNO put it.
+at_rest() { "$E2E_TOOL" at-rest "$WAIT" "$@" 2>"$WORK/at-rest.err"; }
+
 check_frames() {
-    local i frame seen=()
+    local i frame text frames seen=()
+    text=$(at_rest "${WINDOWS[@]}") ||
+        soak_fail "the windows did not come to rest in $WAIT s: $(tr '\n' ';' <"$WORK/at-rest.err")"
+    mapfile -t frames <<<"$text"
     for i in "${!WINDOWS[@]}"; do
-        [ "$("$E2E_TOOL" hidden "${WINDOWS[i]}")" = 0 ] || continue
-        frame=$("$E2E_TOOL" frame "${WINDOWS[i]}") || continue
+        frame=${frames[i]}
+        [ "$frame" = hidden ] || [ "$frame" = gone ] && continue
         seen+=("${NAMES[i]} $frame")
         # shellcheck disable=SC2086
         on_a_monitor $frame || soak_fail "window ${NAMES[i]} lies wholly off every monitor: $frame"
