@@ -4,7 +4,7 @@
 # with status 1, naming the first (its window and process); --preferences does the same with status
 # 0, and --about opens About; --about while Preferences are open says so and leaves with status 1; a
 # client that floods it with requests gets every answer, and TARNO does not take the focus back
-# again and again; a client that takes the instance selection is named on the first one's standard
+# again and again; a flood of unknown requests is one line and its count; a client that takes the instance selection is named on the first one's standard
 # error and the selection taken back; one that insists is left with it; and a start while a client
 # that is not TARNO holds the selection is refused, naming that client.
 #
@@ -127,6 +127,14 @@ read -r _ sent _ answered <"$work/flood.out"
 # Served again a moment after the flood.
 wait_until 5 timeout 20 "$tarno" --preferences >/dev/null 2>"$work/after.err" || fail "after the flood: $(cat "$work/after.err")"
 grep -q "Preferences are open there already" "$work/after.err" || fail "after the flood: $(cat "$work/after.err")"
+
+# A flood of requests TARNO does not know, each of another code: one line says so, and one more
+# how many came after it.
+"$flood" unknown 100000 >"$work/unknown.out" || fail "the unknown requests could not be sent"
+counted() { grep -qx 'tarno: (... repeated 99999 times, with other values)' "$work/first.err"; }
+wait_until 20 counted || fail "the unknown requests were not counted: $(tail -n 3 "$work/first.err")"
+[ "$(grep -c 'a request TARNO does not know' "$work/first.err")" = 1 ] ||
+    fail "the unknown requests were said more than once: $(grep -m 3 'does not know' "$work/first.err")"
 
 # A client takes the selection: the first one names it and takes it back.
 "$thief" "$selection" >"$work/thief.out" &

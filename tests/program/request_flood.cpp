@@ -1,8 +1,10 @@
 // A client that floods the running TARNO with requests over its instance window, as a hostile or
 // broken client would: REQUEST (1 Preferences, 2 About) every 2 ms for SECONDS, then it waits a
-// moment for the last answers and prints "sent N answered M".
+// moment for the last answers and prints "sent N answered M". With "unknown", COUNT requests of
+// codes TARNO does not know, each another (from 1000 on), as fast as they go; it prints "sent N".
 //
 //   request_flood REQUEST SECONDS
+//   request_flood unknown COUNT
 // SPDX-License-Identifier: MIT
 #include <poll.h>
 
@@ -33,10 +35,11 @@ std::int64_t nowMs() {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: request_flood REQUEST SECONDS\n");
+        std::fprintf(stderr, "usage: request_flood REQUEST SECONDS | request_flood unknown COUNT\n");
         return 2;
     }
-    const std::uint32_t request = std::uint32_t(std::atoi(argv[1]));
+    const bool unknown = std::strcmp(argv[1], "unknown") == 0;
+    const std::uint32_t request = unknown ? 0 : std::uint32_t(std::atoi(argv[1]));
     const std::int64_t seconds = std::atoi(argv[2]);
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
@@ -63,6 +66,19 @@ int main(int argc, char** argv) {
     message.data.data32[1] = answers;
     long sent = 0;
     long answered = 0;
+    if (unknown) {
+        const long count = std::atol(argv[2]);
+        for (; sent < count; ++sent) {
+            message.data.data32[0] = std::uint32_t(1000 + sent);
+            xcb_send_event(c, 0, owner->owner, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        }
+        // Waits until the server has taken every one.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        std::printf("sent %ld\n", sent);
+        std::free(owner);
+        xcb_disconnect(c);
+        return 0;
+    }
     const auto take = [&] {
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
             if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) ++answered;
