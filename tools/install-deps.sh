@@ -10,7 +10,7 @@ set -euo pipefail
 # Building tarno.
 build=(
   cmake ninja-build g++ pkg-config dpkg-dev
-  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-l10n-tools
   libx11-dev libxcb1-dev libxcb-xinput-dev libxcb-randr0-dev libxcb-ewmh-dev libxcb-icccm4-dev
   libxcb-xkb-dev libxcb-xinerama0-dev libxcb-xtest0-dev libxcb-res0-dev x11proto-dev
   libxkbcommon-x11-dev xkb-data

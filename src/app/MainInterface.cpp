@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,7 +35,10 @@ bool loadMainInterface(AppDelegate& delegate) {
     menu->setObjectName(menuObject.value(QStringLiteral("reference")).toString());
     for (const QJsonValue& entry : menuObject.value(QStringLiteral("items")).toArray()) {
         const QJsonObject object = entry.toObject();
-        auto* item = new MenuItem(object.value(QStringLiteral("title")).toString());
+        // The items' titles in the user's language, translated under the context "MainMenu".
+        const QString title = object.value(QStringLiteral("title")).toString();
+        auto* item =
+            new MenuItem(title.isEmpty() ? title : QCoreApplication::translate("MainMenu", title.toUtf8().constData()));
         item->setSeparator(object.value(QStringLiteral("separator")).toBool());
         item->setObjectName(object.value(QStringLiteral("reference")).toString());
         const QString action = object.value(QStringLiteral("action")).toString();

@@ -23,7 +23,7 @@ Color shortcutGray() {
 }  // namespace
 
 void AppDelegate::updateActivationKeyLabel() {
-    const QString title = QStringLiteral("Activation Keys: ") + activationKeyLabel();
+    const QString title = tr("Activation Keys: %1").arg(activationKeyLabel());
     activationKeysMenuItem()->setEnabled(false);
     activationKeysMenuItem()->setAttributedTitle(coloured(title, Color::gray()));
 }
@@ -31,26 +31,27 @@ void AppDelegate::updateActivationKeyLabel() {
 void AppDelegate::updateShortCutLabels() {
     const QString g = activationKeyLabel();
     const QString reopenLetter = reopenKeyLabel();
-    QString doubleClick = QStringLiteral("Maximizing/Centering: ");
-    if (maximizingEnabled && !centeringEnabled) doubleClick = QStringLiteral("Maximizing: ");
-    if (centeringEnabled && !maximizingEnabled) doubleClick = QStringLiteral("Centering: ");
+    // Each line whole, the keys as %1, so that a language may put them where it needs them.
+    QString doubleClick = tr("Maximizing/Centering: %1 + Left Doubleclick");
+    if (maximizingEnabled && !centeringEnabled) doubleClick = tr("Maximizing: %1 + Left Doubleclick");
+    if (centeringEnabled && !maximizingEnabled) doubleClick = tr("Centering: %1 + Left Doubleclick");
 
     const std::pair<MenuItem*, QString> lines[] = {
-        {draggingMenuItem(), QStringLiteral("Dragging: ") + g + QStringLiteral(" + Left Mouse")},
-        {minimizingMenuItem(), QStringLiteral("Minimizing: ") + g + QStringLiteral(" + Right Mouseclick")},
-        {reopenMenuItem(), QStringLiteral("Reopen minimized Window: ") + g + QStringLiteral(" + ") + reopenLetter},
-        {maximizingMenuItem(), doubleClick + g + QStringLiteral(" + Left Doubleclick")},
-        {leftMenuItem(), QStringLiteral("Left: ") + g + QStringLiteral(" + \u2190")},
-        {rightMenuItem(), QStringLiteral("Right: ") + g + QStringLiteral(" + \u2192")},
-        {topMenuItem(), QStringLiteral("Top: ") + g + QStringLiteral(" + \u2191")},
-        {bottomMenuItem(), QStringLiteral("Bottom: ") + g + QStringLiteral(" + \u2193")},
-        {topLeftMenuItem(), QStringLiteral("Top Left: ") + g + QStringLiteral(" + \u2190\u2191")},
-        {topRightMenuItem(), QStringLiteral("Top Right: ") + g + QStringLiteral(" + \u2191\u2192")},
-        {bottomLeftMenuItem(), QStringLiteral("Bottom Left: ") + g + QStringLiteral(" + \u2190\u2193")},
-        {bottomRightMenuItem(), QStringLiteral("Bottom Right: ") + g + QStringLiteral(" + \u2193\u2192")},
+        {draggingMenuItem(), tr("Dragging: %1 + Left Mouse").arg(g)},
+        {minimizingMenuItem(), tr("Minimizing: %1 + Right Mouseclick").arg(g)},
+        {reopenMenuItem(), tr("Reopen minimized Window: %1 + %2").arg(g, reopenLetter)},
+        {maximizingMenuItem(), doubleClick.arg(g)},
+        {leftMenuItem(), tr("Left: %1 + ←").arg(g)},
+        {rightMenuItem(), tr("Right: %1 + →").arg(g)},
+        {topMenuItem(), tr("Top: %1 + ↑").arg(g)},
+        {bottomMenuItem(), tr("Bottom: %1 + ↓").arg(g)},
+        {topLeftMenuItem(), tr("Top Left: %1 + ←↑").arg(g)},
+        {topRightMenuItem(), tr("Top Right: %1 + ↑→").arg(g)},
+        {bottomLeftMenuItem(), tr("Bottom Left: %1 + ←↓").arg(g)},
+        {bottomRightMenuItem(), tr("Bottom Right: %1 + ↓→").arg(g)},
     };
     for (const auto& [item, title] : lines) item->setAttributedTitle(coloured(title, shortcutGray()));
-    quitMenuItem()->setTitle(QStringLiteral("Quit TARNO: ") + g + QStringLiteral(" + T"));
+    quitMenuItem()->setTitle(tr("Quit TARNO: %1 + T").arg(g));
     for (const auto& [item, title] : lines) item->setEnabled(false);
 }
 

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "program/ApplicationMain.h"
 #include "program/LaterLaunch.h"
+#include "program/Translations.h"
 
 namespace {
 
@@ -32,6 +34,22 @@ void say(std::string line) {
     if (line.compare(0, prefix.size(), prefix) == 0) line.erase(0, prefix.size());
     qCWarning(lcTarno, "%s", line.c_str());
 }
+
+// The application object of the command line: it translates what is said before the desktop's own
+// application exists, and gives way to that one, which then takes the translation up.
+std::unique_ptr<QCoreApplication>& commandLineApplication() {
+    static std::unique_ptr<QCoreApplication> application;
+    return application;
+}
+
+// Qt's own words in the help and in a refused command line, translated with TARNO's.
+[[maybe_unused]] constexpr const char* qtCommandLineTexts[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Usage: %1"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+};
 
 bool waylandSession() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -50,7 +68,9 @@ int runInShell(char* program, bool asked, tarno::X11Desktop::InstanceRequest req
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland;xcb" : "xcb");
     int qtArgc = 1;
     char* qtArgv[] = {program, nullptr};
+    commandLineApplication().reset();
     QApplication application(qtArgc, qtArgv);
+    tarno::installTranslations();
     QApplication::setQuitOnLastWindowClosed(false);
 
     static tarno::ShellDesktop desktop;
@@ -103,30 +123,37 @@ int main(int argc, char** argv) {
     // The command line first: --help and --version answer without a display or the settings.
     QCoreApplication::setApplicationName(QStringLiteral("tarno"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARNO_VERSION));
+    commandLineApplication() = std::make_unique<QCoreApplication>(argc, argv);
+    tarno::installTranslations();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Moves and arranges the windows of other applications from the keyboard and the mouse "
-                       "while the activation keys are held. One TARNO runs per X display; launched again, it "
-                       "opens the Preferences of the one that runs."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine",
+        "Moves and arranges the windows of other applications from the keyboard and the mouse "
+        "while the activation keys are held. One TARNO runs per X display; launched again, it "
+        "opens the Preferences of the one that runs."));
     // Own help and version options: Qt's would list its own options, which need a display.
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Show these options and quit."));
+                                        QCoreApplication::translate("CommandLine", "Show these options and quit."));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("Show the version and quit."));
+                                           QCoreApplication::translate("CommandLine", "Show the version and quit."));
     parser.addOption(helpOption);
     parser.addOption(versionOption);
     const QCommandLineOption preferencesOption(
         QStringLiteral("preferences"),
-        QStringLiteral("Open Preferences: in the TARNO that runs on this display, or in a new one."));
+        QCoreApplication::translate("CommandLine",
+                                    "Open Preferences: in the TARNO that runs on this display, or in a new one."));
     parser.addOption(preferencesOption);
     const QCommandLineOption aboutOption(
         QStringLiteral("about"),
-        QStringLiteral("Open About: in the TARNO that runs on this display, or in a new one."));
+        QCoreApplication::translate("CommandLine",
+                                    "Open About: in the TARNO that runs on this display, or in a new one."));
     parser.addOption(aboutOption);
     if (!parser.parse(arguments)) {
-        qCWarning(lcTarno, "%s (tarno --help lists the options)", qPrintable(parser.errorText()));
+        qCWarning(lcTarno, "%s",
+                  qPrintable(QCoreApplication::translate("CommandLine", "%1 (tarno --help lists the options)")
+                                 .arg(parser.errorText())));
         return 2;
     }
     if (parser.isSet(helpOption)) {
@@ -140,8 +167,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        qCWarning(lcTarno, "tarno takes no file or word of its own: \"%s\" (tarno --help lists the options)",
-                  qPrintable(parser.positionalArguments().constFirst()));
+        qCWarning(lcTarno, "%s",
+                  qPrintable(QCoreApplication::translate(
+                                 "CommandLine",
+                                 "tarno takes no file or word of its own: \"%1\" (tarno --help lists the "
+                                 "options)")
+                                 .arg(parser.positionalArguments().constFirst())));
         return 2;
     }
     // What to open: asked for, or, for a plain later launch, Preferences of the one that runs.
@@ -173,14 +204,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (waylandSession())
-        qCWarning(lcTarno,
-                  "this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of "
-                  "them has the focus");
+        qCWarning(lcTarno, "%s",
+                  qPrintable(QCoreApplication::translate(
+                      "CommandLine",
+                      "this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, "
+                      "and only while one of them has the focus")));
 
     qputenv("QT_QPA_PLATFORM", "xcb");
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    commandLineApplication().reset();
     QApplication application(qtArgc, qtArgv);
+    tarno::installTranslations();
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Started from the menu or at login, standard output is the session log: no line per keystroke.

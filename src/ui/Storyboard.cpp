@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -134,6 +135,12 @@ QString Storyboard::expandText(const QString& text) {
     return result;
 }
 
+QString Storyboard::sceneText(const QJsonObject& element, const QString& key) {
+    const QString text = element.value(key).toString();
+    if (text.isEmpty()) return text;
+    return expandText(QCoreApplication::translate("Storyboard", text.toUtf8().constData()));
+}
+
 View* Storyboard::buildView(const QJsonObject& element, QObject* owner) const {
     const QString className = element.value(QLatin1String("class")).toString(QStringLiteral("View"));
     auto factory = viewClasses().find(className);
@@ -177,8 +184,7 @@ View* Storyboard::buildView(const QJsonObject& element, QObject* owner) const {
             button->setBordered(element.value(QLatin1String("bordered")).toBool());
         button->setFont(font);
         if (element.contains(QLatin1String("title"))) {
-            AttributedString title(expandText(element.value(QLatin1String("title")).toString()),
-                                   {color, font, TextAlignment::Center});
+            AttributedString title(sceneText(element, QStringLiteral("title")), {color, font, TextAlignment::Center});
             button->setAttributedTitle(title);
         }
         if (element.contains(QLatin1String("image")))
@@ -196,8 +202,8 @@ View* Storyboard::buildView(const QJsonObject& element, QObject* owner) const {
             field->setLineSpacing(element.value(QLatin1String("lineSpacing")).toDouble());
         field->setVerticallyCentered(element.value(QLatin1String("verticallyCentered")).toBool());
         if (element.contains(QLatin1String("text")))
-            field->setAttributedStringValue(styledText(expandText(element.value(QLatin1String("text")).toString()),
-                                                       font, color, highlight, highlightFont));
+            field->setAttributedStringValue(
+                styledText(sceneText(element, QStringLiteral("text")), font, color, highlight, highlightFont));
     } else if (auto* imageView = qobject_cast<ImageView*>(view)) {
         if (element.contains(QLatin1String("image")))
             imageView->setImage(imageNamed(element.value(QLatin1String("image")).toString()));

@@ -53,6 +53,9 @@ public:
     static void registerWord(const QString& word, WordValue value);
     // The text with every registered word replaced by its value.
     static QString expandText(const QString& text);
+    // A text a scene shows (a "text", "title" or "caption"), in the user's language, its words
+    // expanded; every scene's texts are translated under the one context "Storyboard".
+    static QString sceneText(const QJsonObject& element, const QString& key);
 
 private:
     QString name_;

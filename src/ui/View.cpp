@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 
+#include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QImageReader>
 #include <QMetaMethod>
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 #include <QWindow>
 
+#include "ui/ImageTexts.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -254,7 +256,10 @@ const LoadedImage* loadImage(const Image& image) {
     auto loaded = std::make_unique<LoadedImage>();
     const QString path = imageResourcePath(image.name);
     if (path.endsWith(QLatin1String(".svg"))) {
-        loaded->svg = std::make_unique<QSvgRenderer>(path);
+        // The picture's words in the user's language.
+        QFile file(path);
+        const QByteArray svg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        loaded->svg = std::make_unique<QSvgRenderer>(translatedSvg(svg));
         if (!loaded->svg->isValid())
             loaded->svg.reset();
         else

@@ -26,7 +26,7 @@ void AboutVC::viewDidLoad() {
     page->addSubview(backgroundImageView(), WindowOrderingMode::Below, page);
     // The version the program and the package share, under the name in the picture.
     auto* version = new TextField({0, 118, 280, 16});
-    version->setStringValue(QStringLiteral("Version " TARNO_VERSION));
+    version->setStringValue(tr("Version %1").arg(QStringLiteral(TARNO_VERSION)));
     version->setFont(Font::systemFontOfSize(10.5));
     version->setTextColor(Color::calibrated(0x8A / 255.0, 0x90 / 255.0, 0x99 / 255.0, 1));
     version->setAlignment(TextAlignment::Center);

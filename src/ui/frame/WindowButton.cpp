@@ -34,7 +34,7 @@ void WindowButton::configure() {
     layer()->setBorderColor(Color::black());
     layer()->setShadowColor(Color::black());
     layer()->setBackgroundColor(Color::clear());
-    setToolTip(QStringLiteral("Close"));
+    setToolTip(tr("Close"));
 }
 
 void WindowButton::setColor(const QString& color) {

@@ -40,7 +40,7 @@ void FamilyWindow::setupContentView() {
 
 PreferencesWindow::PreferencesWindow(const Rect&, std::uint64_t, BackingStoreType, bool)
     : FamilyWindow(contentSize, Color::clear()) {
-    setWindowTitle(QStringLiteral("TARNO Preferences"));
+    setWindowTitle(tr("TARNO Preferences"));
 }
 
 PreferencesWindow::PreferencesWindow(const Coder&) : FamilyWindow(contentSize, Color::clear()) {
@@ -49,7 +49,7 @@ PreferencesWindow::PreferencesWindow(const Coder&) : FamilyWindow(contentSize, C
 
 AboutWindow::AboutWindow(const Rect&, std::uint64_t, BackingStoreType, bool)
     : FamilyWindow(contentSize, Color::clear()) {
-    setWindowTitle(QStringLiteral("About TARNO"));
+    setWindowTitle(tr("About TARNO"));
 }
 
 AboutWindow::AboutWindow(const Coder&) : FamilyWindow(contentSize, Color::clear()) {
@@ -58,7 +58,7 @@ AboutWindow::AboutWindow(const Coder&) : FamilyWindow(contentSize, Color::clear(
 
 WelcomeWindow::WelcomeWindow(const Rect&, std::uint64_t, BackingStoreType, bool)
     : FamilyWindow(contentSize, backgroundColorValue()) {
-    setWindowTitle(QStringLiteral("Welcome to TARNO"));
+    setWindowTitle(tr("Welcome to TARNO"));
 }
 
 WelcomeWindow::WelcomeWindow(const Coder&) : FamilyWindow(contentSize, backgroundColorValue()) {

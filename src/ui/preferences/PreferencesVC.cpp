@@ -32,8 +32,8 @@ void PreferencesVC::viewDidLoad() {
     const std::pair<Button*, QString> titles[] = {
         {cmdButton(), keys.modifierKeyName(KeyCode::Command)},
         {altButton(), keys.modifierKeyName(KeyCode::Option)},
-        {maximizeButton(), QStringLiteral("Maximize")},
-        {centerButton(), QStringLiteral("Center")},
+        {maximizeButton(), tr("Maximize")},
+        {centerButton(), tr("Center")},
         {reopenButton(), QStringLiteral("Q")},
         {reopenButtonTwo(), QStringLiteral("E")},
         {reopenButtonThree(), QStringLiteral("C")},
@@ -126,22 +126,28 @@ void PreferencesVC::toggleActivationKey(Button* button, std::uint16_t keyCode) {
 
 void PreferencesVC::updateNoteLabel(const QString& mode) {
     QString text;
+    QString word;  // the run drawn in the highlight colour, as it stands in the text
     double size = 0;
-    int location = 0;
-    int length = 0;
     if (mode == QLatin1String("normal")) {
-        text = QStringLiteral("Select at least one Activation-Key.");
+        //: Shown under the activation keys when the user tries to deselect the last one.
+        text = tr("Select at least one Activation-Key.");
+        //: The word of "Select at least one Activation-Key." drawn in red, spelt as in its translation.
+        word = tr("one", "highlighted word");
         size = 12;
-        location = 16;
-        length = 3;
     } else if (mode == QLatin1String("note")) {
-        text = QStringLiteral("Note: Selecting only 1 Key suppresses certain Key Commands.");
+        //: Shown under the activation keys when only one of them is left selected.
+        text = tr("Note: Selecting only 1 Key suppresses certain Key Commands.");
+        //: The word of "Note: Selecting only 1 Key suppresses certain Key Commands." drawn in red, spelt as in its
+        //: translation.
+        word = tr("Note", "highlighted word");
         size = 8;
-        location = 0;
-        length = 4;
     } else {
         return;
     }
+    // In English the word one at 16 and Note at 0; a translation puts its own word where it belongs.
+    const int found = static_cast<int>(text.indexOf(word));
+    const int location = found < 0 ? 0 : found;
+    const int length = found < 0 ? 0 : static_cast<int>(word.size());
     AttributedString value(text, {Color::gray(), Font::systemFontOfSize(size), std::nullopt});
     value.addAttributes({highlightColor(), std::nullopt, std::nullopt}, location, length);
     if (TextField* label = onlyOneButtonLabel()) label->setAttributedStringValue(value);

@@ -53,7 +53,7 @@ KeyCapsView::KeyCapsView(const Rect& frame) : View(frame) {}
 KeyCapsView::KeyCapsView(const Coder& coder) {
     const QJsonObject& element = coder.scene();
     setKeys(stringsOf(element.value(QLatin1String("keys"))), stringsOf(element.value(QLatin1String("highlighted"))));
-    caption_ = element.value(QLatin1String("caption")).toString();
+    caption_ = Storyboard::sceneText(element, QStringLiteral("caption"));
     capHeight_ = element.value(QLatin1String("capHeight")).toDouble(capHeight_);
     fontSize_ = element.value(QLatin1String("fontSize")).toDouble(fontSize_);
     glow_ = element.value(QLatin1String("glow")).toBool();
