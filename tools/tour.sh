@@ -74,10 +74,12 @@ waiting 20 "the tint2 panel to reserve its space" panel_reserves
 xterm -fa 'DejaVu Sans Mono' -fs 10 -title Notes -geometry 60x15+460+300 \
     -e sh -c 'echo "A sample window: TARNO moves it."; exec cat' >/dev/null 2>&1 &
 remember $!
-xterm -fa 'DejaVu Sans Mono' -fs 10 -title Terminal -geometry 70x20+80+90 >/dev/null 2>&1 &
+# A plain prompt: the pictures show no user, host or folder of the machine that made them.
+xterm -fa 'DejaVu Sans Mono' -fs 10 -title Terminal -geometry 70x20+80+90 -e env PS1='$ ' sh >/dev/null 2>&1 &
 remember $!
 named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-waiting 20 "the sample windows" bash -c "xdotool search --onlyvisible --name '^Notes\$' && xdotool search --onlyvisible --name '^Terminal\$'"
+both_shown() { [ -n "$(named Notes)" ] && [ -n "$(named Terminal)" ]; }
+waiting 20 "the sample windows" both_shown
 window=$(named Terminal)
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 # The window the gestures act on is made the active one, then waited for.

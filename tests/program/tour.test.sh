@@ -27,6 +27,8 @@ for shot in "${shots[@]}"; do
     previous=$shot
 done
 [ -s "$work/tour/tarno.log" ] || fail "no TARNO log"
+# What the tour says is for a person: no bare window ids from the tools it waits with.
+if grep -Ex '(0x)?[0-9a-f]+' "$work/tour.log"; then fail "the tour printed bare ids (above)"; fi
 
 # A tour whose TARNO cannot start fails and keeps the previous tour.
 mkdir -p "$work/broken/bin"
