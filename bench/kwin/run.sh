@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # TARNO against KWin's own gestures on one headless KWin (1280x800), side by side in one run, and
-# a table of the figures for the README:
+# a table of the figures for docs/speed.md:
 #   a snap, key press to KWin's last report of the window's new frame: TARNO (Super+Control+←/→)
 #   against KWin's own quick tiling (Super+←/→);
 #   a drag of 5,000 pointer moves at 1 kHz: CPU of KWin and TARNO against KWin's own Super+drag,
