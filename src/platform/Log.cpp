@@ -19,6 +19,7 @@
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcTarno, "tarno", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcTarnoTrace, "tarno.trace", QtWarningMsg)
 
 namespace tarno {
 
@@ -116,14 +117,15 @@ void checkQuiet() {
 }
 
 void writeMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const bool ours = context.category != nullptr && std::strcmp(context.category, "tarno") == 0;
+    const bool trace = context.category != nullptr && std::strcmp(context.category, "tarno.trace") == 0;
+    const bool ours = trace || (context.category != nullptr && std::strcmp(context.category, "tarno") == 0);
     const std::optional<QString> displayLost = ours ? std::nullopt : displayLostLine(message);
     if (!ours && !displayLost) {
         if (previousHandler) previousHandler(type, context, message);
         return;
     }
     const QByteArray line = diagnosticLine(displayLost ? *displayLost : message) + '\n';
-    QByteArray kind = kindOf(line);
+    QByteArray kind = trace ? line : kindOf(line);
     std::lock_guard lock(writing);
     if (kind == lastKind) {
         // Qt's notice of the lost display and ours are one notice, and the process ends with it.

@@ -14,6 +14,9 @@
 // from the last only in its numbers (a request code, a window id) counts as coming again. The debug lines the
 // system prints as its behaviour go to standard output through debugLine and do not come here.
 Q_DECLARE_LOGGING_CATEGORY(lcTarno)
+// A desktop's trace (TARNO_X11_TRACE=1) goes through this one, in the same lines; a trace is read
+// for its numbers, so only a line the same to the letter counts as coming again.
+Q_DECLARE_LOGGING_CATEGORY(lcTarnoTrace)
 
 namespace tarno {
 

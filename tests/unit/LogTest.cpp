@@ -123,6 +123,15 @@ const LogCase cases[] = {
      },
      "tarno: the key 38 could not be grabbed\ntarno: the button 3 could not be grabbed\n"
      "tarno: the key 38 could not be grabbed\ntarno: (... repeated once, with other values)\n"},
+    {"ATraceKeepsItsNumbers",
+     [] {
+         qCWarning(lcTarnoTrace, "x11: read 0x800000: client 0 0 640 x 800");
+         qCWarning(lcTarnoTrace, "x11: read 0xa00000: client 0 0 640 x 800");
+         qCWarning(lcTarnoTrace, "x11: read 0xa00000: client 0 0 640 x 800");
+         tarno::flushDiagnostics();
+     },
+     "tarno: x11: read 0x800000: client 0 0 640 x 800\ntarno: x11: read 0xa00000: client 0 0 640 x 800\n"
+     "tarno: (... repeated once)\n"},
     {"TheCountIsSaidAtTheWayOut",
      [] {
          qCWarning(lcTarno, "the keeper is gone");

@@ -99,7 +99,7 @@ void ScreenCache::takeMonitorsAnswer() {
     const auto answer = monitorsCheck_.takeIfHere<xcb_randr_get_monitors_reply_t>();
     if (!answer) return;
     if (*answer && monitorsIn(answer->get(), nullptr) != randrMonitors_) {
-        if (x_.tracing()) qCWarning(lcTarno, "x11: the monitors changed unannounced");
+        if (x_.tracing()) qCWarning(lcTarnoTrace, "x11: the monitors changed unannounced");
         monitorsKnown_ = false;
     }
 }
