@@ -29,8 +29,8 @@ test=(
   # The end-to-end window-manager matrix: its window managers (mutter composites through Mesa), a
   # private session bus for them, a GTK client's headers; python3 reads JSON in the fault tests.
   pekwm icewm xfwm4 mutter libgl1-mesa-dri dbus-daemon libgtk-3-dev python3
-  # A window manager that cannot iconify.
-  i3-wm
+  # A window manager that cannot iconify; one that lists _NET_MOVERESIZE_WINDOW and ignores it.
+  i3-wm herbstluftwm
   # The GNOME end-to-end cases and benchmark: a headless GNOME Shell and its Xwayland, PipeWire for
   # the stream its remote desktop needs for absolute motion, the system's Python with PyGObject and
   # GTK for the driver and the test window.

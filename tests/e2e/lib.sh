@@ -73,6 +73,14 @@ start_wm() {
         printf '%s\n' "font pango:monospace 8" "focus_follows_mouse no" >"$WORK/wm-config/i3.config"
         command=(i3 -c "$WORK/wm-config/i3.config")
         ;;
+    herbstluftwm)
+        # Every client floating, so that windows keep the frames they are given; nothing else started.
+        mkdir -p "$WORK/wm-config/herbstluftwm"
+        printf '%s\n' '#!/bin/sh' 'herbstclient floating on' 'herbstclient rule focus=on' 'herbstclient rule floating=on' \
+            'herbstclient set focus_follows_mouse 0' >"$WORK/wm-config/herbstluftwm/autostart"
+        chmod +x "$WORK/wm-config/herbstluftwm/autostart"
+        command=(herbstluftwm --autostart "$WORK/wm-config/herbstluftwm/autostart")
+        ;;
     *) fail "unknown window manager $wm" ;;
     esac
     # Settings in memory and no accessibility bus: nothing outlives the window manager's group.

@@ -250,7 +250,7 @@ void WindowCache::fetchWindows(const std::vector<xcb_window_t>& list) {
         r.known = true;
         r.propertiesStale = false;
         if (x_.tracing())
-            qCWarning(lcTarno, "x11: read 0x%x: client %d %d %d x %d", a.window, r.clientRect.x, r.clientRect.y,
+            qCWarning(lcTarnoTrace, "x11: read 0x%x: client %d %d %d x %d", a.window, r.clientRect.x, r.clientRect.y,
                       r.clientRect.width, r.clientRect.height);
     }
 
@@ -472,7 +472,7 @@ void WindowCache::windowGone(xcb_window_t window) {
     if (auto it = windows.find(window); it != windows.end()) {
         if (it->second.frame != window) frameOwners.erase(it->second.frame);
         windows.erase(it);
-        if (x_.tracing()) qCWarning(lcTarno, "x11: 0x%x is gone", window);
+        if (x_.tracing()) qCWarning(lcTarnoTrace, "x11: 0x%x is gone", window);
     }
     queuedFrames.erase(window);
     x_.forget(window);
@@ -499,7 +499,7 @@ void WindowCache::checkWrite(xcb_window_t window, WindowRecord& r, bool deadline
                 // It took the position for the client's: say it the way it reads it, from now on.
                 convention = *learnt;
                 if (x_.tracing())
-                    qCWarning(lcTarno, "x11: this window manager takes the x y of %s as the %s's",
+                    qCWarning(lcTarnoTrace, "x11: this window manager takes the x y of %s as the %s's",
                               w.viaMoveResize ? "_NET_MOVERESIZE_WINDOW" : "ConfigureWindow",
                               *learnt == PositionConvention::ClientOrigin ? "client" : "frame");
                 w.settled = true;
@@ -520,7 +520,7 @@ void WindowCache::checkWrite(xcb_window_t window, WindowRecord& r, bool deadline
     if (w.viaMoveResize && !habits.moveResizeHonoured && asked && now == w.before) {
         // Nothing moved: this window manager lists the request but does not act on it.
         habits.moveResizeIgnored = true;
-        if (x_.tracing()) qCWarning(lcTarno, "x11: this window manager ignores _NET_MOVERESIZE_WINDOW");
+        if (x_.tracing()) qCWarning(lcTarnoTrace, "x11: this window manager ignores _NET_MOVERESIZE_WINDOW");
         sendFrame(window, r, w.position, w.size, w.decorations);
         xcb_flush(conn());
     }
@@ -533,7 +533,7 @@ std::optional<xcb_window_t> WindowCache::activeWindow() {
     if (!activeKnown || !events_.listening()) {
         active = x_.windowProperty(root(), x_.ewmh()._NET_ACTIVE_WINDOW);
         activeKnown = true;
-        if (x_.tracing()) qCWarning(lcTarno, "x11: the active window is 0x%x", active.value_or(XCB_NONE));
+        if (x_.tracing()) qCWarning(lcTarnoTrace, "x11: the active window is 0x%x", active.value_or(XCB_NONE));
     }
     return active;
 }
@@ -764,12 +764,12 @@ void WindowCache::sendFrame(xcb_window_t window, WindowRecord& r, std::optional<
         xcb_configure_window(conn(), window, mask, values.data());
     }
     if (x_.tracing())
-        qCWarning(lcTarno, "x11: %s 0x%x to %d %d, client %d x %d (visible %d %d %d x %d, decorations %d %d %d %d%s)",
-                  viaMoveResize ? "_NET_MOVERESIZE_WINDOW" : "ConfigureWindow", window, at.first, at.second,
-                  clientWidth, clientHeight, position ? position->first : -1, position ? position->second : -1,
-                  size ? size->first : -1, size ? size->second : -1, decorations.left, decorations.right,
-                  decorations.top, decorations.bottom,
-                  convention == PositionConvention::ClientOrigin ? ", x y taken as the client's" : "");
+        qCWarning(
+            lcTarnoTrace, "x11: %s 0x%x to %d %d, client %d x %d (visible %d %d %d x %d, decorations %d %d %d %d%s)",
+            viaMoveResize ? "_NET_MOVERESIZE_WINDOW" : "ConfigureWindow", window, at.first, at.second, clientWidth,
+            clientHeight, position ? position->first : -1, position ? position->second : -1, size ? size->first : -1,
+            size ? size->second : -1, decorations.left, decorations.right, decorations.top, decorations.bottom,
+            convention == PositionConvention::ClientOrigin ? ", x y taken as the client's" : "");
     WindowRecord::Write write;
     write.position = position;
     write.size = size;
@@ -777,6 +777,7 @@ void WindowCache::sendFrame(xcb_window_t window, WindowRecord& r, std::optional<
         write.size = r.lastWrite->size;
     write.before = visibleOf(r);
     write.decorations = decorations;
+    write.shadow = r.shadow;
     write.viaMoveResize = viaMoveResize;
     write.convention = convention;
     write.time = now;
@@ -784,6 +785,8 @@ void WindowCache::sendFrame(xcb_window_t window, WindowRecord& r, std::optional<
     const bool conventionKnown = viaMoveResize ? habits.netConventionKnown : habits.configureConventionKnown;
     write.settled = conventionKnown && (!viaMoveResize || habits.moveResizeHonoured);
     r.lastWrite = write;
+    // A request the window manager ignores moves nothing, so no event would wake the loop to see it.
+    if (!write.settled) checkLandingAt(LandingDeadlineMs + 20);
 }
 
 void WindowCache::activate(xcb_window_t window) {
@@ -818,6 +821,19 @@ void WindowCache::checkIconifyingAt(std::int64_t delayMs) {
         const bool waiting = std::any_of(windows.begin(), windows.end(),
                                          [](const auto& entry) { return entry.second.iconifyAsked != 0; });
         if (waiting) checkIconifyingAt(100);
+    });
+}
+
+void WindowCache::checkLandingAt(std::int64_t delayMs) {
+    if (landingCheckPending) return;
+    landingCheckPending = true;
+    QTimer::singleShot(int(delayMs), Qt::PreciseTimer, [this] {
+        landingCheckPending = false;
+        if (!events_.dispatching()) prefetch();
+        const bool waiting = std::any_of(windows.begin(), windows.end(), [](const auto& entry) {
+            return entry.second.lastWrite && !entry.second.lastWrite->settled;
+        });
+        if (waiting) checkLandingAt(100);
     });
 }
 
@@ -863,8 +879,10 @@ void WindowCache::prefetch() {
             sent = true;
         } else if (r.rewritePending && !r.deferred) {
             // The decorations changed under the last write: the same visible frame, computed again.
+            // Some window managers (herbstluftwm) write the same extents again at every request:
+            // those call for nothing, or each write would bring the next.
             r.rewritePending = false;
-            if (r.lastWrite) {
+            if (r.lastWrite && (decorationsOf(r) != r.lastWrite->decorations || r.shadow != r.lastWrite->shadow)) {
                 const auto write = *r.lastWrite;
                 sendFrame(window, r, write.position, write.size);
                 sent = true;

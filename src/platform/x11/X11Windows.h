@@ -135,6 +135,7 @@ private:
             std::optional<std::pair<int, int>> size;      // visible size asked for
             RootRect before;
             Extents decorations;
+            Extents shadow;
             bool viaMoveResize = false;
             PositionConvention convention = PositionConvention::FrameOrigin;
             std::int64_t time = 0;
@@ -189,6 +190,7 @@ private:
                    std::optional<std::pair<int, int>> size, std::optional<Extents> decorations = std::nullopt);
     void checkIconified(WindowRecord& r, bool deadlinePassed);
     void checkIconifyingAt(std::int64_t delayMs);  // then, and on until no request waits
+    void checkLandingAt(std::int64_t delayMs);     // then, and on until every write has landed
 
     X11Connection& x_;
     EventDispatcher& events_;
@@ -209,6 +211,7 @@ private:
     std::map<xcb_window_t, QueuedFrame> queuedFrames;
     std::vector<std::pair<xcb_window_t, QueuedFrame>> sendingFrames;  // kept for its room
     QTimer* heldFramesTimer = nullptr;  // single-shot; left to the process end like the notifier
+    bool landingCheckPending = false;
 };
 
 }  // namespace tarno::x11
