@@ -108,7 +108,9 @@ recipe=$(printf '%s\n' "release $release" "mirror $mirror" "options ${aptopt[*]}
 enter() {
   local root=$1 tmpdir=$2
   shift 2
+  # Python keeps its compiled files out of the source tree.
   local pass=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp/home LANG=C.UTF-8
+              PYTHONDONTWRITEBYTECODE=1
               "TERM=${TERM:-dumb}")
   local name
   for name in $(compgen -e); do

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds from scratch and runs every test: unit, page and end-to-end; then
-# all of them but the tree's and the package's checks again under the sanitizers with a minute of
-# random gestures, and the tests of the watchdog thread and the keeper under ThreadSanitizer
-# (TARNO_SANITIZE_TESTS=0 leaves all that out).
+# Installs what is needed, builds from scratch and runs every test: unit, page and end-to-end; then,
+# in roots of Debian 13 and unstable, the GNOME and KWin end-to-end groups on their GNOME Shell and
+# KWin and the packages' checks, and the packages of every release checked in fresh roots of it
+# (TARNO_RELEASE_TESTS=0 leaves that out); then all of the first tests but the tree's and the
+# package's checks again under the sanitizers with a minute of random gestures, and the tests of the
+# watchdog thread and the keeper under ThreadSanitizer (TARNO_SANITIZE_TESTS=0 leaves all that out).
 # SPDX-License-Identifier: MIT
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +15,64 @@ werror=OFF
 tools/build.sh -DTARNO_WERROR=$werror
 # The soak runs alone, under the sanitizers, below.
 ctest --test-dir build --output-on-failure -j "$(nproc)" -LE '^soak$' "$@"
+
+# timed NAME COMMAND...: runs COMMAND, noting how long it took under NAME.
+timings=()
+timed() {
+  local name=$1 start=$SECONDS status=0 note=''
+  shift
+  "$@" || status=$?
+  [ "$status" = 0 ] || note=' (failed)'
+  timings+=("$(printf '%-36s %5d s%s' "$name" $((SECONDS - start)) "$note")")
+  return "$status"
+}
+
+# in_root RELEASE: TARNO built from scratch in that release's root with its tests (no sanitizers),
+# then the GNOME and KWin end-to-end groups and the package's checks. Everything they need is in the
+# root, so a test that skips there fails the release.
+in_root() {
+  # shellcheck disable=SC2016 # the root's shell expands them
+  tools/root.sh "$1" -- bash -euc '
+    release=$1 werror=$2 build=build-$1
+    rm -rf "$build"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNO_TESTS=ON -DTARNO_WERROR="$werror" >/dev/null
+    cmake --build "$build"
+    status=0
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R "^(e2e\.(gnome|kwin)\.|packaging\.)" \
+      | tee "/tmp/ctest.log" || status=1
+    [ "${PIPESTATUS[0]}" = 0 ] || status=1
+    if grep -q "^The following tests did not run:" /tmp/ctest.log; then
+      echo "$release: the tests above did not run, in a root that has all they need" >&2
+      status=1
+    fi
+    exit "$status"' bash "$1" "$werror"
+}
+
+# packages RELEASE [BUILD]: the release's packages (from BUILD, a tree in_root built, or from scratch)
+# checked in roots of that release.
+packages() {
+  local debs
+  debs=$(tools/package.sh ${2:+--build "$2"} "$1") || return 1
+  # shellcheck disable=SC2086 # one path a line, none with spaces
+  tests/packaging/release.sh "$1" $debs
+}
+
+failed=()
+if [ "${TARNO_RELEASE_TESTS:-1}" != 0 ]; then
+  for release in trixie sid; do
+    timed "$release: making its root" tools/root.sh "$release" >/dev/null || { failed+=("$release"); continue; }
+    timed "$release: build, GNOME, KWin, package" in_root "$release" || failed+=("$release")
+    if [ -f "build-$release/CPackConfig.cmake" ]; then
+      timed "$release: its packages" packages "$release" "build-$release" || failed+=("$release packages")
+    fi
+  done
+  timed "bookworm: making its root" tools/root.sh bookworm >/dev/null &&
+    timed "bookworm: its packages" packages bookworm || failed+=("bookworm packages")
+  printf '%s\n' "${timings[@]}" >&2
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "failed in the roots of other releases: ${failed[*]}" >&2
+  fi
+fi
 
 # sanitized PRESET [TEST_PRESET...]: builds PRESET from scratch and runs its tests (or those of the
 # test presets named). Its processes write their reports into build-PRESET/finding.PID
@@ -46,4 +106,8 @@ if [ "${TARNO_SANITIZE_TESTS:-1}" != 0 ]; then
   sanitized sanitize sanitize soak
   # ThreadSanitizer: the end-to-end tests of the grab's watchdog thread and the keeper.
   sanitized tsan
+fi
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed in the roots of other releases: ${failed[*]}" >&2
+  exit 1
 fi

@@ -1,23 +1,34 @@
 #!/usr/bin/env bash
-# The Debian package: built from the build tree with CPack into a scratch folder; its file list holds
-# the program, the desktop entry, the icons, the metainfo, the manual page, the licence and the GNOME
-# Shell extension; the desktop entry and the metainfo validate; its dependencies were computed; lintian
-# finds no error; and the program unpacked from it tells its version.
+# The Debian packages: built from the build tree with CPack into a scratch folder. tarno's file list
+# holds the program, the desktop entry, the icons, the metainfo, the manual page, the licence, the
+# GNOME Shell extension and the KWin script; the desktop entry and the metainfo validate; its
+# dependencies were computed and hold nothing of KWin, Qt 5 or KF5. Where the build made the KWin
+# effect, it is tarno-kwin-effect's alone, in the plugin folder of its KWin's Qt, and that package
+# asks for this tarno and for the very KWin it was built against. lintian finds no error in either,
+# and the program unpacked from tarno tells its version.
 #
-#   packaging.test.sh BUILD_DIR VERSION
+#   packaging.test.sh BUILD_DIR VERSION effect|no-effect
 # SPDX-License-Identifier: MIT
 set -euo pipefail
-build=${1:?usage: packaging.test.sh BUILD_DIR VERSION}
-version=${2:?usage: packaging.test.sh BUILD_DIR VERSION}
+usage="usage: packaging.test.sh BUILD_DIR VERSION effect|no-effect"
+build=${1:?$usage}
+version=${2:?$usage}
+effect=${3:?$usage}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-echo "building the package"
+echo "building the packages"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 deb=$(find "$work/out" -maxdepth 1 -name "tarno_${version}_*.deb" | head -n 1)
 [ -n "$deb" ] || fail "no tarno_${version}_*.deb: $(ls "$work/out")"
+effect_deb=$(find "$work/out" -maxdepth 1 -name "tarno-kwin-effect_${version}_*.deb" | head -n 1)
+case $effect in
+  effect) [ -n "$effect_deb" ] || fail "the build made the KWin effect, but no tarno-kwin-effect package: $(ls "$work/out")" ;;
+  no-effect) [ -z "$effect_deb" ] || fail "no KWin effect was built, yet there is $effect_deb" ;;
+  *) fail "$usage" ;;
+esac
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
 id=io.github.tarno.Tarno
@@ -29,14 +40,11 @@ for path in /usr/bin/tarno /usr/share/applications/$id.desktop /usr/share/metain
     /usr/share/gnome-shell/extensions/tarno@tarno.github.io/extension.js; do
     grep -qx "$path" "$work/files" || fail "the package lacks $path"
 done
-# The KWin agent: its script always; its effect where the build made one, and then the package asks
-# for the KWin release it was built for.
+# The KWin agent's script is tarno's, its effect is not.
 for path in /usr/share/kwin/scripts/tarno/metadata.json /usr/share/kwin/scripts/tarno/contents/code/main.js; do
     grep -qx "$path" "$work/files" || fail "the package lacks $path"
 done
-if grep -q '/kwin/effects/plugins/tarnochord.so$' "$work/files"; then
-    dpkg-deb -f "$deb" Depends | grep -q 'libkwineffects14 (= ' || fail "the KWin effect comes without its KWin release"
-fi
+if grep 'tarnochord' "$work/files"; then fail "tarno holds the KWin effect"; fi
 # Nothing of the build or the tests comes along.
 if grep -E 'tests|scenario|bench|e2e' "$work/files"; then fail "the package holds test files"; fi
 
@@ -44,11 +52,44 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libxcb1 libc6; do
     grep -q "$library" <<<"$depends" || fail "the dependencies lack $library: $depends"
 done
+# A GNOME or Xfce user installs nothing of KWin or of Qt 5 and KDE Frameworks 5 with tarno.
+pulled=$(dpkg-deb -f "$deb" Depends Pre-Depends Recommends)
+if grep -Eio '(kwin|qt5|kf5)[^,]*' <<<"$pulled"; then fail "tarno pulls in the above"; fi
+
+if [ -n "$effect_deb" ]; then
+    # Only a Plasma user wants the effect: suggested, never pulled in.
+    [ "$(dpkg-deb -f "$deb" Suggests)" = tarno-kwin-effect ] || fail "tarno does not suggest tarno-kwin-effect"
+    dpkg-deb -c "$effect_deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/effect-files"
+    effect_depends=$(dpkg-deb -f "$effect_deb" Depends)
+    grep -q "^tarno (= $version)" <<<"$effect_depends" || fail "the effect does not ask for this tarno: $effect_depends"
+    # The KWin library package of this system, the folder of its Qt's plugins.
+    found=
+    for kwin in libkwin6:qt6 libkwineffects14:qt5; do
+        kwin_version=$(dpkg-query -W -f='${Version}' "${kwin%:*}" 2>/dev/null) || continue
+        found=${kwin%:*}
+        grep -qF "${kwin%:*} (= $kwin_version)" <<<"$effect_depends" ||
+            fail "the effect does not ask for the KWin it was built for, ${kwin%:*} $kwin_version: $effect_depends"
+        grep -qx "/usr/lib/[^/]*/${kwin#*:}/plugins/kwin/effects/plugins/tarnochord.so" "$work/effect-files" ||
+            fail "the effect is not in ${kwin#*:}'s plugin folder: $(cat "$work/effect-files")"
+        break
+    done
+    [ -n "$found" ] || fail "the effect was built, but no KWin library package is installed here"
+    for path in /usr/share/doc/tarno-kwin-effect/copyright /usr/share/doc/tarno-kwin-effect/changelog.gz; do
+        grep -qx "$path" "$work/effect-files" || fail "the effect's package lacks $path"
+    done
+fi
 
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/$id.desktop" || fail "the desktop entry does not validate"
 grep -qx 'Categories=Utility;Qt;' "$work/root/usr/share/applications/$id.desktop" || fail "the categories"
-appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml" || fail "the metainfo does not validate"
+# TARNO has no home page yet: newer AppStream warns of that, which is shown but not a failure.
+if ! appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream" 2>&1; then
+    cat "$work/appstream" >&2
+    grep -Eq '^ *W: .*: url-homepage-missing$' "$work/appstream" || fail "the metainfo does not validate"
+    if grep -E '^ *[EW]: ' "$work/appstream" | grep -v ': url-homepage-missing$'; then
+        fail "the metainfo does not validate"
+    fi
+fi
 grep -q "<release version=\"$version\"" "$work/root/usr/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo names another version"
 # GNOME Shell takes an extension only from the folder its metadata names.
@@ -56,7 +97,7 @@ grep -q '"uuid": "tarno@tarno.github.io"' "$work/root/usr/share/gnome-shell/exte
     fail "the GNOME Shell extension's metadata names another folder"
 zcat "$work/root/usr/share/man/man1/tarno.1.gz" | grep -q "tarno $version" || fail "the manual page names another version"
 if command -v lintian >/dev/null; then
-    lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' >"$work/lintian" || true
+    lintian --fail-on error "$deb" ${effect_deb:+"$effect_deb"} 2>&1 | grep -v 'running with root privileges' >"$work/lintian" || true
     if grep '^E:' "$work/lintian"; then fail "lintian reports errors"; fi
 fi
 [ "$(env -u DISPLAY "$work/root/usr/bin/tarno" --version)" = "tarno $version" ] || fail "the packaged program's version"
