@@ -4,6 +4,8 @@
 #   tools/install-deps.sh run   what building and running tarno need (the run command): the build, and
 #                               the private desktop of its tour where there is no display
 #   tools/install-deps.sh       all of that and what the tests, benchmarks and checks need
+#   tools/install-deps.sh list  prints what building tarno needs, one package a line, and installs nothing
+#                               (the roots of other releases take it: tools/root.sh)
 # SPDX-License-Identifier: MIT
 set -euo pipefail
 
@@ -51,9 +53,10 @@ test=(
 )
 
 case "${1:-all}" in
+  list) printf '%s\n' "${build[@]}"; exit 0 ;;
   run) packages=("${build[@]}" "${desktop[@]}") ;;
   all) packages=("${build[@]}" "${desktop[@]}" "${test[@]}") ;;
-  *) echo "usage: tools/install-deps.sh [run]" >&2; exit 2 ;;
+  *) echo "usage: tools/install-deps.sh [run|list]" >&2; exit 2 ;;
 esac
 
 missing=()

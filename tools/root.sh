@@ -30,16 +30,13 @@ usage() {
 }
 die() { echo "root.sh: $*" >&2; exit 1; }
 
-# What the roots hold: building TARNO and its tests, the GNOME and KWin end-to-end groups (a
-# headless GNOME Shell with Xwayland and PipeWire, the system's Python with PyGObject and GTK; a
-# headless KWin, its development files for the effect, a Wayland client's library, scanner and
-# protocols, gdbus) and making and checking the packages.
-packages=(
-  cmake ninja-build g++ pkg-config dpkg-dev file
-  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-l10n-tools qt6-tools-dev-tools
-  libx11-dev libxcb1-dev libxcb-xinput-dev libxcb-randr0-dev libxcb-ewmh-dev libxcb-icccm4-dev
-  libxcb-xkb-dev libxcb-xinerama0-dev libxcb-xtest0-dev libxcb-res0-dev x11proto-dev
-  libxkbcommon-x11-dev xkb-data
+# What the roots hold: building TARNO (as tools/install-deps.sh has it) and its tests, the GNOME and
+# KWin end-to-end groups (a headless GNOME Shell with Xwayland and PipeWire, the system's Python with
+# PyGObject and GTK; a headless KWin, its development files for the effect, a Wayland client's
+# library, scanner and protocols, gdbus) and making and checking the packages.
+mapfile -t packages < <("$here/tools/install-deps.sh" list)
+packages+=(
+  file qt6-tools-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   gnome-shell xwayland pipewire python3 python3-gi gir1.2-gtk-3.0 dbus-daemon dbus libgl1-mesa-dri
   kwin-wayland kwin-dev extra-cmake-modules libwayland-dev libwayland-bin wayland-protocols
@@ -101,7 +98,7 @@ dir=$roots/$release
 # unstable's Release file may be past its date in a snapshot of the archive.
 aptopt=()
 [ "$release" = sid ] && aptopt=(--aptopt='Acquire::Check-Valid-Until "false"')
-recipe=$(printf '%s\n' "release $release" "mirror $mirror" "options ${aptopt[*]}" "${packages[@]}" | sha256sum | cut -d' ' -f1)
+recipe=$({ printf "%s\n" "release $release" "mirror $mirror" "options ${aptopt[*]}"; printf "%s\n" "${packages[@]}" | sort -u; } | sha256sum | cut -d" " -f1)
 
 # enter ROOT TMP COMMAND...: runs COMMAND in ROOT as described above. With LOWER=DIR, ROOT is an
 # empty folder that an overlay on DIR fills, with the release's packages at hand for apt.
