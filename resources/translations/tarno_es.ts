@@ -5,446 +5,450 @@
     <name>CommandLine</name>
     <message>
         <source>Moves and arranges the windows of other applications from the keyboard and the mouse while the activation keys are held. One TARNO runs per X display; launched again, it opens the Preferences of the one that runs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mueve y organiza las ventanas de otras aplicaciones con el teclado y el ratón mientras se mantienen pulsadas las teclas de activación. Se ejecuta un TARNO por pantalla X; si se inicia de nuevo, abre las Preferencias del que ya se ejecuta.</translation>
     </message>
     <message>
         <source>Show these options and quit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar estas opciones y salir.</translation>
     </message>
     <message>
         <source>Show the version and quit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar la versión y salir.</translation>
     </message>
     <message>
         <source>Open Preferences: in the TARNO that runs on this display, or in a new one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir las Preferencias: en el TARNO que se ejecuta en esta pantalla, o en uno nuevo.</translation>
     </message>
     <message>
         <source>Open About: in the TARNO that runs on this display, or in a new one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir «Acerca de»: en el TARNO que se ejecuta en esta pantalla, o en uno nuevo.</translation>
     </message>
     <message>
         <source>%1 (tarno --help lists the options)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (tarno --help muestra las opciones)</translation>
     </message>
     <message>
         <source>tarno takes no file or word of its own: &quot;%1&quot; (tarno --help lists the options)</source>
-        <translation type="unfinished"></translation>
+        <translation>tarno no acepta archivos ni palabras propias: «%1» (tarno --help muestra las opciones)</translation>
     </message>
     <message>
         <source>this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus</source>
-        <translation type="unfinished"></translation>
+        <translation>esta es una sesión Wayland: TARNO solo organiza ventanas X11 (Xwayland), y solo mientras una de ellas tiene el foco</translation>
     </message>
 </context>
 <context>
     <name>Images</name>
     <message>
         <source>Move, snap and tidy your windows</source>
-        <translation type="unfinished"></translation>
+        <translation>Mueve, ajusta y ordena tus ventanas</translation>
     </message>
     <message>
         <source>from the keyboard and the mouse.</source>
-        <translation type="unfinished"></translation>
+        <translation>con el teclado y el ratón.</translation>
     </message>
     <message>
         <source>Preferences</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferencias</translation>
     </message>
     <message>
         <source>Activation Keys</source>
-        <translation type="unfinished"></translation>
+        <translation>Teclas de activación</translation>
     </message>
     <message>
         <source>hold to arm</source>
-        <translation type="unfinished"></translation>
+        <translation>mantener pulsadas</translation>
     </message>
     <message>
         <source>Double-click</source>
-        <translation type="unfinished"></translation>
+        <translation>Doble clic</translation>
     </message>
     <message>
         <source>either or both</source>
-        <translation type="unfinished"></translation>
+        <translation>una o ambas</translation>
     </message>
     <message>
         <source>Reopen Key</source>
-        <translation type="unfinished"></translation>
+        <translation>Tecla de restaurar</translation>
     </message>
     <message>
         <source>brings back the last window</source>
-        <translation type="unfinished"></translation>
+        <translation>recupera la última ventana</translation>
     </message>
     <message>
         <source>Launch at Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar con la sesión</translation>
     </message>
     <message>
         <source>Start TARNO</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar TARNO</translation>
     </message>
     <message>
         <source>when you log in</source>
-        <translation type="unfinished"></translation>
+        <translation>al iniciar sesión</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Empezar</translation>
     </message>
     <message>
         <source>hold</source>
-        <translation type="unfinished"></translation>
+        <translation>mantener</translation>
     </message>
     <message>
         <source>drag</source>
-        <translation type="unfinished"></translation>
+        <translation>arrastrar</translation>
     </message>
     <message>
         <source>half</source>
-        <translation type="unfinished"></translation>
+        <translation>mitad</translation>
     </message>
     <message>
         <source>quarter</source>
-        <translation type="unfinished"></translation>
+        <translation>cuarto</translation>
     </message>
     <message>
         <source>or</source>
-        <translation type="unfinished"></translation>
+        <translation>o</translation>
     </message>
     <message>
         <source>maximize</source>
-        <translation type="unfinished"></translation>
+        <translation>maximizar</translation>
     </message>
     <message>
         <source>center</source>
-        <translation type="unfinished"></translation>
+        <translation>centrar</translation>
     </message>
     <message>
         <source>minimize</source>
-        <translation type="unfinished"></translation>
+        <translation>minimizar</translation>
     </message>
     <message>
         <source>reopen</source>
-        <translation type="unfinished"></translation>
+        <translation>restaurar</translation>
     </message>
     <message>
         <source>Preferences…</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferencias…</translation>
     </message>
     <message>
         <source>About TARNO</source>
-        <translation type="unfinished"></translation>
+        <translation>Acerca de TARNO</translation>
     </message>
     <message>
         <source>ready</source>
-        <translation type="unfinished"></translation>
+        <translation>listo</translation>
     </message>
     <message>
         <source>armed</source>
-        <translation type="unfinished"></translation>
+        <translation>activo</translation>
     </message>
     <message>
         <source>OFF</source>
-        <translation type="unfinished"></translation>
+        <translation>NO</translation>
     </message>
     <message>
         <source>ON</source>
-        <translation type="unfinished"></translation>
+        <translation>SÍ</translation>
     </message>
 </context>
 <context>
     <name>MainMenu</name>
     <message>
         <source>Activation Keys</source>
-        <translation type="unfinished"></translation>
+        <translation>Teclas de activación</translation>
     </message>
     <message>
         <source>Dragging</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrastrar</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Izquierda</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Derecha</translation>
     </message>
     <message>
         <source>Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Arriba</translation>
     </message>
     <message>
         <source>Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>Abajo</translation>
     </message>
     <message>
         <source>Top Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Arriba a la izquierda</translation>
     </message>
     <message>
         <source>Top Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Arriba a la derecha</translation>
     </message>
     <message>
         <source>Bottom Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Abajo a la izquierda</translation>
     </message>
     <message>
         <source>Bottom Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Abajo a la derecha</translation>
     </message>
     <message>
         <source>Maximizing/Centering</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximizar/Centrar</translation>
     </message>
     <message>
         <source>Minimizing</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimizar</translation>
     </message>
     <message>
         <source>Reopen minimized Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Restaurar ventana minimizada</translation>
     </message>
     <message>
         <source>Preferences…</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferencias…</translation>
     </message>
     <message>
         <source>About TARNO</source>
-        <translation type="unfinished"></translation>
+        <translation>Acerca de TARNO</translation>
     </message>
     <message>
         <source>Quit TARNO</source>
-        <translation type="unfinished"></translation>
+        <translation>Salir de TARNO</translation>
     </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
     <message>
         <source>Usage: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Uso: %1</translation>
     </message>
     <message>
         <source>Options:</source>
-        <translation type="unfinished"></translation>
+        <translation>Opciones:</translation>
     </message>
     <message>
         <source>Unknown option &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Opción desconocida «%1».</translation>
     </message>
     <message>
         <source>Unknown options: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Opciones desconocidas: %1.</translation>
     </message>
     <message>
         <source>Unexpected value after &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor inesperado después de «%1».</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[opciones]</translation>
     </message>
 </context>
 <context>
     <name>Storyboard</name>
     <message>
         <source>Show Welcome</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver bienvenida</translation>
     </message>
     <message>
         <source>Activation Keys: {keys}</source>
-        <translation type="unfinished"></translation>
+        <translation>Activación: {keys}</translation>
     </message>
     <message>
         <source>Left: {keys} + ←</source>
-        <translation type="unfinished"></translation>
+        <translation>Izquierda: {keys} + ←</translation>
     </message>
     <message>
         <source>Right: {keys} + →</source>
-        <translation type="unfinished"></translation>
+        <translation>Derecha: {keys} + →</translation>
     </message>
     <message>
         <source>Top: {keys} + ↑</source>
-        <translation type="unfinished"></translation>
+        <translation>Arriba: {keys} + ↑</translation>
     </message>
     <message>
         <source>Bottom: {keys} + ↓</source>
-        <translation type="unfinished"></translation>
+        <translation>Abajo: {keys} + ↓</translation>
     </message>
     <message>
         <source>Quit TARNO: {keys} + T</source>
-        <translation type="unfinished"></translation>
+        <translation>Salir de TARNO: {keys} + T</translation>
     </message>
     <message>
         <source>quits</source>
-        <translation type="unfinished"></translation>
+        <translation>sale</translation>
     </message>
     <message>
         <source>You are all set</source>
-        <translation type="unfinished"></translation>
+        <translation>Todo listo</translation>
     </message>
     <message>
         <source>TARNO lives in the tray: its menu lists every shortcut and opens **Preferences**, where you choose the keys. {keys} + **T** quits.</source>
-        <translation type="unfinished"></translation>
+        <translation>TARNO vive en la bandeja: su menú muestra cada atajo y abre las **Preferencias**, donde eliges las teclas. {keys} + **T** sale.</translation>
     </message>
     <message>
         <source>Maximize, center, minimize</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximizar, centrar, minimizar</translation>
     </message>
     <message>
         <source>With {keys} held, a **double-click** maximizes or centers the window, a **right click** minimizes it, **{reopen}** brings it back.</source>
-        <translation type="unfinished"></translation>
+        <translation>Con {keys} pulsadas, un **doble clic** maximiza o centra la ventana, un **clic derecho** la minimiza y **{reopen}** la recupera.</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Siguiente</translation>
     </message>
     <message>
         <source>Hold the keys to arm TARNO</source>
-        <translation type="unfinished"></translation>
+        <translation>Mantén las teclas pulsadas</translation>
     </message>
     <message>
         <source>While you hold **{keys}**, drag the focused window with the **left mouse button**, from anywhere in it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mientras mantienes **{keys}**, arrastra la ventana activa con el **botón izquierdo**, desde cualquier punto.</translation>
     </message>
     <message>
         <source>Snap to halves and quarters</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitades y cuartos</translation>
     </message>
     <message>
         <source>Hold {keys} and press an arrow key, or **W&#xa0;A&#xa0;S&#xa0;D**, for half the screen. Press two together, like **←&#xa0;↑**, for a quarter.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mantén {keys} y pulsa una flecha, o **W&#xa0;A&#xa0;S&#xa0;D**, para media pantalla. Dos juntas, como **←&#xa0;↑**, para un cuarto.</translation>
     </message>
 </context>
 <context>
     <name>tarno::AboutVC</name>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Versión %1</translation>
     </message>
 </context>
 <context>
     <name>tarno::AboutWindow</name>
     <message>
         <source>About TARNO</source>
-        <translation type="unfinished"></translation>
+        <translation>Acerca de TARNO</translation>
     </message>
 </context>
 <context>
     <name>tarno::AppDelegate</name>
     <message>
         <source>Activation Keys: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Teclas de activación: %1</translation>
     </message>
     <message>
         <source>Maximizing/Centering: %1 + Left Doubleclick</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximizar/Centrar: %1 + doble clic izquierdo</translation>
     </message>
     <message>
         <source>Maximizing: %1 + Left Doubleclick</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximizar: %1 + doble clic izquierdo</translation>
     </message>
     <message>
         <source>Centering: %1 + Left Doubleclick</source>
-        <translation type="unfinished"></translation>
+        <translation>Centrar: %1 + doble clic izquierdo</translation>
     </message>
     <message>
         <source>Dragging: %1 + Left Mouse</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrastrar: %1 + botón izquierdo</translation>
     </message>
     <message>
         <source>Minimizing: %1 + Right Mouseclick</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimizar: %1 + clic derecho</translation>
     </message>
     <message>
         <source>Reopen minimized Window: %1 + %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Restaurar ventana minimizada: %1 + %2</translation>
     </message>
     <message>
         <source>Left: %1 + ←</source>
-        <translation type="unfinished"></translation>
+        <translation>Izquierda: %1 + ←</translation>
     </message>
     <message>
         <source>Right: %1 + →</source>
-        <translation type="unfinished"></translation>
+        <translation>Derecha: %1 + →</translation>
     </message>
     <message>
         <source>Top: %1 + ↑</source>
-        <translation type="unfinished"></translation>
+        <translation>Arriba: %1 + ↑</translation>
     </message>
     <message>
         <source>Bottom: %1 + ↓</source>
-        <translation type="unfinished"></translation>
+        <translation>Abajo: %1 + ↓</translation>
     </message>
     <message>
         <source>Top Left: %1 + ←↑</source>
-        <translation type="unfinished"></translation>
+        <translation>Arriba a la izquierda: %1 + ←↑</translation>
     </message>
     <message>
         <source>Top Right: %1 + ↑→</source>
-        <translation type="unfinished"></translation>
+        <translation>Arriba a la derecha: %1 + ↑→</translation>
     </message>
     <message>
         <source>Bottom Left: %1 + ←↓</source>
-        <translation type="unfinished"></translation>
+        <translation>Abajo a la izquierda: %1 + ←↓</translation>
     </message>
     <message>
         <source>Bottom Right: %1 + ↓→</source>
-        <translation type="unfinished"></translation>
+        <translation>Abajo a la derecha: %1 + ↓→</translation>
     </message>
     <message>
         <source>Quit TARNO: %1 + T</source>
-        <translation type="unfinished"></translation>
+        <translation>Salir de TARNO: %1 + T</translation>
     </message>
 </context>
 <context>
     <name>tarno::PreferencesVC</name>
     <message>
         <source>Maximize</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximizar</translation>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished"></translation>
+        <translation>Centrar</translation>
     </message>
     <message>
         <source>Select at least one Activation-Key.</source>
         <extracomment>Shown under the activation keys when the user tries to deselect the last one.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Deja al menos una tecla de activación.</translation>
     </message>
     <message>
         <source>one</source>
         <comment>highlighted word</comment>
         <extracomment>The word of &quot;Select at least one Activation-Key.&quot; drawn in red, spelt as in its translation.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>una</translation>
     </message>
     <message>
         <source>Note: Selecting only 1 Key suppresses certain Key Commands.</source>
         <extracomment>Shown under the activation keys when only one of them is left selected.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Nota: con solo 1 tecla, algunos atajos no funcionan.</translation>
     </message>
     <message>
         <source>Note</source>
         <comment>highlighted word</comment>
         <extracomment>The word of &quot;Note: Selecting only 1 Key suppresses certain Key Commands.&quot; drawn in red, spelt as in its translation.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Nota</translation>
     </message>
 </context>
 <context>
     <name>tarno::PreferencesWindow</name>
     <message>
         <source>TARNO Preferences</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferencias de TARNO</translation>
     </message>
 </context>
 <context>
     <name>tarno::WelcomeWindow</name>
     <message>
         <source>Welcome to TARNO</source>
-        <translation type="unfinished"></translation>
+        <translation>Bienvenido a TARNO</translation>
     </message>
 </context>
 <context>
     <name>tarno::WindowButton</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar</translation>
     </message>
 </context>
 </TS>

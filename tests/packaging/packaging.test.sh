@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Debian packages: built from the build tree with CPack into a scratch folder. tarno's file list
 # holds the program, the desktop entry, the icons, the metainfo, the manual page, the licence, the
-# GNOME Shell extension and the KWin script; the desktop entry and the metainfo validate; its
-# dependencies were computed and hold nothing of KWin, Qt 5 or KF5. Where the build made the KWin
-# effect, it is tarno-kwin-effect's alone, in the plugin folder of its KWin's Qt, and that package
-# asks for this tarno and for the very KWin it was built against. lintian finds no error in either,
-# and the program unpacked from tarno tells its version.
+# GNOME Shell extension, the KWin script and the translations; the desktop entry and the metainfo
+# validate; its dependencies were computed and hold nothing of KWin, Qt 5 or KF5. Where the build made
+# the KWin effect, it is tarno-kwin-effect's alone, in the plugin folder of its KWin's Qt, and that
+# package asks for this tarno and for the very KWin it was built against. lintian finds no error in
+# either, and the program unpacked from tarno tells its version, and speaks German where asked.
 #
 #   packaging.test.sh BUILD_DIR VERSION effect|no-effect
 # SPDX-License-Identifier: MIT
@@ -39,6 +39,11 @@ for path in /usr/bin/tarno /usr/share/applications/$id.desktop /usr/share/metain
     /usr/share/gnome-shell/extensions/tarno@tarno.github.io/metadata.json \
     /usr/share/gnome-shell/extensions/tarno@tarno.github.io/extension.js; do
     grep -qx "$path" "$work/files" || fail "the package lacks $path"
+done
+# TARNO's translations, where the installed program looks for them.
+for language in de es fr; do
+    grep -qx "/usr/share/tarno/translations/tarno_$language.qm" "$work/files" ||
+        fail "the package lacks the $language translation"
 done
 # The KWin agent's script is tarno's, its effect is not.
 for path in /usr/share/kwin/scripts/tarno/metadata.json /usr/share/kwin/scripts/tarno/contents/code/main.js; do
@@ -101,4 +106,7 @@ if command -v lintian >/dev/null; then
     if grep '^E:' "$work/lintian"; then fail "lintian reports errors"; fi
 fi
 [ "$(env -u DISPLAY "$work/root/usr/bin/tarno" --version)" = "tarno $version" ] || fail "the packaged program's version"
+# The packaged program speaks the desktop's language from its own translations.
+env -u DISPLAY -u LC_ALL -u LC_MESSAGES LANGUAGE=de "$work/root/usr/bin/tarno" --help | grep -q '^Optionen:' ||
+    fail "the packaged program's help is not in German"
 echo "package: ok ($(wc -l <"$work/files") entries)"

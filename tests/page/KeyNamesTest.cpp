@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include "support/Shown.h"
 #include "support/SimSession.h"
 #include "ui/Storyboard.h"
 #include "ui/welcome/KeyCapsView.h"
@@ -76,65 +77,30 @@ TEST_F(KeyNamesTest, TheMenuNamesTheKeysAsTheDesktopDoes) {
         Names names;
         std::vector<int> keys;
         std::int64_t reopen;
-        const char* activation;
-        const char* quit;
-        const char* reopenLine;
-        const char* topLeft;
+        const char* keyLabel;  // the keys as the lines spell them
+        const char* letter;    // the reopen letter
     };
     const Case cases[] = {
-        {Names::Glyphs,
-         {KeyCode::Command, KeyCode::Control},
-         KeyCode::C,
-         "Activation Keys: \u2318Ctrl",
-         "Quit TARNO: \u2318Ctrl + T",
-         "Reopen minimized Window: \u2318Ctrl + C",
-         "Top Left: \u2318Ctrl + \u2190\u2191"},
-        {Names::Glyphs,
-         {KeyCode::Option, KeyCode::Command},
-         KeyCode::E,
-         "Activation Keys: \u2325\u2318",
-         "Quit TARNO: \u2325\u2318 + T",
-         "Reopen minimized Window: \u2325\u2318 + E",
-         "Top Left: \u2325\u2318 + \u2190\u2191"},
-        {Names::X11,
-         {KeyCode::Command, KeyCode::Control},
-         KeyCode::C,
-         "Activation Keys: Super+Ctrl",
-         "Quit TARNO: Super+Ctrl + T",
-         "Reopen minimized Window: Super+Ctrl + C",
-         "Top Left: Super+Ctrl + \u2190\u2191"},
-        {Names::X11,
-         {KeyCode::Option, KeyCode::Control},
-         KeyCode::Q,
-         "Activation Keys: Alt+Ctrl",
-         "Quit TARNO: Alt+Ctrl + T",
-         "Reopen minimized Window: Alt+Ctrl + Q",
-         "Top Left: Alt+Ctrl + \u2190\u2191"},
+        {Names::Glyphs, {KeyCode::Command, KeyCode::Control}, KeyCode::C, "\u2318Ctrl", "C"},
+        {Names::Glyphs, {KeyCode::Option, KeyCode::Command}, KeyCode::E, "\u2325\u2318", "E"},
+        {Names::X11, {KeyCode::Command, KeyCode::Control}, KeyCode::C, "Super+Ctrl", "C"},
+        {Names::X11, {KeyCode::Option, KeyCode::Control}, KeyCode::Q, "Alt+Ctrl", "Q"},
         // In list order; a key without a name adds nothing, not even a joiner.
-        {Names::X11,
-         {KeyCode::Control, KeyCode::CapsLock, KeyCode::Command},
-         KeyCode::E,
-         "Activation Keys: Ctrl+Super",
-         "Quit TARNO: Ctrl+Super + T",
-         "Reopen minimized Window: Ctrl+Super + E",
-         "Top Left: Ctrl+Super + \u2190\u2191"},
-        {Names::X11,
-         {KeyCode::Shift, KeyCode::Function},
-         KeyCode::C,
-         "Activation Keys: Shift+Fn",
-         "Quit TARNO: Shift+Fn + T",
-         "Reopen minimized Window: Shift+Fn + C",
-         "Top Left: Shift+Fn + \u2190\u2191"},
+        {Names::X11, {KeyCode::Control, KeyCode::CapsLock, KeyCode::Command}, KeyCode::E, "Ctrl+Super", "E"},
+        {Names::X11, {KeyCode::Shift, KeyCode::Function}, KeyCode::C, "Shift+Fn", "C"},
     };
+    const char* lines = "tarno::AppDelegate";
     for (const Case& c : cases) {
         TearDown();
         SetUp();
         useNames(c.names);
         startWith(c.keys, c.reopen);
-        EXPECT_EQ(delegate->activationKeysMenuItem()->displayedTitle(), QString::fromUtf8(c.activation));
-        EXPECT_EQ(delegate->quitMenuItem()->displayedTitle(), QString::fromUtf8(c.quit));
-        EXPECT_EQ(delegate->reopenMenuItem()->displayedTitle(), QString::fromUtf8(c.reopenLine));
-        EXPECT_EQ(delegate->topLeftMenuItem()->displayedTitle(), QString::fromUtf8(c.topLeft));
+        const QString keys = QString::fromUtf8(c.keyLabel);
+        EXPECT_EQ(delegate->activationKeysMenuItem()->displayedTitle(), shown(lines, "Activation Keys: %1", {keys}));
+        EXPECT_EQ(delegate->quitMenuItem()->displayedTitle(), shown(lines, "Quit TARNO: %1 + T", {keys}));
+        EXPECT_EQ(delegate->reopenMenuItem()->displayedTitle(),
+                  shown(lines, "Reopen minimized Window: %1 + %2", {keys, QString::fromLatin1(c.letter)}));
+        EXPECT_EQ(delegate->topLeftMenuItem()->displayedTitle(), shown(lines, "Top Left: %1 + ←↑", {keys}));
     }
 }
 
@@ -144,11 +110,11 @@ TEST_F(KeyNamesTest, ThePreferencesKeyButtonsAndTheirChangesUseTheNames) {
         const char* command;
         const char* option;
         const char* control;
-        const char* afterAlt;  // the activation line once Alt joins Super and Ctrl
+        const char* afterAlt;  // the keys of the activation line once Alt joins Super and Ctrl
     };
     const Case cases[] = {
-        {Names::Glyphs, "\u2318", "\u2325", "Ctrl", "Activation Keys: \u2318Ctrl\u2325"},
-        {Names::X11, "Super", "Alt", "Ctrl", "Activation Keys: Super+Ctrl+Alt"},
+        {Names::Glyphs, "\u2318", "\u2325", "Ctrl", "\u2318Ctrl\u2325"},
+        {Names::X11, "Super", "Alt", "Ctrl", "Super+Ctrl+Alt"},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -160,7 +126,8 @@ TEST_F(KeyNamesTest, ThePreferencesKeyButtonsAndTheirChangesUseTheNames) {
         EXPECT_EQ(page->altButton()->title(), QString::fromUtf8(c.option));
         EXPECT_EQ(page->ctrlButton()->title(), QString::fromUtf8(c.control));
         page->altButton()->performClick();
-        EXPECT_EQ(delegate->activationKeysMenuItem()->displayedTitle(), QString::fromUtf8(c.afterAlt));
+        EXPECT_EQ(delegate->activationKeysMenuItem()->displayedTitle(),
+                  shown("tarno::AppDelegate", "Activation Keys: %1", {QString::fromUtf8(c.afterAlt)}));
     }
 }
 
@@ -178,9 +145,17 @@ TEST_F(KeyNamesTest, TheWelcomeCapsAndWordsFollowTheChosenKeys) {
     EXPECT_EQ(highlighted(*four.caps), QStringList{"T"});
     QString words;
     for (const char* id : {"welcomeOneVc", "welcomeTwoVc", "WelcomeThreeVc", "WelcomeFourVc"}) words += page(id).words;
-    for (const char* line : {"Activation Keys: Alt+Ctrl", "Quit TARNO: Alt+Ctrl + T", "Hold Alt+Ctrl and press",
-                             "With Alt+Ctrl held", "E brings it back"})
-        EXPECT_TRUE(words.contains(QString::fromUtf8(line))) << line << " is not in:\n" << qPrintable(words);
+    QStringList lines;
+    for (const char* line : {"Activation Keys: {keys}", "Quit TARNO: {keys} + T"})
+        lines << shown("Storyboard", line).replace(QStringLiteral("{keys}"), QStringLiteral("Alt+Ctrl"));
+    // The sentences around the keys, where the run speaks the words they are written in.
+    if (inEnglish())
+        lines << "Hold Alt+Ctrl and press"
+              << "With Alt+Ctrl held"
+              << "E brings it back";
+    for (const QString& line : lines)
+        EXPECT_TRUE(words.contains(line)) << qPrintable(line) << " is not in:\n" << qPrintable(words);
+    EXPECT_GE(words.count(QStringLiteral("Alt+Ctrl")), 5) << "the keys in every sentence that names them";
     for (const char* other : {"\u2318", "\u2325", "Super", "{"})
         EXPECT_FALSE(words.contains(QString::fromUtf8(other))) << other << " is in:\n" << qPrintable(words);
 

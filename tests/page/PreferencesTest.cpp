@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "settings/LoginController.h"
+#include "support/Shown.h"
 #include "support/SimSession.h"
 
 namespace tarno::test {
@@ -35,8 +36,14 @@ QString glyphs(const std::vector<std::uint16_t>& keys) {
     return out;
 }
 
-const QString normalText = QStringLiteral("Select at least one Activation-Key.");
-const QString noteText = QStringLiteral("Note: Selecting only 1 Key suppresses certain Key Commands.");
+const char* const pageWords = "tarno::PreferencesVC";
+const char* const menuLines = "tarno::AppDelegate";
+QString normalText() {
+    return shown(pageWords, "Select at least one Activation-Key.");
+}
+QString noteText() {
+    return shown(pageWords, "Note: Selecting only 1 Key suppresses certain Key Commands.");
+}
 
 TEST_F(PreferencesTest, ShowsTheSettingsAndTheTitles) {
     startWith({KeyCode::Option, KeyCode::Control}, KeyCode::E, true, false);
@@ -49,7 +56,7 @@ TEST_F(PreferencesTest, ShowsTheSettingsAndTheTitles) {
     };
     for (const auto& [button, title] : titles) {
         ASSERT_TRUE(button->attributedTitle());
-        EXPECT_EQ(button->title(), QString::fromUtf8(title));
+        EXPECT_EQ(button->title(), shown(pageWords, title));
         const auto attributes = button->attributedTitle()->attributesAt(0);
         EXPECT_EQ(attributes.foregroundColor, Color::gray()) << title;
         EXPECT_EQ(attributes.alignment, TextAlignment::Center) << title;
@@ -81,12 +88,12 @@ TEST_F(PreferencesTest, ActivationKeyClicksFollowTheNoteRules) {
     };
     const Case cases[] = {
         // The last key cannot go: it is switched back on and nothing is saved.
-        {{KeyCode::Command}, KeyCode::Command, {KeyCode::Command}, normalText, 1.0, false},
-        {{KeyCode::Command, KeyCode::Control}, KeyCode::Control, {KeyCode::Command}, noteText, 1.0, true},
+        {{KeyCode::Command}, KeyCode::Command, {KeyCode::Command}, normalText(), 1.0, false},
+        {{KeyCode::Command, KeyCode::Control}, KeyCode::Control, {KeyCode::Command}, noteText(), 1.0, true},
         {{KeyCode::Command, KeyCode::Option, KeyCode::Control},
          KeyCode::Option,
          {KeyCode::Command, KeyCode::Control},
-         normalText,
+         normalText(),
          0.0,
          true},
         // Keys stay in the order they were chosen.
@@ -112,7 +119,7 @@ TEST_F(PreferencesTest, ActivationKeyClicksFollowTheNoteRules) {
         QJsonArray expected;
         for (auto k : c.saved ? c.keys : std::vector<std::uint16_t>{}) expected.append(k);
         EXPECT_EQ(storedKeys(), c.saved ? expected : before) << c.clicked;
-        EXPECT_EQ(activationLine(), QStringLiteral("Activation Keys: ") + glyphs(c.keys)) << c.clicked;
+        EXPECT_EQ(activationLine(), shown(menuLines, "Activation Keys: %1", {glyphs(c.keys)})) << c.clicked;
     }
 }
 
@@ -124,7 +131,7 @@ TEST_F(PreferencesTest, SelectingASecondKeyHidesTheNoteAgain) {
     page->ctrlButton()->performClick();
     EXPECT_EQ(keys(), (std::vector<std::uint16_t>{KeyCode::Command, KeyCode::Control}));
     EXPECT_EQ(labelOpacity(), 0.0);
-    EXPECT_EQ(labelText(), normalText) << "fading out leaves the text";
+    EXPECT_EQ(labelText(), normalText()) << "fading out leaves the text";
     // With two keys the label stays as it is when a third comes.
     page->altButton()->performClick();
     EXPECT_EQ(labelOpacity(), 0.0);
@@ -139,22 +146,27 @@ TEST_F(PreferencesTest, TheNoteModesHaveTheirFontsAndHighlights) {
         double size;
         int location;
         int length;
+        const char* word;  // the highlighted run: where a translation puts its own, it is there
     };
-    const Case cases[] = {{"normal", normalText, 12, 16, 3}, {"note", noteText, 8, 0, 4}};
+    const Case cases[] = {{"normal", normalText(), 12, 16, 3, "one"}, {"note", noteText(), 8, 0, 4, "Note"}};
     const Color red = Color::calibrated(1.0, 118.0 / 255, 118.0 / 255, 1.0);
     for (const Case& c : cases) {
         page->updateNoteLabel(QString::fromLatin1(c.mode));
         const AttributedString value = page->onlyOneButtonLabel()->attributedStringValue();
+        const QString word = shown(pageWords, c.word, {}, "highlighted word");
+        const int location = inEnglish() ? c.location : static_cast<int>(c.text.indexOf(word));
+        const int length = inEnglish() ? c.length : static_cast<int>(word.size());
+        ASSERT_GE(location, 0) << qPrintable(word) << " is not in " << qPrintable(c.text);
         EXPECT_EQ(value.string(), c.text);
         for (int i = 0; i < value.length(); ++i) {
             const auto a = value.attributesAt(i);
             EXPECT_EQ(a.font, Font::systemFontOfSize(c.size)) << c.mode << i;
-            const bool marked = i >= c.location && i < c.location + c.length;
+            const bool marked = i >= location && i < location + length;
             EXPECT_EQ(a.foregroundColor, marked ? red : Color::gray()) << c.mode << i;
         }
     }
     page->updateNoteLabel(QStringLiteral("loud"));
-    EXPECT_EQ(labelText(), noteText) << "another mode changes nothing";
+    EXPECT_EQ(labelText(), noteText()) << "another mode changes nothing";
 }
 
 TEST_F(PreferencesTest, TheNoteFadesInAndOutWithAnOpacityAnimation) {
@@ -197,7 +209,8 @@ TEST_F(PreferencesTest, TheReopenLetterShowsAndSavesAsOneGroup) {
     EXPECT_EQ(deminimizeButton, KeyCode::Q);
     EXPECT_EQ(defaults().integerForKey(QStringLiteral("deminimizeButton")), KeyCode::Q);
     EXPECT_EQ(page->reopenButtonThree()->state(), 0);
-    EXPECT_EQ(delegate->reopenMenuItem()->displayedTitle(), QStringLiteral("Reopen minimized Window: \u2318Ctrl + Q"));
+    EXPECT_EQ(delegate->reopenMenuItem()->displayedTitle(),
+              shown(menuLines, "Reopen minimized Window: %1 + %2", {"\u2318Ctrl", "Q"}));
     // Clicking the chosen letter off keeps the key, still saves it, and no letter shows chosen.
     defaults().setInteger(0, QStringLiteral("deminimizeButton"));
     page->reopenButton()->performClick();
@@ -213,13 +226,13 @@ TEST_F(PreferencesTest, MaximizeAndCenterAreIndependentAndMayBothBeOff) {
     EXPECT_FALSE(maximizingEnabled);
     EXPECT_TRUE(centeringEnabled);
     EXPECT_EQ(delegate->maximizingMenuItem()->displayedTitle(),
-              QStringLiteral("Centering: \u2318Ctrl + Left Doubleclick"));
+              shown(menuLines, "Centering: %1 + Left Doubleclick", {"\u2318Ctrl"}));
     page->centerButton()->performClick();
     EXPECT_FALSE(centeringEnabled);
     EXPECT_FALSE(defaults().boolForKey(QStringLiteral("maximizingEnabled")));
     EXPECT_FALSE(defaults().boolForKey(QStringLiteral("centeringEnabled")));
     EXPECT_EQ(delegate->maximizingMenuItem()->displayedTitle(),
-              QStringLiteral("Maximizing/Centering: \u2318Ctrl + Left Doubleclick"));
+              shown(menuLines, "Maximizing/Centering: %1 + Left Doubleclick", {"\u2318Ctrl"}));
     page->maximizeButton()->performClick();
     EXPECT_TRUE(defaults().boolForKey(QStringLiteral("maximizingEnabled")));
 }

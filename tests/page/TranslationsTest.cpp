@@ -52,5 +52,33 @@ TEST(Translations, TheFoldersBeginBesideTheProgramsPrefix) {
               QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tarno/translations")));
 }
 
+TEST(Translations, EachLanguageLoadsItsOwnWordsAndEnglishLoadsNone) {
+    struct Case {
+        const char* language;
+        const char* quitTitle;  // "Quit TARNO" of the status menu
+    };
+    const Case cases[] = {
+        {"de", "TARNO beenden"},
+        {"fr", "Quitter TARNO"},
+        {"es", "Salir de TARNO"},
+    };
+    for (const Case& c : cases) {
+        // A language of its own for the case; the translation the run's language installed stays.
+        LocaleEnvironment environment;
+        environment.language = QString::fromLatin1(c.language);
+        QTranslator probe;
+        bool found = false;
+        for (const QString& folder : translationFolders())
+            if (probe.load(QStringLiteral("tarno_%1.qm").arg(environment.language), folder)) {
+                found = true;
+                break;
+            }
+        ASSERT_TRUE(found) << c.language;
+        EXPECT_EQ(probe.translate("MainMenu", "Quit TARNO"), QString::fromUtf8(c.quitTitle)) << c.language;
+    }
+    EXPECT_EQ(installTranslations({QStringLiteral("en_GB"), {}, {}, QStringLiteral("de_DE.UTF-8")}), QString());
+    EXPECT_EQ(installTranslations({QStringLiteral("xx"), {}, {}, {}}), QString()) << "a language without a file";
+}
+
 }  // namespace
 }  // namespace tarno::test

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include "support/Shown.h"
 #include "support/SimSession.h"
 #include "ui/welcome/WelcomePages.h"
 
@@ -101,7 +102,16 @@ TEST_F(WelcomeTest, ThePagesSpeakOfTheCurrentKeys) {
             words += static_cast<TextField*>(child)->stringValue();
     }
     EXPECT_TRUE(words.contains(QStringLiteral("\u2325\u2318"))) << qPrintable(words);
-    EXPECT_TRUE(words.contains(QStringLiteral("E brings it back"))) << qPrintable(words);
+    // The reopen letter in the sentence that names it, in the run's words.
+    const QString reopenSentence =
+        shown("Storyboard",
+              "With {keys} held, a **double-click** maximizes or centers the window, a **right click** minimizes it, "
+              "**{reopen}** brings it back.")
+            .remove(QStringLiteral("**"))
+            .replace(QStringLiteral("{keys}"), QStringLiteral("\u2325\u2318"))
+            .replace(QStringLiteral("{reopen}"), QStringLiteral("E"));
+    EXPECT_TRUE(words.contains(reopenSentence)) << qPrintable(words);
+    if (inEnglish()) EXPECT_TRUE(words.contains(QStringLiteral("E brings it back"))) << qPrintable(words);
     EXPECT_FALSE(words.contains(QLatin1Char('{'))) << qPrintable(words);
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "support/Shown.h"
 #include "support/SimSession.h"
 
 namespace tarno::test {
@@ -208,8 +209,9 @@ TEST_F(WindowOperationsTest, AWindowTheDesktopClosesFreesTheMenuAsTheCloseDiscDo
 TEST_F(WindowOperationsTest, EachWindowNamesItselfAndClosesByKeysAsTheDiscDoes) {
     startWith({KeyCode::Command, KeyCode::Control});
     // Title and whether the keys close it, for each member in turn.
-    const std::pair<const char*, bool> expected[] = {
-        {"TARNO Preferences", true}, {"About TARNO", true}, {"Welcome to TARNO", false}};
+    const std::pair<QString, bool> expected[] = {{shown("tarno::PreferencesWindow", "TARNO Preferences"), true},
+                                                 {shown("tarno::AboutWindow", "About TARNO"), true},
+                                                 {shown("tarno::WelcomeWindow", "Welcome to TARNO"), false}};
     const QKeyEvent keys[] = {
         {QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier},
         {QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier},
@@ -217,11 +219,11 @@ TEST_F(WindowOperationsTest, EachWindowNamesItselfAndClosesByKeysAsTheDiscDoes) 
     for (std::size_t m = 0; m < std::size(members); ++m) {
         const FamilyMember& c = members[m];
         const auto [title, closesByKeys] = expected[m];
-        SCOPED_TRACE(title);
+        SCOPED_TRACE(qPrintable(title));
         for (const QKeyEvent& key : keys) {
             Window* window = openShown(c);
             ASSERT_NE(window, nullptr);
-            EXPECT_EQ(window->windowTitle(), QString::fromUtf8(title));
+            EXPECT_EQ(window->windowTitle(), title);
             EXPECT_FALSE(window->windowIcon().pixmap(32, 32).isNull()) << "no icon of TARNO's own";
 
             // Other keys leave the window be.
