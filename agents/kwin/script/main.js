@@ -56,8 +56,13 @@ const maximized = new Set(); // KWin's ids of the windows it holds maximized
 let lastMonitors = "";
 let bound = []; // the keys bound now: [{key, name, wanted}]
 let pollTimer = null;
+let watchTimer = null;
 let helloTimer = null;
 let effect = false; // whether KWin runs the agent's effect, which takes the mouse chord
+// KWin 6 lets the effect take the chord's keys ahead of its own shortcuts: it tells TARNO each press
+// and release itself, and the script binds none. KWin 5 runs its shortcuts first: there TARNO's keys
+// are bound as shortcuts, and the effect takes only the keys pressed with the chord that are not.
+const effectTakesKeys = () => effect && plasma6;
 
 function idOf(w) {
     const key = String(w.internalId);
@@ -218,6 +223,7 @@ function setChord(chord) {
 
 function bindKeys(keys) {
     setChord(keys.length ? keys[0].split("+").slice(0, -1).join("+") : "");
+    if (effectTakesKeys()) return;
     // A shortcut a script registered stays for the script's life: one no longer asked for is
     // still taken from applications until TARNO loads the agent again.
     keys.forEach((key) => {
@@ -305,7 +311,7 @@ pollTimer.interval = PollLimitMs;
 pollTimer.timeout.connect(() => lostCore("TARNO did not answer for 6.5 s: the agent lets its keys go"));
 // KWin hands a script no error reply, so a poll to a TARNO that is gone just never returns: the
 // bus itself is asked whether TARNO's connection is still there.
-const watchTimer = new QTimer();
+watchTimer = new QTimer();
 watchTimer.interval = WatchMs;
 watchTimer.timeout.connect(() => {
     const current = generation;
@@ -325,7 +331,13 @@ function hello() {
     });
     helloTimer.start();
     callDBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner", TarnoService, (owner) => {
-        const features = { modifiers: false, capture: false, buttons: effect, indicator: false, releases: "kglobalaccel" };
+        const features = {
+            modifiers: effectTakesKeys(),
+            capture: false,
+            buttons: effect,
+            indicator: false,
+            releases: effectTakesKeys() ? "agent" : "kglobalaccel",
+        };
         callDBus(owner, TarnoPath, TarnoInterface, "Hello", kwin.name + " script", TarnoVersion, JSON.stringify(features), (version) => {
             if (version !== TarnoVersion) {
                 print(

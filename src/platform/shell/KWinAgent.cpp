@@ -89,8 +89,12 @@ KWinAgentStart startKWinAgent(const QDBusConnection& bus, const QString& scriptP
                      loaded.errorMessage().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(loaded.errorMessage()));
         return start;
     }
-    const QDBusMessage ran = callKWin(bus, QStringLiteral("/%1").arg(id.toInt()), QStringLiteral("org.kde.kwin.Script"),
-                                      QStringLiteral("run"), {});
+    // KWin 6 serves a loaded script at /Scripting/ScriptN, KWin 5 at /N.
+    QDBusMessage ran;
+    for (const QString& path : {QStringLiteral("/Scripting/Script%1"), QStringLiteral("/%1")}) {
+        ran = callKWin(bus, path.arg(id.toInt()), QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"), {});
+        if (ran.type() == QDBusMessage::ReplyMessage) break;
+    }
     if (ran.type() != QDBusMessage::ReplyMessage) {
         start.problem = QStringLiteral("KWin did not start TARNO's script (%1)").arg(ran.errorMessage());
         return start;

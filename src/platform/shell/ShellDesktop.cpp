@@ -169,6 +169,7 @@ struct ShellDesktop::Impl {
     // a bound key's press counts as the chord held and the key pressed; its release, which KWin's
     // shortcut registry announces, lets both go.
     bool bindsKeys = false;
+    bool agentReleases = false;
     QStringList boundKeys;  // as last sent
     // Once the agent took them, which of them KWin gave to others: asked at the poll after the one
     // that carried them.
@@ -314,7 +315,7 @@ void ShellDesktop::Impl::handleAgentCall(const QDBusMessage& message) {
         const auto keysym = num(1), flags = num(4);
         if (args.size() != 5 || !keysym || !flags) return badArgs();
         ack(message);
-        if (bindsKeys) {
+        if (bindsKeys && !agentReleases) {
             // The registry, when the agent names it, says the same earlier.
             if (args[0].toBool() && !releaseListener)
                 boundKeyPressed(keyCodeOf(std::uint32_t(*keysym), {}), std::uint64_t(*flags));
@@ -379,6 +380,9 @@ void ShellDesktop::Impl::hello(const QDBusMessage& message) {
     forgetBoundKeys();
     const QJsonObject features = QJsonDocument::fromJson(args.value(2).toString().toUtf8()).object();
     bindsKeys = features.value(QLatin1String("capture")) == QJsonValue(false);
+    // An agent that tells each bound key's press and release itself, with the modifiers as they
+    // change (KWin 6's effect): its keys come as a capturing agent's do.
+    agentReleases = bindsKeys && features.value(QLatin1String("releases")).toString() == QLatin1String("agent");
     if (bindsKeys && features.value(QLatin1String("releases")).toString() == QLatin1String("kglobalaccel"))
         releaseListener = listenToKWinShortcuts(
             bus, gate.met(),

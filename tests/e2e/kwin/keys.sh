@@ -33,9 +33,16 @@ tap Left
 tap a
 wait_until "$WAIT" grep -qx "key 30 1" "$WORK/A.log" || fail "window A did not get a key after TARNO was disarmed"
 [ "$(presses 105)" -eq 1 ] || fail "window A did not get Left once after TARNO was disarmed"
-# A key TARNO does not bind goes to the window while the chord is held.
-arm
-tap z
-disarm
-wait_until "$WAIT" grep -qx "key 44 1" "$WORK/A.log" || fail "a key TARNO does not bind was taken"
+# A key that is not TARNO's, pressed with the chord, reaches no application either (as on X11);
+# once the chord is let go it does.
+if effect_built; then
+    arm
+    tap z
+    disarm
+    tap x
+    wait_until "$WAIT" grep -qx "key 45 1" "$WORK/A.log" || fail "window A did not get a key after the chord"
+    [ "$(presses 44)" -eq 0 ] || fail "window A got a key that is not TARNO's pressed with the chord"
+    tap z
+    wait_until "$WAIT" grep -qx "key 44 1" "$WORK/A.log" || fail "window A did not get Z after the chord"
+fi
 echo PASS

@@ -2,12 +2,13 @@
 //
 //   window TITLE W H [maximized]   a window that writes what it receives to standard output, one
 //                             line each: "ready", "size W H", "key CODE 0|1", "button CODE 0|1",
-//                             "focus 0|1" (keys and buttons are evdev codes); maximized: it asks
+//                             "focus 0|1", "axis" (keys and buttons are evdev codes); maximized: it asks
 //                             KWin to maximize it, so that its frame shows the free area
 //   panel top|bottom|left|right SIZE   a panel along that edge of the first output, always shown,
 //                             that reserves SIZE pixels; writes "ready"
 //   input                     reads lines from standard input and sends them as input:
-//                             "key CODE 0|1", "button CODE 0|1", "move X Y" (absolute), "wait MS";
+//                             "key CODE 0|1", "button CODE 0|1", "move X Y" (absolute), "wait MS",
+//                             "axis 0|1 VALUE" (the wheel: 0 vertical, 1 horizontal);
 //                             writes "ok" once KWin has taken each line
 //   find TITLE SECONDS        prints the KWin id of the window with that title (exit 1 when none)
 //   snap TITLE N MODS KEY1 KEY2   holds the modifiers MODS (evdev codes, "125,29") and taps KEY1
@@ -275,7 +276,9 @@ void pointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t, wl_fixed_t) {}
 void pointerButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
     say("button " + std::to_string(button) + " " + std::to_string(state));
 }
-void pointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
+void pointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {
+    say("axis");
+}
 void pointerFrame(void*, wl_pointer*) {}
 void pointerAxisSource(void*, wl_pointer*, uint32_t) {}
 void pointerAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
@@ -361,6 +364,8 @@ int input() {
         } else if (what == "move") {
             org_kde_kwin_fake_input_pointer_motion_absolute(g.fakeInput, wl_fixed_from_double(a),
                                                             wl_fixed_from_double(b));
+        } else if (what == "axis") {
+            org_kde_kwin_fake_input_axis(g.fakeInput, uint32_t(a), wl_fixed_from_double(b));
         } else if (what == "wait") {
             std::this_thread::sleep_for(std::chrono::milliseconds(int(a)));
         } else if (!what.empty()) {

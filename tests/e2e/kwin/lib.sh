@@ -73,23 +73,54 @@ kwin_ready() {
         DBUS_SESSION_BUS_ADDRESS=$(cat "$WORK/bus") gdbus introspect --session -d org.kde.KWin -o /KWin >/dev/null 2>&1
 }
 
+# The major version of the KWin installed (5, 6). The installed program carries a file capability
+# that these machines' bounding set lacks; a plain copy runs.
+kwin_major() {
+    [ -x "$WORK/kwin_wayland" ] || cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
+    "$WORK/kwin_wayland" --version 2>/dev/null | grep -oE '[0-9]+' | head -1
+}
+
 # shellcheck disable=SC2120 # the count is optional
 start_kwin() {
     local outputs=${1:-1}
-    # KWin's own default for Meta+Ctrl+A (a window that asks for attention) would keep the A of the
-    # default chord from TARNO; the test's Plasma gives that shortcut no key, as a user would.
-    cat >"$XDG_CONFIG_HOME/kglobalshortcutsrc" <<'EOF2'
+    # Plasma's own shortcuts as a fresh account has them, among them Meta+Ctrl and the arrows (one
+    # desktop over, of two) and Meta+Ctrl+A: while TARNO runs its chord takes those keys, and KWin
+    # has them again once it is gone. KWin 5 runs its shortcuts ahead of any effect, so TARNO cannot
+    # take them there: its test Plasma has them moved off, as TARNO tells a user to do.
+    if [ "$(kwin_major)" -lt 6 ]; then
+        cat >"$XDG_CONFIG_HOME/kglobalshortcutsrc" <<'EOF2'
 [kwin]
+Switch One Desktop to the Left=none,Meta+Ctrl+Left,Switch One Desktop to the Left
+Switch One Desktop to the Right=none,Meta+Ctrl+Right,Switch One Desktop to the Right
+Switch One Desktop Up=none,Meta+Ctrl+Up,Switch One Desktop Up
+Switch One Desktop Down=none,Meta+Ctrl+Down,Switch One Desktop Down
 Activate Window Demanding Attention=none,Meta+Ctrl+A,Activate Window Demanding Attention
 EOF2
-    # The installed program carries a file capability that these machines' bounding set lacks; a
-    # plain copy runs.
-    cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
+    else
+        cat >"$XDG_CONFIG_HOME/kglobalshortcutsrc" <<'EOF2'
+[kwin]
+Switch One Desktop to the Left=Meta+Ctrl+Left,Meta+Ctrl+Left,Switch One Desktop to the Left
+Switch One Desktop to the Right=Meta+Ctrl+Right,Meta+Ctrl+Right,Switch One Desktop to the Right
+Switch One Desktop Up=Meta+Ctrl+Up,Meta+Ctrl+Up,Switch One Desktop Up
+Switch One Desktop Down=Meta+Ctrl+Down,Meta+Ctrl+Down,Switch One Desktop Down
+Window One Desktop to the Left=Meta+Ctrl+Shift+Left,Meta+Ctrl+Shift+Left,Window One Desktop to the Left
+Window One Desktop to the Right=Meta+Ctrl+Shift+Right,Meta+Ctrl+Shift+Right,Window One Desktop to the Right
+Activate Window Demanding Attention=Meta+Ctrl+A,Meta+Ctrl+A,Activate Window Demanding Attention
+Kill Window=Meta+Ctrl+Esc,Meta+Ctrl+Esc,Kill Window
+EOF2
+    fi
+    cat >"$XDG_CONFIG_HOME/kwinrc" <<'EOF2'
+[Desktops]
+Number=2
+Rows=1
+EOF2
+    kwin_major >/dev/null
     export WAYLAND_DISPLAY=tarno-kwin
     # shellcheck disable=SC2016 # the inner shell expands them
     # KWin finds the agent's effect where the build put it.
+    # KWin 6 started headless ends at once with both KDE_SESSION_VERSION=6 and KDE_FULL_SESSION set.
     QT_PLUGIN_PATH="${TARNO_KWIN_PLUGINS:-}" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_COMPOSE=Q \
-        spawn_group "$WORK/kwin.log" dbus-run-session -- bash -c \
+        spawn_group "$WORK/kwin.log" env -u KDE_SESSION_VERSION -u KDE_FULL_SESSION dbus-run-session -- bash -c \
         'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1.tmp" && mv "$1.tmp" "$1" && shift && exec "$@"' _ "$WORK/bus" \
         "$WORK/kwin_wayland" --virtual --width 1280 --height 800 --output-count "$outputs" \
         --socket "$WAYLAND_DISPLAY" --no-lockscreen --no-kactivities

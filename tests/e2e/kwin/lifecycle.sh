@@ -37,7 +37,9 @@ script=$(tr '\0' '\n' </proc/"$TARNO_PID"/cmdline | head -1)
 script=$(dirname "$script")/../agents/kwin/script/tarno/contents/code/main.js
 gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript tarno >/dev/null
 id=$(gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript "$script" tarno | grep -oE -- '-?[0-9]+')
-gdbus call --session -d org.kde.KWin -o "/$id" -m org.kde.kwin.Script.run >/dev/null
+# KWin 6 serves the script at /Scripting/ScriptN, KWin 5 at /N.
+gdbus call --session -d org.kde.KWin -o "/Scripting/Script$id" -m org.kde.kwin.Script.run >/dev/null 2>&1 ||
+    gdbus call --session -d org.kde.KWin -o "/$id" -m org.kde.kwin.Script.run >/dev/null
 # The old agent's shortcuts went with it: a snap that works is the new agent's, once it met TARNO.
 snaps_left() { arm && tap Left && disarm && key_pause && frame_is "$A" 0 0 640 800; }
 wait_until "$WAIT" snaps_left || fail "the agent loaded again does not snap"
@@ -68,14 +70,15 @@ hold_mouse() {
 
 if effect_built; then
     # Stopped while it holds the mouse: the effect lets go once TARNO answers nothing for 1.5 s,
-    # and chord clicks reach the window until TARNO answers again.
+    # and quick chord clicks reach the window from then on, long before the script gives TARNO up
+    # (6.5 s): the script is still loaded when they do.
     hold_mouse
     kill -STOP "$TARNO_PID"
-    sleep 2
     clicks=$(presses "button $BUTTON_LEFT 1")
     send "button $BUTTON_LEFT 0"
-    click "$BUTTON_LEFT"
-    wait_until "$WAIT" [ "$(presses "button $BUTTON_LEFT 1")" -gt "$clicks" ] || fail "a stopped TARNO kept the mouse"
+    wait_until "$WAIT" click_reaches "$clicks" || fail "a stopped TARNO kept the chord's clicks"
+    gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.isScriptLoaded tarno | grep -q true ||
+        fail "the chord's clicks came back only once the script gave a stopped TARNO up"
     disarm
     kill -CONT "$TARNO_PID"
     # Going on, TARNO has its chord again.

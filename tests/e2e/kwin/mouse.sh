@@ -17,6 +17,13 @@ clicks() { grep -c -x -E "button ($BUTTON_LEFT|$BUTTON_RIGHT) 1" "$WORK/A.log" |
 arm
 read -r x y _ _ < <(frame_of "$A")
 drag_follows "$A" $((x + 200)) $((y + 150)) 10 15 10
+# A wheel turned during a chord drag: the drag goes on, and the window gets no wheel.
+read -r x y w h < <(frame_of "$A")
+send "move $((x + 100)) $((y + 100))" "button $BUTTON_LEFT 1" "move $((x + 110)) $((y + 100))" "axis 0 15"
+send "move $((x + 130)) $((y + 110))"
+expect_frame "$A" $((x + 20)) $((y + 10)) "$w" "$h" "a drag with a wheel turn in it"
+send "button $BUTTON_LEFT 0"
+[ "$(count_lines A axis)" -eq 0 ] || fail "window A got the wheel turned during a chord drag"
 # Double-click: maximize, then centre, in the part the panel leaves free.
 double_click 600 400
 expect_frame "$A" 0 40 1280 760 "double-click maximizes"
@@ -24,9 +31,10 @@ double_click 600 400
 expect_frame "$A" 320 230 640 380 "the next double-click centres"
 # A right click minimizes; the reopen letter brings the window back.
 click "$BUTTON_RIGHT"
-wait_until "$WAIT" [ "$(window_info "$A" minimized)" = true ] || fail "a right click did not minimize"
+minimized_is() { [ "$(window_info "$A" minimized)" = "$1" ]; }
+wait_until "$WAIT" minimized_is true || fail "a right click did not minimize"
 tap c
-wait_until "$WAIT" [ "$(window_info "$A" minimized)" = false ] || fail "the reopen letter did not bring the window back"
+wait_until "$WAIT" minimized_is false || fail "the reopen letter did not bring the window back"
 disarm
 [ "$(clicks)" -eq 0 ] || fail "window A got $(clicks) clicks made while armed"
 
@@ -34,5 +42,6 @@ disarm
 read -r x y _ _ < <(frame_of "$A")
 send "move $((x + 20)) $((y + 20))"
 click "$BUTTON_LEFT"
-wait_until "$WAIT" [ "$(clicks)" -eq 1 ] || fail "window A did not get a click after TARNO was disarmed"
+clicked_once() { [ "$(clicks)" -eq 1 ]; }
+wait_until "$WAIT" clicked_once || fail "window A did not get a click after TARNO was disarmed"
 echo PASS
