@@ -56,6 +56,14 @@ std::optional<pid_type> AccessibilityElement::pid() const {
     return pid;
 }
 
+std::optional<bool> AccessibilityElement::minimized() const {
+    std::optional<Value> value;
+    if (desktop().copyAttributeValue(elementRef_, AXAttribute::Minimized, value) != AXError::Success || !value ||
+        value->typeId() != ValueKind::Number)
+        return std::nullopt;
+    return value->boolValue();
+}
+
 void AccessibilityElement::makeMain() {
     std::optional<Value> value;
     const AXError read = desktop().copyAttributeValue(elementRef_, AXAttribute::Main, value);

@@ -23,6 +23,8 @@ public:
     std::optional<Size> size() const;
     void setSize(std::optional<Size> size);
     std::optional<pid_type> pid() const;
+    // Whether the window is minimized; absent when the desktop does not say.
+    std::optional<bool> minimized() const;
     void makeMain();
     void minimize();
     void resignAndMinimize();

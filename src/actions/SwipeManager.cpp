@@ -61,6 +61,8 @@ void SwipeManager::setScreenManager(std::unique_ptr<ScreenManager> manager) {
 
 void SwipeManager::invalidatePreviousMousePosition() {
     previousMousePosition.reset();
+    dragRecordedFor_.reset();
+    wheelRecordedFor_.reset();
 }
 
 void SwipeManager::setCurrentMouseLocation(double x, double y) {
@@ -78,6 +80,11 @@ void SwipeManager::dragWindow() {
         setMouseDifference({0, 0});
     }
     if (const auto position = window->position()) {
+        // A whole drag is one undo step: the position it started from.
+        if (const std::string key = window->description(); dragRecordedFor_ != key) {
+            remember(*window, {HistoryStep::Kind::Position, {position->x, position->y, 0, 0}});
+            dragRecordedFor_ = key;
+        }
         const Point difference = mouseDifference();
         window->setPosition(Point{position->x - difference.x, position->y + difference.y});
     }
@@ -95,9 +102,18 @@ void SwipeManager::moveTo(const std::string& position) {
     const auto size = window->size();
     if (!origin || !size) return;
     const Rect frame{origin->x, origin->y, size->width, size->height};
-    const Rect target = screenManager()->frameForAlignment(frame, position);
+    Rect target = screenManager()->frameForAlignment(frame, position);
     const double bottom = screenManager()->getCurrentScreenSize(frame).minY();
     debugLine(describe(bottom));
+    if (cyclesSizes && (position == "Left" || position == "Right" || position == "Top" || position == "Bottom")) {
+        // The same arrow on a window that fills that half: 2/3, then 1/3, then the half again.
+        const Rect twoThirds = screenManager()->frameForAlignment(frame, position, 2.0 / 3.0);
+        if (framesMatch(frame, target))
+            target = twoThirds;
+        else if (framesMatch(frame, twoThirds))
+            target = screenManager()->frameForAlignment(frame, position, 1.0 / 3.0);
+    }
+    remember(*window, {HistoryStep::Kind::Frame, frame});
 
     // The size goes before and after the move, so a window that refuses one order still fits.
     window->setSize(target.size());
@@ -163,6 +179,7 @@ void SwipeManager::applyCycleFrame(bool maximize) {
     const Rect target =
         maximize ? screenManager()->frameForMaximizing(frame, "Left") : screenManager()->frameForCentering(frame);
 
+    remember(*window, {HistoryStep::Kind::Frame, frame});
     debugLine("oldFrame : " + describe(frame) + " \n");
     debugLine("newFrame : " + describeOptional(std::optional<Rect>(target)) + " \n");
 
@@ -175,6 +192,7 @@ void SwipeManager::applyCycleFrame(bool maximize) {
 void SwipeManager::minimizeWindow() {
     auto window = focusedWindow();
     if (!window) return;
+    remember(*window, {HistoryStep::Kind::Minimized, {}});
     window->minimize();
     window->resignAndMinimize();
     setPreviouslyMinimizedWindow(std::move(window));
@@ -183,9 +201,121 @@ void SwipeManager::minimizeWindow() {
 void SwipeManager::deminimizeLastWindow() {
     auto& remembered = previouslyMinimizedWindow_;
     if (!remembered) return;
+    // Reopened by the letter, the window's minimize is no longer there to undo.
+    const std::string key = remembered->description();
+    if (const auto top = history_.topUndo(key); top && top->kind == HistoryStep::Kind::Minimized)
+        history_.takeUndo(key);
     remembered->deminimize();
     remembered->makeMain();
     debugLine("Optional(" + remembered->description() + ")");
+}
+
+void SwipeManager::remember(const AccessibilityElement& window, const HistoryStep& before) {
+    dragRecordedFor_.reset();
+    wheelRecordedFor_.reset();
+    history_.record(window.elementRef(), before);
+}
+
+std::optional<HistoryStep> SwipeManager::applyStep(AccessibilityElement& window, const HistoryStep& step,
+                                                   bool undoing) {
+    if (step.kind == HistoryStep::Kind::Minimized) {
+        if (undoing) {
+            window.deminimize();
+            window.makeMain();
+        } else {
+            window.minimize();
+            window.resignAndMinimize();
+            setPreviouslyMinimizedWindow(window);
+        }
+        return step;
+    }
+    const auto origin = window.position();
+    const auto size = window.size();
+    if (!origin || !size) return std::nullopt;
+    const Rect present{origin->x, origin->y, size->width, size->height};
+    setScreenManager(std::make_unique<ScreenManager>());
+    if (step.kind == HistoryStep::Kind::Position) {
+        // A screen that went away since: the window comes back on the nearest one.
+        const Rect target =
+            screenManager()->frameKeptOnScreens({step.frame.x, step.frame.y, present.width, present.height});
+        if (target.size() != present.size()) window.setSize(target.size());
+        window.setPosition(target.origin());
+        return HistoryStep{HistoryStep::Kind::Position, {present.x, present.y, 0, 0}};
+    }
+    const Rect target = screenManager()->frameKeptOnScreens(step.frame);
+    window.setSize(target.size());
+    window.setPosition(target.origin());
+    window.setSize(target.size());
+    return HistoryStep{HistoryStep::Kind::Frame, present};
+}
+
+void SwipeManager::undoLastChange() {
+    dragRecordedFor_.reset();
+    wheelRecordedFor_.reset();
+    history_.forgetClosedWindows();
+    // A window minimized last has no focus to be found by: undoing that minimize opens it again.
+    if (const auto last = history_.lastChanged()) {
+        AccessibilityElement window(*last);
+        const auto top = history_.topUndo(window.description());
+        if (top && top->kind == HistoryStep::Kind::Minimized && window.minimized().value_or(false)) {
+            history_.takeUndo(window.description());
+            if (const auto back = applyStep(window, *top, true)) history_.pushRedo(window.elementRef(), *back);
+            return;
+        }
+    }
+    auto window = focusedWindow();
+    if (!window) return;
+    const auto step = history_.takeUndo(window->description());
+    if (!step) return;
+    if (const auto back = applyStep(*window, *step, true)) history_.pushRedo(window->elementRef(), *back);
+}
+
+void SwipeManager::redoLastChange() {
+    dragRecordedFor_.reset();
+    wheelRecordedFor_.reset();
+    history_.forgetClosedWindows();
+    auto window = focusedWindow();
+    if (!window) return;
+    const auto step = history_.takeRedo(window->description());
+    if (!step) return;
+    if (const auto back = applyStep(*window, *step, false)) history_.pushUndo(window->elementRef(), *back);
+}
+
+void SwipeManager::moveToNextScreen(int step) {
+    auto window = focusedWindow();
+    if (!window) return;
+    const auto origin = window->position();
+    const auto size = window->size();
+    if (!origin || !size) return;
+    const Rect frame{origin->x, origin->y, size->width, size->height};
+    setScreenManager(std::make_unique<ScreenManager>());
+    const auto target = screenManager()->frameOnNextScreen(frame, step);
+    if (!target) return;
+    remember(*window, {HistoryStep::Kind::Frame, frame});
+    window->setSize(target->size());
+    window->setPosition(target->origin());
+    window->setSize(target->size());
+}
+
+void SwipeManager::resizeByWheel(int direction) {
+    auto window = focusedWindow();
+    if (!window) return;
+    const auto origin = window->position();
+    const auto size = window->size();
+    if (!origin || !size) return;
+    const Rect frame{origin->x, origin->y, size->width, size->height};
+    setScreenManager(std::make_unique<ScreenManager>());
+    const Rect target = screenManager()->frameForWheel(frame, direction);
+    if (target == frame) return;
+    // A run of wheel steps on one window is one undo step, as a drag is.
+    if (const std::string key = window->description(); wheelRecordedFor_ != key) {
+        remember(*window, {HistoryStep::Kind::Frame, frame});
+        wheelRecordedFor_ = key;
+    }
+    window->setSize(target.size());
+    // The window keeps its own minimum: what it took is centred where the frame was.
+    const Rect placed = screenManager()->frameAroundCentre(frame, window->size().value_or(target.size()));
+    window->setPosition(placed.origin());
 }
 
 }  // namespace tarno

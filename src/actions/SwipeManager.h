@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include "accessibility/AccessibilityElement.h"
+#include "actions/WindowHistory.h"
 #include "platform/Geometry.h"
 
 namespace tarno {
@@ -54,12 +55,26 @@ public:
     virtual void dragWindow();
     virtual void setCurrentMouseLocation(double x, double y);
 
+    // Puts the focused window back to the frame it had before TARNO's last change to it (a
+    // minimize undone opens the window again); redo gives the change back.
+    virtual void undoLastChange();
+    virtual void redoLastChange();
+    // Sends the focused window to the next screen (`step` 1) or the previous one (-1).
+    virtual void moveToNextScreen(int step);
+    // Grows (`direction` 1) or shrinks (-1) the focused window by a tenth of its free area.
+    virtual void resizeByWheel(int direction);
+    virtual const WindowHistory& history() const { return history_; }
+
     // Whether the frontmost application is in the list "Maximized" or "Centered".
     bool isFocusedWindowListed(const std::string& listName);
 
 private:
     // Maximize and center share their steps; only the frame and the write order differ.
     void applyCycleFrame(bool maximize);
+    // A new change to the window: its undo step, and the end of any drag or wheel run before it.
+    void remember(const AccessibilityElement& window, const HistoryStep& before);
+    // Gives the window the state a step holds; gives back the step that returns to the present one.
+    std::optional<HistoryStep> applyStep(AccessibilityElement& window, const HistoryStep& step, bool undoing);
 
     std::unique_ptr<ScreenManager> screenManager_;
     double currentMouseX_ = 0;
@@ -69,6 +84,10 @@ private:
     std::vector<pid_type> windowsMaximized_;
     std::vector<pid_type> windowsCentered_;
     std::optional<AccessibilityElement> previouslyMinimizedWindow_;
+    WindowHistory history_;
+    // The window whose drag, or run of wheel steps, is already one undo step.
+    std::optional<std::string> dragRecordedFor_;
+    std::optional<std::string> wheelRecordedFor_;
 };
 
 }  // namespace tarno

@@ -77,6 +77,7 @@ void AppDelegate::applicationDidFinishLaunching(QObject*) {
         dataStorageManager->writeToGlobalActivationKeys();
         dataStorageManager->writeToMaxCenterSettings();
         dataStorageManager->writeToDeminimizeButton();
+        dataStorageManager->writeToArrangementSettings();
         debugLine(keyList(activationKeys));
     } else {
         activationKeys = {KeyCode::Command, KeyCode::Control};
@@ -94,7 +95,7 @@ void AppDelegate::applicationDidFinishLaunching(QObject*) {
 
     // The event tap for key and mouse-button events.
     eventTap = desktop().createEventTap(EventTapLocation::Session, EventTapPlacement::HeadInsert,
-                                        EventTapOptions::Default, EventMasks::Tap, eventTapCallback, nullptr);
+                                        EventTapOptions::Default, EventMasks::TapWithWheel, eventTapCallback, nullptr);
     if (!eventTap) stopTarno("cannot watch the keyboard and mouse buttons (the event tap could not be created)");
 
     // Disarmed, whatever is held while starting.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Events.h"
@@ -28,6 +29,9 @@ extern std::optional<Point> previousMousePosition;  // last drag step's pointer 
 extern std::int64_t deminimizeButton;               // the reopen key: 8 (C), 12 (Q) or 14 (E)
 extern bool maximizingEnabled;                      // a double-click may maximize
 extern bool centeringEnabled;                       // a double-click may center
+extern bool cyclesSizes;                            // the same arrow again makes a half 2/3, then 1/3
+extern int gapPixels;                               // room kept around snapped windows, 0 to 64
+extern std::vector<std::string> leftAloneApplications;  // application ids the chord never arms over
 StatusItem& statusItem();                           // created on first use
 extern DataStorageManager* dataStorageManager;      // the one settings store
 extern SwipeManager* sharedSwipeManager;            // the window-action object of the input side
@@ -36,6 +40,10 @@ extern bool ownWindowOpen;                          // Preferences, About or Wel
 extern std::shared_ptr<PreferencesDocument> preferencesDocument;
 extern std::shared_ptr<AboutDocument> aboutDocument;
 extern std::shared_ptr<WelcomeDocument> welcomeDocument;
+
+// The range of `gapPixels`.
+inline constexpr int kSmallestGap = 0;
+inline constexpr int kLargestGap = 64;
 
 // Puts every variable back to its initial value; for a fresh simulated session.
 void resetProcessState();

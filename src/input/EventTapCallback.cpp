@@ -62,10 +62,23 @@ void quit() {
         QMetaObject::invokeMethod(delegate, "quitApplication", Qt::DirectConnection);
 }
 
-void handleKey(EventType type, std::int64_t code) {
+bool shiftHeld() {
+    return std::any_of(keysDown.begin(), keysDown.end(),
+                       [](std::uint16_t code) { return code == KeyCode::Shift || code == KeyCode::RightShift; });
+}
+
+void handleKey(EventType type, std::int64_t code, bool isRepeat) {
     SwipeManager* swipe = sharedSwipeManager;
     if (code == KeyCode::T) {
         quit();
+        return;
+    }
+    // Z undoes, Shift+Z redoes, N sends to the next screen and Shift+N to the previous one; a
+    // held key does it once.
+    if (code == KeyCode::Z || code == KeyCode::N) {
+        if (type != EventType::KeyDown || isRepeat || !swipe) return;
+        if (code == KeyCode::Z) shiftHeld() ? swipe->redoLastChange() : swipe->undoLastChange();
+        if (code == KeyCode::N) swipe->moveToNextScreen(shiftHeld() ? -1 : 1);
         return;
     }
     if (code == deminimizeButton) {
@@ -104,6 +117,7 @@ Event* eventTapCallback(EventTapProxy*, EventType type, Event* event, void*) {
 Event* dispatchTapEvent(EventType type, Event* event) {
     SwipeManager* swipe = sharedSwipeManager;
 
+    followFocusWhileChordHeld();
     if (type == EventType::LeftMouseDown && swipe) swipe->setMouseClickedPoint(desktop().mouseLocation());
 
     if (!isArmed()) {
@@ -129,7 +143,12 @@ Event* dispatchTapEvent(EventType type, Event* event) {
             return nullptr;
         case EventType::KeyDown:
         case EventType::KeyUp:
-            handleKey(type, eventGetIntegerValueField(event, EventField::KeyboardEventKeycode));
+            handleKey(type, eventGetIntegerValueField(event, EventField::KeyboardEventKeycode), event && event->isRepeat);
+            return nullptr;
+        case EventType::ScrollWheel:
+            if (const auto delta = eventGetIntegerValueField(event, EventField::ScrollWheelEventDeltaAxis1);
+                delta != 0 && swipe)
+                swipe->resizeByWheel(delta > 0 ? 1 : -1);
             return nullptr;
         case EventType::LeftMouseDragged:
             return nullptr;

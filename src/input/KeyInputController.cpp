@@ -3,6 +3,7 @@
 #include "input/KeyInputController.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "accessibility/PrivilegeManager.h"
 #include "actions/SwipeManager.h"
@@ -23,6 +24,41 @@ bool activationKeysHeld() {
 
 bool isArmed() {
     return activated && activationKeysHeld();
+}
+
+namespace {
+
+void showIcon(const char* name) {
+    StatusButton* button = statusItem().button();
+    if (!button) return;
+    if (button->image()) button->setImage(imageNamed(QString::fromLatin1(name)));
+    button->setNeedsDisplay();
+}
+
+bool sameId(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+bool focusIsLeftAlone() {
+    if (leftAloneApplications.empty()) return false;
+    const auto id = desktop().focusedApplicationId();
+    if (!id) return false;
+    return std::any_of(leftAloneApplications.begin(), leftAloneApplications.end(),
+                       [&](const std::string& alone) { return sameId(alone, *id); });
+}
+
+void followFocusWhileChordHeld() {
+    if (leftAloneApplications.empty() || !activationKeysHeld()) return;
+    const bool arm = !focusIsLeftAlone();
+    if (arm == activated) return;
+    activated = arm;
+    showIcon(arm ? "Menulet_activated" : "Menulet_deactivated");
+    if (!arm && sharedSwipeManager) sharedSwipeManager->invalidatePreviousMousePosition();
+    desktop().setInputCaptured(isArmed());
 }
 
 KeyInputController::KeyInputController() {
@@ -106,19 +142,13 @@ void KeyInputController::flagsChanged(const Event& event) {
         keysDown.push_back(code);
         if (activationKeysHeld()) {
             addDragMonitor();
-            activated = true;
-            showIcon("Menulet_activated");
+            // Over a window left alone the chord is the user's own: it reaches that window.
+            activated = !focusIsLeftAlone();
+            showIcon(activated ? "Menulet_activated" : "Menulet_deactivated");
         }
     }
     if (event.modifierFlags == ModifierFlag::NonCoalesced) removeCode();
     desktop().setInputCaptured(isArmed());
-}
-
-void KeyInputController::showIcon(const char* name) {
-    StatusButton* button = statusItem().button();
-    if (!button) return;
-    if (button->image()) button->setImage(imageNamed(QString::fromLatin1(name)));
-    button->setNeedsDisplay();
 }
 
 }  // namespace tarno

@@ -47,7 +47,6 @@ public:
     virtual void startup();
 
 private:
-    void showIcon(const char* name);
 
     std::unique_ptr<SwipeManager> swipeManager_;
     bool accessEnabled_ = false;
@@ -60,5 +59,10 @@ private:
 bool isArmed();
 // Every activation key is in `keysDown`; an empty list never counts as held.
 bool activationKeysHeld();
+// Whether the focused window belongs to an application in `leftAloneApplications`.
+bool focusIsLeftAlone();
+// With applications left alone, the focus may move while the chord is held: TARNO arms when it
+// leaves such a window and disarms when it comes to one. Nothing happens while the list is empty.
+void followFocusWhileChordHeld();
 
 }  // namespace tarno

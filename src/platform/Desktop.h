@@ -83,6 +83,16 @@ public:
                                        std::optional<Value>& value) = 0;
     virtual AXError setAttributeValue(const ElementRef& element, const std::string& attribute, const Value& value) = 0;
     virtual AXError getPid(const ElementRef& element, pid_type& pid) = 0;
+    // Whether the window an element names is still open; a desktop that cannot tell says it is.
+    // Answered from what the desktop already knows, without asking anyone.
+    virtual bool windowExists(const ElementRef& window) const {
+        (void)window;
+        return true;
+    }
+    // The application id of the focused window (on X11 the class of its WM_CLASS, on Wayland its
+    // app id); absent when there is no focused window or it has none. Answered from what the
+    // desktop already knows.
+    virtual std::optional<std::string> focusedApplicationId() const { return std::nullopt; }
 
     // How the desktop names a modifier key (by its code) in shortcut texts; empty for a key it does
     // not name. Two names have the joiner between them.

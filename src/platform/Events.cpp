@@ -11,6 +11,8 @@ std::int64_t eventGetIntegerValueField(const Event* event, EventField field) {
             return event->clickState;
         case EventField::KeyboardEventKeycode:
             return event->keyCode;
+        case EventField::ScrollWheelEventDeltaAxis1:
+            return event->scrollDelta;
     }
     return 0;
 }

@@ -22,6 +22,7 @@ enum class EventType : std::uint32_t {
     KeyDown = 10,
     KeyUp = 11,
     FlagsChanged = 12,
+    ScrollWheel = 22,
     OtherMouseDown = 25,
     OtherMouseUp = 26,
     // Notices a tap receives when the desktop switched it off.
@@ -50,6 +51,8 @@ constexpr EventMask TapKeeper = maskBit(EventType::LeftMouseDown) | maskBit(Even
                                 maskBit(EventType::MouseMoved) | maskBit(EventType::KeyDown) |
                                 maskBit(EventType::KeyUp) | maskBit(EventType::FlagsChanged);
 constexpr EventMask Drag = maskBit(EventType::LeftMouseDragged);
+// The tap with the wheel, which grows and shrinks the focused window while armed.
+constexpr EventMask TapWithWheel = Tap | maskBit(EventType::ScrollWheel);
 static_assert(Tap == 3103 && ModifierChange == 4096 && TapKeeper == 7210 && Drag == 64);
 }  // namespace EventMasks
 
@@ -63,6 +66,8 @@ constexpr std::uint16_t C = 8;
 constexpr std::uint16_t Q = 12;
 constexpr std::uint16_t W = 13;
 constexpr std::uint16_t E = 14;
+constexpr std::uint16_t Z = 6;
+constexpr std::uint16_t N = 45;
 constexpr std::uint16_t T = 17;
 constexpr std::uint16_t RightCommand = 54;
 constexpr std::uint16_t Command = 55;  // Super on Linux
@@ -81,7 +86,7 @@ constexpr std::uint16_t UpArrow = 126;
 }  // namespace KeyCode
 
 // Integer fields of an event that the dispatcher reads.
-enum class EventField : int { MouseEventClickState = 1, KeyboardEventKeycode = 9 };
+enum class EventField : int { MouseEventClickState = 1, KeyboardEventKeycode = 9, ScrollWheelEventDeltaAxis1 = 11 };
 
 // Modifier flag bits of an event.
 namespace ModifierFlag {
@@ -102,6 +107,7 @@ struct Event {
     std::uint64_t modifierFlags = ModifierFlag::NonCoalesced;
     bool isRepeat = false;  // an automatic key repeat
     Point location;         // pointer, screen coordinates, when the event happened
+    std::int64_t scrollDelta = 0;  // field 11: wheel steps, positive away from the user (up)
 };
 
 std::int64_t eventGetIntegerValueField(const Event* event, EventField field);

@@ -22,6 +22,9 @@ const QString kLoadsOnStartup = QStringLiteral("LoadsOnStartup");
 const QString kMaximizingEnabled = QStringLiteral("maximizingEnabled");
 const QString kCenteringEnabled = QStringLiteral("centeringEnabled");
 const QString kDeminimizeButton = QStringLiteral("deminimizeButton");
+const QString kCyclesSizes = QStringLiteral("cyclesSizes");
+const QString kGapPixels = QStringLiteral("gapPixels");
+const QString kLeftAloneApplications = QStringLiteral("leftAloneApplications");
 
 const std::vector<std::uint16_t> kFallbackKeys{KeyCode::Control, KeyCode::Command};
 
@@ -153,6 +156,49 @@ void DataStorageManager::writeToDeminimizeButton() {
     if (value && !isReopenKey(stored))
         refuse(*defaults(), kDeminimizeButton, *value, "not 8 (C), 12 (Q) or 14 (E)", "8 (C) is used");
     deminimizeButton = isReopenKey(stored) ? stored : KeyCode::C;
+}
+
+void DataStorageManager::saveCyclesSizes() {
+    defaults()->setBool(cyclesSizes, kCyclesSizes);
+}
+
+void DataStorageManager::saveGapPixels() {
+    defaults()->setInteger(gapPixels, kGapPixels);
+}
+
+void DataStorageManager::saveLeftAloneApplications() {
+    QJsonArray array;
+    for (const std::string& id : leftAloneApplications) array.append(QString::fromStdString(id));
+    defaults()->setObject(array, kLeftAloneApplications);
+}
+
+void DataStorageManager::writeToArrangementSettings() {
+    cyclesSizes = storedBool(*defaults(), kCyclesSizes);
+
+    gapPixels = 0;
+    if (const auto value = storedValue(*defaults(), kGapPixels)) {
+        const double number = value->isDouble() ? value->toDouble() : -1;
+        if (number >= kSmallestGap && number <= kLargestGap && number == std::floor(number))
+            gapPixels = static_cast<int>(number);
+        else
+            refuse(*defaults(), kGapPixels, *value, "not a whole number from 0 to 64", "0 is used");
+    }
+
+    leftAloneApplications.clear();
+    if (const auto value = storedValue(*defaults(), kLeftAloneApplications)) {
+        bool allIds = value->isArray();
+        for (const QJsonValue& element : value->toArray()) {
+            const QString id = element.toString().trimmed();
+            if (!element.isString() || id.isEmpty()) {
+                allIds = false;
+                continue;
+            }
+            leftAloneApplications.push_back(id.toStdString());
+        }
+        if (!allIds)
+            refuse(*defaults(), kLeftAloneApplications, *value, "not a list of application ids",
+                   "the ids in it are used, the rest is skipped");
+    }
 }
 
 }  // namespace tarno

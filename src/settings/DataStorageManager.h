@@ -11,7 +11,7 @@ namespace tarno {
 
 class UserDefaults;
 
-// Keeps the user's choices across restarts, under six keys of the user defaults, and copies
+// Keeps the user's choices across restarts, under their keys of the user defaults, and copies
 // them into and out of the process-wide state.
 class DataStorageManager : public QObject {
     Q_OBJECT
@@ -32,6 +32,12 @@ public slots:
     virtual void writeToMaxCenterSettings();
     virtual void saveDeminimizeButton();
     virtual void writeToDeminimizeButton();
+    virtual void saveCyclesSizes();
+    virtual void saveGapPixels();
+    virtual void saveLeftAloneApplications();
+    // "cyclesSizes", "gapPixels" and "leftAloneApplications" into the process-wide state; a key
+    // that is missing leaves its default.
+    virtual void writeToArrangementSettings();
 
 public:
     virtual std::vector<std::uint16_t> loadKeys();

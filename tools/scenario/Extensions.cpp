@@ -6,10 +6,12 @@ namespace tarno::scenario {
 
 void registerCoreCommands();
 void registerUiScenarioCommands();
+void registerArrangementCommands();
 
 void registerExtensions() {
     registerCoreCommands();
     registerUiScenarioCommands();
+    registerArrangementCommands();
 }
 
 }  // namespace tarno::scenario

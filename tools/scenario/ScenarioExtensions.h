@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QJsonObject>
 #include <QJsonValue>
 
 namespace tarno {
@@ -34,6 +35,11 @@ struct Command {
 void registerCommand(Command command);
 // A key of the `state` object, computed when a `state` line is played.
 void registerStateKey(std::string key, std::function<QJsonValue(Session&)> value);
+
+// A key only a `show` line prints, when it names it; a `show` line names state keys as well.
+void registerShownKey(std::string key, std::function<QJsonValue(Session&)> value);
+bool isShownKey(const std::string& key);
+QJsonObject shownObject(Session& session, const std::vector<std::string>& keys);
 
 // Called once by the runner before a scenario is read; each module adds its lines and keys here.
 void registerExtensions();

@@ -29,6 +29,7 @@ namespace {
 struct Registry {
     std::map<std::string, Command> commands;
     std::vector<std::pair<std::string, std::function<QJsonValue(Session&)>>> stateKeys;
+    std::map<std::string, std::function<QJsonValue(Session&)>> shownKeys;
 };
 
 Registry& registry() {
@@ -65,6 +66,30 @@ void registerCommand(Command command) {
 
 void registerStateKey(std::string key, std::function<QJsonValue(Session&)> value) {
     registry().stateKeys.emplace_back(std::move(key), std::move(value));
+}
+
+void registerShownKey(std::string key, std::function<QJsonValue(Session&)> value) {
+    registry().shownKeys[std::move(key)] = std::move(value);
+}
+
+bool isShownKey(const std::string& key) {
+    if (registry().shownKeys.count(key)) return true;
+    for (const auto& entry : registry().stateKeys)
+        if (entry.first == key) return true;
+    return false;
+}
+
+QJsonObject shownObject(Session& session, const std::vector<std::string>& keys) {
+    QJsonObject shown;
+    for (const std::string& key : keys) {
+        if (auto it = registry().shownKeys.find(key); it != registry().shownKeys.end()) {
+            shown.insert(QString::fromStdString(key), it->second(session));
+            continue;
+        }
+        for (auto& [name, value] : registry().stateKeys)
+            if (name == key) shown.insert(QString::fromStdString(key), value(session));
+    }
+    return shown;
 }
 
 QJsonObject stateObject(Session& session) {

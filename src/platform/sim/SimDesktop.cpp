@@ -227,6 +227,12 @@ void SimDesktop::dragMouse(Point location) {
     deliver(makeEvent(EventType::LeftMouseDragged));
 }
 
+void SimDesktop::scrollWheel(std::int64_t delta) {
+    Event event = makeEvent(EventType::ScrollWheel);
+    event.scrollDelta = delta;
+    deliver(event);
+}
+
 void SimDesktop::switchTapOff() {
     if (!tap_) return;
     tap_->enabled = false;
@@ -450,7 +456,7 @@ AXError SimDesktop::setAttributeValue(const ElementRef& element, const std::stri
     if (attribute == AXAttribute::Position && value.getValue(AXValueType::Point, &p)) {
         w->position = p;
     } else if (attribute == AXAttribute::Size && value.getValue(AXValueType::Size, &s)) {
-        w->size = s;
+        w->size = {std::max(s.width, w->minimumSize.width), std::max(s.height, w->minimumSize.height)};
     } else if (attribute == AXAttribute::Minimized && value.typeId() == ValueKind::Number) {
         w->minimized = value.boolValue();
         if (w->minimized) {
@@ -482,6 +488,22 @@ AXError SimDesktop::getPid(const ElementRef& element, pid_type& pid) {
     }
     pid = sim->pid;
     return record("pid", element, "", std::to_string(pid), AXError::Success);
+}
+
+bool SimDesktop::windowExists(const ElementRef& window) const {
+    const auto* sim = dynamic_cast<const SimElement*>(window.get());
+    if (!sim || sim->windowId.empty()) return false;
+    for (const auto& w : windows_)
+        if (w->id == sim->windowId) return !w->closed;
+    return false;
+}
+
+std::optional<std::string> SimDesktop::focusedApplicationId() const {
+    const auto id = frontmostWindowId();
+    if (!id) return std::nullopt;
+    for (const auto& w : windows_)
+        if (w->id == *id && !w->closed && !w->applicationId.empty()) return w->applicationId;
+    return std::nullopt;
 }
 
 }  // namespace tarno

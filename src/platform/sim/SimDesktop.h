@@ -31,6 +31,8 @@ public:
         bool main = false;
         bool closed = false;
         bool pidUnreadable = false;
+        Size minimumSize;           // a size write below it gives this much
+        std::string applicationId;  // empty: the application gives none
         std::set<std::string> refusedWrites;
         std::set<std::string> wrongTypeReads;
     };
@@ -78,6 +80,8 @@ public:
     void mouseButton(EventType type, std::int64_t clicks = 1);
     void moveMouse(Point location);
     void dragMouse(Point location);
+    // Wheel steps, positive away from the user.
+    void scrollWheel(std::int64_t delta);
     // The desktop switches the tap off, as after a slow callback, and sends it its notice.
     void switchTapOff();
     void deliver(Event event);
@@ -123,6 +127,8 @@ public:
                                std::optional<Value>& value) override;
     AXError setAttributeValue(const ElementRef& element, const std::string& attribute, const Value& value) override;
     AXError getPid(const ElementRef& element, pid_type& pid) override;
+    bool windowExists(const ElementRef& window) const override;
+    std::optional<std::string> focusedApplicationId() const override;
     // The key caps' glyphs, one after the other: "⌘Ctrl".
     QString modifierKeyName(std::uint16_t code) const override;
     QString modifierKeyJoiner() const override { return {}; }
