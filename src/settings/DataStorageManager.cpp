@@ -195,8 +195,11 @@ void DataStorageManager::writeToArrangementSettings() {
             }
             leftAloneApplications.push_back(id.toStdString());
         }
-        if (!allIds)
+        if (!value->isArray())
             refuse(*defaults(), kLeftAloneApplications, *value, "not a list of application ids",
+                   "no application is left alone");
+        else if (!allIds)
+            refuse(*defaults(), kLeftAloneApplications, *value, "a list with entries that are no application ids",
                    "the ids in it are used, the rest is skipped");
     }
 }

@@ -59,6 +59,11 @@ void registerArrangementCommands() {
                          action = [delta](Session& s) { s.desktop.scrollWheel(delta); };
                          return std::nullopt;
                      }});
+    registerCommand({"unplug", [](const std::vector<std::string>& args, Action& action) -> Error {
+                         if (!args.empty()) return std::string("takes no arguments");
+                         action = [](Session& s) { s.desktop.removeLastScreen(); };
+                         return std::nullopt;
+                     }});
     windowLine(
         "minsize", 2, "ID WIDTH HEIGHT",
         [](const std::vector<std::string>& args) -> Error {

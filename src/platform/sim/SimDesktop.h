@@ -54,6 +54,10 @@ public:
     // --- Building the desktop -------------------------------------------------------------
     void addScreen(const Screen& screen) { screenList_.push_back(screen); }
     void setScreensAbsent(bool absent) { screensAbsent_ = absent; }
+    // The screen added last goes away, as a monitor unplugged; its windows stay where they were.
+    void removeLastScreen() {
+        if (!screenList_.empty()) screenList_.pop_back();
+    }
     // Panels along the edges of screen `index` (in the order added) take these widths from it;
     // `top` is the upper edge. False when there is no such screen or nothing would be left.
     bool reserveScreenEdges(std::size_t index, double left, double right, double top, double bottom);
