@@ -143,7 +143,8 @@ Event* dispatchTapEvent(EventType type, Event* event) {
             return nullptr;
         case EventType::KeyDown:
         case EventType::KeyUp:
-            handleKey(type, eventGetIntegerValueField(event, EventField::KeyboardEventKeycode), event && event->isRepeat);
+            handleKey(type, eventGetIntegerValueField(event, EventField::KeyboardEventKeycode),
+                      event && event->isRepeat);
             return nullptr;
         case EventType::ScrollWheel:
             if (const auto delta = eventGetIntegerValueField(event, EventField::ScrollWheelEventDeltaAxis1);

@@ -47,7 +47,6 @@ public:
     virtual void startup();
 
 private:
-
     std::unique_ptr<SwipeManager> swipeManager_;
     bool accessEnabled_ = false;
     std::optional<std::vector<MonitorHandle>> keyAndClickMonitor_;

@@ -105,8 +105,8 @@ struct Event {
     std::int64_t clickState = 0;  // field 1
     std::int64_t keyCode = 0;     // field 9 (and the key code of a modifier change)
     std::uint64_t modifierFlags = ModifierFlag::NonCoalesced;
-    bool isRepeat = false;  // an automatic key repeat
-    Point location;         // pointer, screen coordinates, when the event happened
+    bool isRepeat = false;         // an automatic key repeat
+    Point location;                // pointer, screen coordinates, when the event happened
     std::int64_t scrollDelta = 0;  // field 11: wheel steps, positive away from the user (up)
 };
 

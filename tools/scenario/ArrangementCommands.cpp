@@ -86,8 +86,7 @@ void registerArrangementCommands() {
                          for (const std::string& key : args)
                              if (!isShownKey(key)) return "\"" + key + "\" is no key a show line knows";
                          action = [args](Session& s) {
-                             const QByteArray json =
-                                 QJsonDocument(shownObject(s, args)).toJson(QJsonDocument::Compact);
+                             const QByteArray json = QJsonDocument(shownObject(s, args)).toJson(QJsonDocument::Compact);
                              std::fputs("show ", stdout);
                              std::fputs(json.constData(), stdout);
                              std::fputc('\n', stdout);
@@ -105,8 +104,8 @@ void registerArrangementCommands() {
             const auto undo = sharedSwipeManager->history().undoCount(key);
             const auto redo = sharedSwipeManager->history().redoCount(key);
             if (undo || redo)
-                history.insert(QString::fromStdString(w->id), QJsonObject{{"undo", static_cast<qint64>(undo)},
-                                                                          {"redo", static_cast<qint64>(redo)}});
+                history.insert(QString::fromStdString(w->id),
+                               QJsonObject{{"undo", static_cast<qint64>(undo)}, {"redo", static_cast<qint64>(redo)}});
         }
         return history;
     });
