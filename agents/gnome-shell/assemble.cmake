@@ -1,17 +1,25 @@
-# Puts one form of the GNOME Shell extension together: the form's file with the agent inside it,
-# and its metadata. Run with -DFORM=legacy|module -DSOURCE_DIR=... -DOUTPUT_DIR=... -DVERSION=N.
+# Puts one form of the GNOME Shell extension together: the form's file with the agent's parts
+# inside it, and its metadata. Run with -DFORM=legacy|module -DSOURCE_DIR=... -DOUTPUT_DIR=...
+# -DVERSION=N, and -DSHELL_VERSIONS='"40", "41"' for other GNOME Shell versions than the form's.
 # SPDX-License-Identifier: MIT
-file(READ ${SOURCE_DIR}/agent.js agent)
+include(${SOURCE_DIR}/parts.cmake)
+set(agent "")
+foreach(part IN LISTS TARNO_GNOME_SHELL_PARTS)
+  file(READ ${SOURCE_DIR}/${part} text)
+  string(APPEND agent "${text}\n")
+endforeach()
 file(READ ${SOURCE_DIR}/forms/${FORM}.js form)
 string(REPLACE "/* @INTERFACE_VERSION@ */ 1" "${VERSION}" agent "${agent}")
 string(REPLACE "// @AGENT@\n" "${agent}" extension "${form}")
 if(extension STREQUAL form)
   message(FATAL_ERROR "forms/${FORM}.js has no // @AGENT@ line")
 endif()
-if(FORM STREQUAL "legacy")
-  set(SHELL_VERSIONS "\"43\", \"44\"")
-else()
-  set(SHELL_VERSIONS "\"45\", \"46\", \"47\", \"48\"")
+if(NOT DEFINED SHELL_VERSIONS)
+  if(FORM STREQUAL "legacy")
+    set(SHELL_VERSIONS "\"43\", \"44\"")
+  else()
+    set(SHELL_VERSIONS "\"45\", \"46\", \"47\", \"48\", \"49\", \"50\", \"51\"")
+  endif()
 endif()
 set(AGENT_VERSION ${VERSION})
 file(WRITE ${OUTPUT_DIR}/extension.js "${extension}")

@@ -1,4 +1,4 @@
-// TARNO's GNOME Shell extension in the form GNOME Shell 45 and later load: an ES module.
+// TARNO's GNOME Shell extension in the form GNOME Shell 45 to 51 load: an ES module.
 // SPDX-License-Identifier: MIT
 import Clutter from 'gi://Clutter';
 import Gio from 'gi://Gio';

@@ -6,17 +6,24 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariantMap>
+
+#include <algorithm>
 
 namespace tarno::shell {
 
 namespace {
 
+// How long TARNO lets GNOME Shell take to switch on the extension it asked for.
+constexpr int EnableWaitMs = 3000;
+
 // The extension states GNOME Shell reports.
-enum ExtensionState { Enabled = 1, Disabled = 2, Error = 3, OutOfDate = 4, Initialized = 6 };
+enum ExtensionState { Enabled = 1, Disabled = 2, Error = 3, OutOfDate = 4, Initialized = 6, Activating = 8 };
 
 QDBusMessage extensionsCall(const QString& method, const QString& uuid) {
     QDBusMessage call =
@@ -39,6 +46,33 @@ bool extensionInfo(QDBusConnection bus, const QString& uuid, QVariantMap& info, 
 
 int stateOf(const QVariantMap& info) {
     return info.isEmpty() ? 0 : int(info.value(QStringLiteral("state")).toDouble());
+}
+
+// The leading number of a version ("51.0" is 51); 0 when there is none.
+int majorOf(const QString& version) {
+    return version.section(QLatin1Char('.'), 0, 0).toInt();
+}
+
+// The version of the GNOME Shell that answers, empty when it does not say.
+QString shellVersion(QDBusConnection bus) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    call << QStringLiteral("org.gnome.Shell") << QStringLiteral("ShellVersion");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+    return qdbus_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toString();
+}
+
+// The GNOME Shell versions an extension's metadata lists, lowest first.
+QList<int> listedMajors(const QVariantMap& info) {
+    const QVariant listed = info.value(QStringLiteral("shell-version"));
+    QStringList versions = listed.canConvert<QDBusArgument>() ? qdbus_cast<QStringList>(listed) : listed.toStringList();
+    QList<int> majors;
+    for (const QString& version : versions)
+        if (const int major = majorOf(version); major > 0) majors << major;
+    std::sort(majors.begin(), majors.end());
+    return majors;
 }
 
 }  // namespace
@@ -74,10 +108,16 @@ ExtensionCheck ensureGnomeExtension(const QDBusConnection& shared, const QString
     if (state == Disabled || state == Initialized) {
         bus.call(extensionsCall(QStringLiteral("EnableExtension"), uuid), QDBus::Block, 5000);
         check.enabledNow = true;
-        if (extensionInfo(bus, uuid, info, error)) state = stateOf(info);
+        // GNOME Shell 46 and later switch it on once the setting has reached them: ask again a
+        // little while for that.
+        const QDeadlineTimer deadline(EnableWaitMs);
+        while (extensionInfo(bus, uuid, info, error) && ((state = stateOf(info)) == Disabled || state == Initialized) &&
+               !deadline.hasExpired())
+            QThread::msleep(20);
     }
     switch (state) {
         case Enabled:
+        case Activating:  // GNOME Shell 46 and later switch an extension on in the background
             check.ready = true;
             return check;
         case 0:
@@ -101,12 +141,28 @@ ExtensionCheck ensureGnomeExtension(const QDBusConnection& shared, const QString
                                  "then log out and log in again.")
                                  .arg(info.value(QStringLiteral("error")).toString());
             return check;
-        case OutOfDate:
+        case OutOfDate: {
+            const QString running = shellVersion(bus);
+            const QList<int> majors = listedMajors(info);
+            if (!majors.isEmpty() && majorOf(running) > majors.last()) {
+                check.headline =
+                    QStringLiteral("GNOME Shell %1 is newer than TARNO's extension knows").arg(majorOf(running));
+                check.whatToDo = QStringLiteral(
+                                     "TARNO's extension was made for GNOME Shell %1 to %2. Install a TARNO "
+                                     "made for GNOME Shell %3. To try this one until then, switch off GNOME "
+                                     "Shell's version check of extensions (gsettings set org.gnome.shell "
+                                     "disable-extension-version-validation true), then log out and log in again.")
+                                     .arg(majors.first())
+                                     .arg(majors.last())
+                                     .arg(majorOf(running));
+                return check;
+            }
             check.headline = QStringLiteral("TARNO's GNOME Shell extension was not made for this GNOME Shell");
             check.whatToDo = QStringLiteral(
                 "Install the TARNO built for this GNOME Shell version, then log out and "
                 "log in again.");
             return check;
+        }
         default:
             check.headline = QStringLiteral("GNOME Shell did not switch on TARNO's extension");
             check.whatToDo = QStringLiteral(

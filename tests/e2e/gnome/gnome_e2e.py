@@ -28,6 +28,7 @@ from gnomesession import BTN_LEFT, BTN_RIGHT, Failure, wait_for  # noqa: E402
 TARNO = os.environ.get("TARNO", "")
 AGENT = os.environ.get("GNOME_AGENT", "")
 AGENT_SOURCE = os.environ.get("AGENT_SOURCE", "")
+FORM = os.environ.get("GNOME_AGENT_FORM") or g.agent_form()
 SETTINGS = {"LoadsOnStartup": False, "activationKeys": [55, 59], "centeringEnabled": True, "deminimizeButton": 8,
             "isNotFirstTime": True, "maximizingEnabled": True}
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -91,11 +92,14 @@ class Window:
         return self.s.window(self.title)
 
     def focus(self):
+        """A click in the middle: the window has the focus, and has logged that click."""
         x, y, w, h = self.frame()
+        clicks = self.count("button 1")
         self.s.move_to(x + w // 2, y + h // 2)
         time.sleep(0.1)
         self.s.click()
         wait_for(f"{self.title} to have the focus", lambda: self.info()["focused"])
+        wait_for(f"{self.title} to log the click", lambda: self.count("button 1") > clicks)
 
 
 def expect_frame(window, want, what):
@@ -196,6 +200,7 @@ def actions():
         if (x, y, w, h) == (0, 0, 1280, 800):
             raise Failure("the top bar leaves nothing out of the free area")
 
+        armed_from = len(a.lines())
         arm(s, a)
         check_positions(s, a, x, y, w, h)
         double_click(s, x + 500, y + 400)
@@ -206,21 +211,22 @@ def actions():
         minimize_and_reopen(s, a)
 
         # Swallowing: none of the keys and clicks made while armed reached the window.
-        for line in a.lines():
+        for line in a.lines()[armed_from:]:
             if line.startswith("button") or line in ("key Left", "key Right", "key Up", "key Down", "key a",
                                                       "key w", "key s", "key d", "key c"):
                 raise Failure(f"the window got \"{line}\" while TARNO was armed")
+        clicks = a.count("button 1")
         s.tap("x")
         s.click()
         time.sleep(0.3)
-        if a.count("key x") or a.count("button 1"):
+        if a.count("key x") or a.count("button 1") > clicks:
             raise Failure("the window got a key or a click made while TARNO was armed")
         disarm(s, a)
         # ... and gets them again after.
         s.tap("x")
         wait_for("the window to get keys again", lambda: a.count("key x") == 1)
         s.click()
-        wait_for("the window to get clicks again", lambda: a.count("button 1") == 1)
+        wait_for("the window to get clicks again", lambda: a.count("button 1") == clicks + 1)
 
         # A second launch opens Preferences in the first and says so.
         second = subprocess.run([TARNO], env={**s.env(), "QT_QPA_PLATFORM": "offscreen"}, capture_output=True,
@@ -321,7 +327,7 @@ def given_back(s, window, since, what):
 
 def versions():
     other = os.path.join(g.tempfile.mkdtemp(prefix="tarno-agent."), g.AGENT_UUID)
-    subprocess.run(["cmake", "-DFORM=legacy", f"-DSOURCE_DIR={AGENT_SOURCE}", f"-DOUTPUT_DIR={other}", "-DVERSION=999",
+    subprocess.run(["cmake", f"-DFORM={FORM}", f"-DSOURCE_DIR={AGENT_SOURCE}", f"-DOUTPUT_DIR={other}", "-DVERSION=999",
                     "-P", os.path.join(AGENT_SOURCE, "assemble.cmake")], check=True, capture_output=True)
     try:
         with g.Session(other) as s:
@@ -364,7 +370,6 @@ def windows():
         env.pop("QT_QPA_PLATFORM", None)
         tarno = Tarno(s, args=["--preferences"], env=env)
         tarno.wait_met()
-        s.tap("Escape")  # GNOME Shell starts in its overview
         # TARNO's window is the one of its process bigger than a pixel (Qt keeps a 1 px one of its own).
         own = lambda: next((w for w in s.windows() if w["pid"] == tarno.p.pid and w["width"] > 100), None)
         prefs = wait_for("Preferences on Xwayland", own)

@@ -60,6 +60,18 @@ def x11_wanted(session):
     return session.x11
 
 
+def shell_major():
+    """The major version of the GNOME Shell installed here (43, 48, 51...)."""
+    out = subprocess.run(["gnome-shell", "--version"], capture_output=True, text=True).stdout
+    found = re.search(r"GNOME Shell ([0-9]+)", out)
+    return int(found.group(1)) if found else 0
+
+
+def agent_form():
+    """The form of extension the GNOME Shell here loads: imports.gi up to 44, ES modules from 45."""
+    return "legacy" if shell_major() < 45 else "module"
+
+
 class Session:
     """One headless GNOME Shell with its own session bus; stop() ends all it started."""
 
@@ -117,6 +129,20 @@ class Session:
         shutil.copytree(source, target)
         return target
 
+    def install_probe(self):
+        """The tests' probe, in the form this GNOME Shell loads."""
+        target = os.path.join(self.work, "home/.local/share/gnome-shell/extensions", PROBE_UUID)
+        os.makedirs(target, exist_ok=True)
+        with open(os.path.join(HERE, "probe/probe.js")) as f:
+            probe = f.read()
+        with open(os.path.join(HERE, "probe", agent_form() + ".js")) as f:
+            form = f.read()
+        with open(os.path.join(target, "extension.js"), "w") as f:
+            f.write(form.replace("// @PROBE@\n", probe))
+        with open(os.path.join(target, "metadata.json"), "w") as f:
+            json.dump({"uuid": PROBE_UUID, "name": "TARNO test probe", "shell-version": [str(shell_major())],
+                       "description": "Test-only: what the compositor knows of windows and monitors."}, f)
+
     def start(self):
         w = self.work
         for d in ("home/.config", "home/.local/share", "home/.cache", "run"):
@@ -125,7 +151,7 @@ class Session:
         self.spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address=unix:path={w}/bus"])
         wait_for("the session bus", lambda: os.path.exists(f"{w}/bus"))
         env = self.env()
-        self.install_extension(os.path.join(HERE, "probe"), PROBE_UUID)
+        self.install_probe()
         enabled = [PROBE_UUID]
         if self.with_agent:
             self.install_extension(self.agent_dir, AGENT_UUID)
@@ -133,9 +159,10 @@ class Session:
                 enabled.append(AGENT_UUID)
         subprocess.run(["gsettings", "set", "org.gnome.shell", "enabled-extensions", str(enabled)], env=env,
                        check=True)
-        # No animations: a test reads the frame the window has, not one on its way there.
-        subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "enable-animations", "false"], env=env,
-                       check=True)
+        # No animations: a test reads the frame the window has, not one on its way there. No hot
+        # corner: a pointer passing the top-left corner would open the overview.
+        for key in ("enable-animations", "enable-hot-corners"):
+            subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", key, "false"], env=env, check=True)
         self.spawn("pipewire", ["pipewire"])
         self.clear_crash_guard()
         argv = ["gnome-shell", "--wayland", "--headless", "--wayland-display", self.display]
@@ -152,7 +179,23 @@ class Session:
         wait_for("Mutter's remote desktop", lambda: self.has_name("org.gnome.Mutter.RemoteDesktop") and
                  self.has_name("org.gnome.Mutter.ScreenCast"), step=0.1)
         self.start_input()
+        self.close_overview()
         return self
+
+    def overview_shown(self):
+        return self.call("io.github.tarno.Probe", "/io/github/tarno/Probe", "io.github.tarno.Probe1", "Overview",
+                         None, "(b)")[0]
+
+    def close_overview(self):
+        """GNOME Shell starts in its overview: closed (asked again until it is, the start may
+        still be under way), so that windows get the keys."""
+        def closed():
+            if not self.overview_shown():
+                return True
+            self.call("io.github.tarno.Probe", "/io/github/tarno/Probe", "io.github.tarno.Probe1", "HideOverview",
+                      None, None)
+            return False
+        wait_for("the overview to close", closed, step=0.1)
 
     def xwayland_display(self):
         """The X display of the shell's Xwayland, once it said which."""
@@ -274,6 +317,9 @@ class Session:
         self.stream = self.call(sc, spath, sc + ".Session", "RecordMonitor",
                                 GLib.Variant("(sa{sv})", ("", {"cursor-mode": GLib.Variant("u", 0)})), "(o)")[0]
         self.call(rd, path, rd + ".Session", "Start", None, None)
+        # Mutter 51 may take only one axis of a session's first absolute motion: that one goes to
+        # the middle of the primary monitor, where it does nothing either way.
+        self.move_to(320, 240)
         # The first key of a new session is lost: a Shift tap takes that place.
         time.sleep(0.2)
         self.tap("Shift")

@@ -1,8 +1,8 @@
-// Test-only: what the compositor itself knows of windows and monitors, for the end-to-end tests.
+// Test-only: what the compositor itself knows of windows and monitors, for the end-to-end tests;
+// put inside the form the running GNOME Shell loads (legacy.js or module.js), which binds Clutter,
+// Gio, GLib, Shell and Main.
 // SPDX-License-Identifier: MIT
-/* exported init */
-const { Gio, GLib, Meta, Shell, St } = imports.gi;
-const Main = imports.ui.main;
+/* exported Probe */
 
 const Xml = `<node><interface name="io.github.tarno.Probe1">
   <method name="Windows"><arg type="s" direction="out"/></method>
@@ -10,6 +10,9 @@ const Xml = `<node><interface name="io.github.tarno.Probe1">
   <method name="Pointer"><arg type="s" direction="out"/></method>
   <method name="Indicator"><arg type="s" direction="out"/></method>
   <method name="Screenshot"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
+  <method name="Overview"><arg type="b" direction="out"/></method>
+  <method name="HideOverview"/>
+  <method name="RefuseGrabs"><arg type="b" direction="in"/></method>
 </interface></node>`;
 
 function windows() {
@@ -19,7 +22,8 @@ function windows() {
         return {
             id: w.get_id(), title: w.get_title() || '', pid: w.get_pid(), x: r.x, y: r.y,
             width: r.width, height: r.height, minimized: w.minimized, focused: w === focus,
-            type: w.get_window_type(), maximized: w.get_maximized(),
+            type: w.get_window_type(), fullscreen: w.is_fullscreen(),
+            maximized: w.is_maximized ? w.is_maximized() : w.get_maximized() !== 0,
         };
     });
 }
@@ -39,6 +43,10 @@ function monitors() {
 }
 
 class Probe {
+    constructor() {
+        this._realGrab = null;
+    }
+
     Windows() { return JSON.stringify(windows()); }
     Monitors() { return JSON.stringify(monitors()); }
     // The whole stage into a PNG file, as the compositor draws it.
@@ -73,27 +81,40 @@ class Probe {
         });
     }
 
+    Overview() {
+        return Main.overview.visible;
+    }
+
+    HideOverview() {
+        Main.overview.hide();
+    }
+
+    // While refusing, every stage grab says it got the pointer only, as one does when another
+    // grab holds the keyboard.
+    RefuseGrabs(refuse) {
+        const stage = global.stage;
+        if (refuse && !this._realGrab) {
+            this._realGrab = stage.grab;
+            const real = this._realGrab;
+            stage.grab = actor => {
+                const grab = real.call(stage, actor);
+                return new Proxy(grab, {
+                    get(target, key) {
+                        if (key === 'get_seat_state')
+                            return () => Clutter.GrabState.POINTER;
+                        const value = target[key];
+                        return typeof value === 'function' ? value.bind(target) : value;
+                    },
+                });
+            };
+        } else if (!refuse && this._realGrab) {
+            delete stage.grab;
+            this._realGrab = null;
+        }
+    }
+
     Pointer() {
         const [x, y, mods] = global.get_pointer();
         return JSON.stringify({ x, y, mods });
     }
-}
-
-class Extension {
-    enable() {
-        this._object = Gio.DBusExportedObject.wrapJSObject(Xml, new Probe());
-        this._object.export(Gio.DBus.session, '/io/github/tarno/Probe');
-        this._name = Gio.bus_own_name_on_connection(Gio.DBus.session, 'io.github.tarno.Probe',
-            Gio.BusNameOwnerFlags.NONE, null, null);
-    }
-
-    disable() {
-        Gio.bus_unown_name(this._name);
-        this._object.unexport();
-        this._object = null;
-    }
-}
-
-function init() {
-    return new Extension();
 }

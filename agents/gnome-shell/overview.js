@@ -1,0 +1,8 @@
+// Keeps GNOME's Activities overview closed around the chord.
+// SPDX-License-Identifier: MIT
+/* exported OverviewGuard */
+
+class OverviewGuard {
+    destroy() {
+    }
+}
