@@ -8,7 +8,11 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QThread>
 #include <QVariantMap>
@@ -55,22 +59,25 @@ int majorOf(const QString& version) {
 
 // The version of the GNOME Shell that answers, empty when it does not say.
 QString shellVersion(QDBusConnection bus) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     call << QStringLiteral("org.gnome.Shell") << QStringLiteral("ShellVersion");
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
     return qdbus_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toString();
 }
 
-// The GNOME Shell versions an extension's metadata lists, lowest first.
+// The GNOME Shell versions the installed extension's metadata lists, lowest first (GNOME Shell
+// leaves lists out of what it tells of an extension: its file says them).
 QList<int> listedMajors(const QVariantMap& info) {
-    const QVariant listed = info.value(QStringLiteral("shell-version"));
-    QStringList versions = listed.canConvert<QDBusArgument>() ? qdbus_cast<QStringList>(listed) : listed.toStringList();
+    QFile file(QDir(info.value(QStringLiteral("path")).toString()).filePath(QStringLiteral("metadata.json")));
     QList<int> majors;
-    for (const QString& version : versions)
-        if (const int major = majorOf(version); major > 0) majors << major;
+    if (!file.open(QIODevice::ReadOnly)) return majors;
+    const QJsonArray listed =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("shell-version")).toArray();
+    for (const QJsonValue& version : listed)
+        if (const int major = majorOf(version.toString()); major > 0) majors << major;
     std::sort(majors.begin(), majors.end());
     return majors;
 }

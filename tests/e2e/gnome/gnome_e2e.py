@@ -6,7 +6,8 @@
 #                           a second launch, quit by T
 #   gnome_e2e.py session    two monitors, the extension switched on by TARNO, disabled and enabled
 #                           again, TARNO stopped and killed while armed
-#   gnome_e2e.py versions   an agent of another version; an extension GNOME Shell has not loaded
+#   gnome_e2e.py versions   an agent of another version; an extension GNOME Shell has not loaded;
+#                           a GNOME Shell newer than the extension knows
 #   gnome_e2e.py windows    TARNO's own windows on Xwayland (open, move by the background, close) and
 #                           its indicator in the top bar (its menu, its icon changing when armed)
 #
@@ -325,11 +326,35 @@ def given_back(s, window, since, what):
         time.sleep(0.05)
 
 
-def versions():
-    other = os.path.join(g.tempfile.mkdtemp(prefix="tarno-agent."), g.AGENT_UUID)
-    subprocess.run(["cmake", f"-DFORM={FORM}", f"-DSOURCE_DIR={AGENT_SOURCE}", f"-DOUTPUT_DIR={other}", "-DVERSION=999",
+def assemble_agent(folder, *options):
+    """An agent put together from the source as the build does, with other OPTIONS."""
+    target = os.path.join(folder, g.AGENT_UUID)
+    subprocess.run(["cmake", f"-DFORM={FORM}", f"-DSOURCE_DIR={AGENT_SOURCE}", f"-DOUTPUT_DIR={target}", *options,
                     "-P", os.path.join(AGENT_SOURCE, "assemble.cmake")], check=True, capture_output=True)
+    return target
+
+
+def versions():
+    folder = g.tempfile.mkdtemp(prefix="tarno-agent.")
+    other = assemble_agent(folder, "-DVERSION=999")
+    # An extension made for the two GNOME Shells before this one.
+    major = g.shell_major()
+    older = assemble_agent(os.path.join(folder, "older"), "-DVERSION=1",
+                           f"-DSHELL_VERSIONS=\"{major - 2}\", \"{major - 1}\"")
     try:
+        with g.Session(older) as s:
+            # A GNOME Shell newer than the extension knows: said once, with what to do.
+            tarno = Tarno(s)
+            said = f"GNOME Shell {major} is newer than TARNO's extension knows"
+            wait_for("TARNO to say GNOME Shell is newer", lambda: said in tarno.log())
+            for words in (f"made for GNOME Shell {major - 2} to {major - 1}", "disable-extension-version-validation",
+                          "log out and log in again"):
+                if words not in tarno.log():
+                    raise Failure(f"TARNO did not say \"{words}\": {tarno.log()}")
+            if tarno.log().count(said) != 1:
+                raise Failure(f"TARNO said more than once that GNOME Shell is newer: {tarno.log()}")
+            tarno.p.kill()
+            tarno.p.wait()
         with g.Session(other) as s:
             # An agent of another version: one line that says what to do, on both sides.
             tarno = Tarno(s)
@@ -354,7 +379,7 @@ def versions():
                 raise Failure(f"TARNO did not say what to do: {tarno.log()}")
             tarno.p.kill()
     finally:
-        shutil.rmtree(os.path.dirname(other), ignore_errors=True)
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def windows():
