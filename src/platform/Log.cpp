@@ -12,8 +12,6 @@
 #include <optional>
 #include <utility>
 
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QTimer>
@@ -192,11 +190,11 @@ bool debugLinesAsked() {
         if (std::strcmp(asked, "1") == 0) return true;
         if (std::strcmp(asked, "0") == 0) return false;
         qCWarning(lcTarno,
-                  "TARNO_DEBUG_LINES must be 1 (write the debug lines) or 0 (write none), not \"%s\"; they are "
-                  "written only to a terminal",
+                  "TARNO_DEBUG_LINES must be 1 (write the debug lines) or 0 (write none), not \"%s\"; none are "
+                  "written",
                   asked);
     }
-    return isatty(STDOUT_FILENO) == 1;
+    return false;
 }
 
 }  // namespace tarno

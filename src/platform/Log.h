@@ -35,9 +35,9 @@ void debugLine(std::string_view line);
 // Whether debug lines are written: yes, unless the program said otherwise.
 bool debugLinesWritten();
 void setDebugLinesWritten(bool written);
-// Whether the program on a real desktop writes them: when standard output is a terminal, or when
-// TARNO_DEBUG_LINES=1 asks for them (TARNO_DEBUG_LINES=0 keeps them off on a terminal as well).
-// Started from the menu or at login, standard output is the session log, which is not for them.
+// Whether the program on a real desktop writes them: only when TARNO_DEBUG_LINES=1 asks for them
+// (the program's --debug asks too, and is checked by the program itself). Unasked, standard output
+// stays quiet, on a terminal as well: people read a terminal, and the session log is not for them.
 bool debugLinesAsked();
 
 }  // namespace tarno

@@ -24,6 +24,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "program/ApplicationMain.h"
 #include "program/LaterLaunch.h"
+#include "program/SessionWindows.h"
 #include "program/Translations.h"
 
 namespace {
@@ -62,7 +63,11 @@ bool waylandSession() {
 // GNOME Shell extension, or the KWin script and effect), for native and Xwayland windows alike.
 // One TARNO per session holds the agents' bus name; a later launch asks it for what it would open,
 // as on X11.
-int runInShell(char* program, bool asked, tarno::X11Desktop::InstanceRequest request, bool kwin) {
+int runInShell(char* program, bool asked, tarno::X11Desktop::InstanceRequest request, bool kwin, bool debug) {
+    if (const auto why = tarno::whyWindowsCannotOpenInSession()) {
+        say(*why);
+        return 1;
+    }
     // TARNO's own windows go to Xwayland where the session has it (a Wayland client cannot place
     // its windows, and the pages centre themselves), else to Qt's Wayland platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -99,7 +104,7 @@ int runInShell(char* program, bool asked, tarno::X11Desktop::InstanceRequest req
         desktop.startKWinAgent();
     else
         desktop.switchOnGnomeExtension();
-    tarno::setDebugLinesWritten(tarno::debugLinesAsked());
+    tarno::setDebugLinesWritten(debug || tarno::debugLinesAsked());
     tarno::installDesktop(&desktop);
     desktop.setInstanceRequestHandler([](bool openAbout, bool firstOfBurst) {
         const auto asked = openAbout ? tarno::X11Desktop::InstanceRequest::OpenAbout
@@ -132,8 +137,9 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(QCoreApplication::translate(
         "CommandLine",
         "Moves and arranges the windows of other applications from the keyboard and the mouse "
-        "while the activation keys are held. One TARNO runs per X display; launched again, it "
-        "opens the Preferences of the one that runs."));
+        "while the activation keys are held, on X11 desktops and in GNOME and KDE Plasma Wayland "
+        "sessions. One TARNO runs per X display or Wayland session; launched again, it opens the "
+        "Preferences of the one that runs."));
     // Own help and version options: Qt's would list its own options, which need a display.
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QCoreApplication::translate("CommandLine", "Show these options and quit."));
@@ -144,13 +150,20 @@ int main(int argc, char** argv) {
     const QCommandLineOption preferencesOption(
         QStringLiteral("preferences"),
         QCoreApplication::translate("CommandLine",
-                                    "Open Preferences: in the TARNO that runs on this display, or in a new one."));
+                                    "Open Preferences: in the TARNO that runs in this session, or in a new one."));
     parser.addOption(preferencesOption);
     const QCommandLineOption aboutOption(
         QStringLiteral("about"),
         QCoreApplication::translate("CommandLine",
-                                    "Open About: in the TARNO that runs on this display, or in a new one."));
+                                    "Open About: in the TARNO that runs in this session, or in a new one."));
     parser.addOption(aboutOption);
+    const QCommandLineOption debugOption(
+        QStringLiteral("debug"),
+        QCoreApplication::translate("CommandLine",
+                                    "Write the debug lines on standard output: the keys held at every key and "
+                                    "click, the window and screen of every snap, the frames of every maximize and "
+                                    "centre (as TARNO_DEBUG_LINES=1 does)."));
+    parser.addOption(debugOption);
     if (!parser.parse(arguments)) {
         qCWarning(lcTarno, "%s",
                   qPrintable(QCoreApplication::translate("CommandLine", "%1 (tarno --help lists the options)")
@@ -181,8 +194,9 @@ int main(int argc, char** argv) {
     const bool asked = parser.isSet(preferencesOption) || parser.isSet(aboutOption);
     const Request request =
         parser.isSet(aboutOption) && !parser.isSet(preferencesOption) ? Request::OpenAbout : Request::OpenPreferences;
-    if (waylandSession() && tarno::shell::isGnomeDesktop()) return runInShell(argv[0], asked, request, false);
-    if (waylandSession() && tarno::shell::isKdeDesktop()) return runInShell(argv[0], asked, request, true);
+    const bool debug = parser.isSet(debugOption);
+    if (waylandSession() && tarno::shell::isGnomeDesktop()) return runInShell(argv[0], asked, request, false, debug);
+    if (waylandSession() && tarno::shell::isKdeDesktop()) return runInShell(argv[0], asked, request, true, debug);
 
     // The display next: without one nothing else can run.
     static tarno::X11Desktop desktop;
@@ -209,7 +223,8 @@ int main(int argc, char** argv) {
                   qPrintable(QCoreApplication::translate(
                       "CommandLine",
                       "this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, "
-                      "and only while one of them has the focus")));
+                      "and only while one of them has the focus; in a GNOME or KDE Plasma session, or on X11, "
+                      "it arranges every window")));
 
     qputenv("QT_QPA_PLATFORM", "xcb");
     int qtArgc = 1;
@@ -219,8 +234,8 @@ int main(int argc, char** argv) {
     tarno::installTranslations();
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Started from the menu or at login, standard output is the session log: no line per keystroke.
-    tarno::setDebugLinesWritten(tarno::debugLinesAsked());
+    // Only when asked: a terminal is read by people, and the session log is not for a line per keystroke.
+    tarno::setDebugLinesWritten(debug || tarno::debugLinesAsked());
     desktop.start();
     tarno::installDesktop(&desktop);
     desktop.setInstanceRequestHandler(

@@ -17,6 +17,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cases=(
     "--help|0|--preferences|"
     "-h|0|--about|"
+    "--help|0|--debug|"
+    "--help|0|GNOME and KDE Plasma Wayland sessions|"
+    "--debug --version|0|tarno $version|"
     "--version|0|tarno $version|"
     "-v|0|tarno $version|"
     "--version --preferences|0|tarno $version|"
@@ -78,4 +81,43 @@ for case in "${language_cases[@]}"; do
     grep -qF -- "$want" "$work/out" "$work/err" || fail "$what printed: $(cat "$work/out" "$work/err")"
 done
 [ "$("$tarno" --version)" = "tarno $version" ] || fail "the version line is $("$tarno" --version)"
+
+# Where TARNO cannot run, one line says why and what to do, with status 1. Each case: the session's
+# variables | what the line holds.
+nowhere=(
+    "|DISPLAY is not set; start TARNO inside an X11, GNOME or KDE Plasma session"
+    "DISPLAY=:4093|cannot open the X display \":4093\" (no X server there, or it refused TARNO): start TARNO inside"
+    "DISPLAY=:4093 --debug|cannot open the X display \":4093\""
+    "WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway|this Wayland session (sway) offers no X11 display (DISPLAY is not set): TARNO works in GNOME and KDE Plasma Wayland sessions"
+    "WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland|this Wayland session offers no X11 display"
+    "WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_RUNTIME_DIR=$work|this session's Wayland display \"wayland-9\" is not there: start TARNO inside the GNOME or KDE Plasma session"
+    "DISPLAY=:4093 WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE|this session's X display \":4093\" (Xwayland) is not there"
+    "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus|the session bus does not answer"
+    "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus|start TARNO inside the GNOME or KDE Plasma session"
+)
+# Without Qt's Wayland platform, a compositor's socket alone does not open TARNO's windows.
+if ! compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*" >/dev/null; then
+    python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$work/wayland-8"
+    nowhere+=("WAYLAND_DISPLAY=wayland-8 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_RUNTIME_DIR=$work|install the package qt6-wayland, or switch Xwayland on")
+fi
+for case in "${nowhere[@]}"; do
+    IFS='|' read -r session want_err <<<"$case"
+    rm -rf "${work:?}/config" "${work:?}/home"
+    mkdir -p "$work/config" "$work/home"
+    read -r -a words <<<"$session"
+    assignments=() options=()
+    for word in "${words[@]}"; do
+        if [[ $word == --* ]]; then options+=("$word"); else assignments+=("$word"); fi
+    done
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u XDG_CURRENT_DESKTOP HOME="$work/home" \
+        XDG_CONFIG_HOME="$work/config" "${assignments[@]}" "$tarno" "${options[@]}" >"$work/out" 2>"$work/err" ||
+        status=$?
+    what="tarno in \"$session\""
+    [ "$status" = 1 ] || fail "$what: status $status; $(cat "$work/err")"
+    [ ! -s "$work/out" ] || fail "$what printed: $(cat "$work/out")"
+    [ "$(wc -l <"$work/err")" = 1 ] || fail "$what said not one line: $(cat "$work/err")"
+    grep -q '^tarno: ' "$work/err" || fail "$what: $(cat "$work/err")"
+    grep -qF -- "$want_err" "$work/err" || fail "$what said: $(cat "$work/err")"
+done
 echo "command line: ok"

@@ -204,13 +204,14 @@ struct SwitchCase {
 
 const SwitchCase switchCases[] = {
     {"AFileGetsNone", nullptr, false, false, ""},
-    {"ATerminalGetsThem", nullptr, true, true, ""},
-    {"EmptyIsUnset", "", false, false, ""},
+    {"ATerminalGetsNoneUnasked", nullptr, true, false, ""},
+    {"EmptyIsUnset", "", true, false, ""},
     {"AskedIntoAFile", "1", false, true, ""},
+    {"AskedOnATerminal", "1", true, true, ""},
     {"ZeroKeepsATerminalQuiet", "0", true, false, ""},
-    {"ABadValueIsSaidAndTheTerminalDecides", "yes", true, true,
-     "tarno: TARNO_DEBUG_LINES must be 1 (write the debug lines) or 0 (write none), not \"yes\"; they are written "
-     "only to a terminal\n"},
+    {"ABadValueIsSaidAndWritesNone", "yes", true, false,
+     "tarno: TARNO_DEBUG_LINES must be 1 (write the debug lines) or 0 (write none), not \"yes\"; none are "
+     "written\n"},
 };
 
 void PrintTo(const SwitchCase& c, std::ostream* os) {
@@ -225,7 +226,7 @@ protected:
     }
 };
 
-TEST_P(DebugLineSwitchTest, DecidesFromTheTerminalAndTheVariable) {
+TEST_P(DebugLineSwitchTest, DecidesFromTheVariableAlone) {
     const SwitchCase& c = GetParam();
     if (c.variable)
         setenv("TARNO_DEBUG_LINES", c.variable, 1);

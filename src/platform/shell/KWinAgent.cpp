@@ -71,8 +71,9 @@ KWinAgentStart startKWinAgent(const QDBusConnection& bus, const QString& scriptP
         start.problem =
             QStringLiteral(
                 "the mouse chord (drag, double-click, right click) does not work on this Plasma: KWin did not load "
-                "TARNO's effect \"%1\" (TARNO builds it where kwin-dev is installed; KWin finds an effect installed "
-                "after it started only at the next login); the keys work")
+                "TARNO's effect \"%1\"; install the package tarno-kwin-effect (or build TARNO where kwin-dev is "
+                "installed), then log out and log in again, as KWin finds a newly installed effect only then; the "
+                "keys work")
                 .arg(effect);
 
     if (!QFileInfo::exists(scriptPath)) {

@@ -696,7 +696,8 @@ bool ShellDesktop::connected() const {
 std::string ShellDesktop::connectionError() const {
     const QString why = d->bus.lastError().message();
     return "tarno: the session bus does not answer" + (why.isEmpty() ? std::string() : " (" + why.toStdString() + ")") +
-           ": TARNO reaches the compositor's agent only through it";
+           ": TARNO reaches the compositor's agent only through it; start TARNO inside the GNOME or KDE Plasma "
+           "session, where DBUS_SESSION_BUS_ADDRESS names its bus";
 }
 
 void ShellDesktop::start() {

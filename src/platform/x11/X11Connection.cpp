@@ -26,20 +26,28 @@ std::optional<std::vector<std::uint32_t>> values32Of(const xcb_get_property_repl
 bool X11Connection::open() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
+        // GNOME and Plasma Wayland sessions never come here: TARNO serves them through its agent.
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
         if (wayland && *wayland)
-            error_ =
-                "tarno: this Wayland session offers no X11 display (DISPLAY is not set); "
-                "TARNO needs an X11 desktop";
+            error_ = "tarno: this Wayland session" +
+                     (desktop && *desktop ? " (" + std::string(desktop) + ")" : std::string()) +
+                     " offers no X11 display (DISPLAY is not set): TARNO works in GNOME and KDE Plasma "
+                     "Wayland sessions, and elsewhere on X11; start Xwayland in this session, or log in to a "
+                     "GNOME, KDE Plasma or X11 session";
         else
-            error_ = "tarno: no X display: DISPLAY is not set";
+            error_ =
+                "tarno: no X display: DISPLAY is not set; start TARNO inside an X11, GNOME or KDE Plasma "
+                "session (from its menu or a terminal there)";
         return false;
     }
     displayName_ = display;
     conn_ = xcb_connect(display, &screenNumber_);
     owned_ = true;
     if (!conn_ || xcb_connection_has_error(conn_)) {
-        error_ = "tarno: cannot open the X display \"" + displayName_ + "\"";
+        error_ = "tarno: cannot open the X display \"" + displayName_ +
+                 "\" (no X server there, or it refused TARNO): start TARNO inside the desktop session, "
+                 "where DISPLAY names its X server";
         if (conn_) xcb_disconnect(conn_);
         conn_ = nullptr;
         return false;
@@ -60,7 +68,8 @@ bool X11Connection::setUp() {
     auto it = xcb_setup_roots_iterator(setup);
     for (int i = 0; i < screenNumber_ && it.rem; ++i) xcb_screen_next(&it);
     if (!it.rem) {
-        error_ = "tarno: the X display \"" + displayName_ + "\" has no screen " + std::to_string(screenNumber_);
+        error_ = "tarno: the X display \"" + displayName_ + "\" has no screen " + std::to_string(screenNumber_) +
+                 ": set DISPLAY to one of its screens (the first is .0)";
         if (owned_) xcb_disconnect(conn_);
         conn_ = nullptr;
         return false;
