@@ -4,8 +4,8 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Moves and arranges the windows of other applications from the keyboard and the mouse while the activation keys are held. One TARNO runs per X display; launched again, it opens the Preferences of the one that runs.</source>
-        <translation>Verschiebt und ordnet die Fenster anderer Anwendungen mit Tastatur und Maus, solange die Aktivierungstasten gedrückt sind. Pro X-Display läuft ein TARNO; erneut gestartet, öffnet es die Einstellungen des laufenden.</translation>
+        <source>Moves and arranges the windows of other applications from the keyboard and the mouse while the activation keys are held, on X11 desktops and in GNOME and KDE Plasma Wayland sessions. One TARNO runs per X display or Wayland session; launched again, it opens the Preferences of the one that runs.</source>
+        <translation>Verschiebt und ordnet die Fenster anderer Anwendungen mit Tastatur und Maus, solange die Aktivierungstasten gedrückt sind, auf X11-Desktops und in Wayland-Sitzungen von GNOME und KDE Plasma. Pro X-Display oder Wayland-Sitzung läuft ein TARNO; erneut gestartet, öffnet es die Einstellungen des laufenden.</translation>
     </message>
     <message>
         <source>Show these options and quit.</source>
@@ -16,12 +16,16 @@
         <translation>Die Version anzeigen und beenden.</translation>
     </message>
     <message>
-        <source>Open Preferences: in the TARNO that runs on this display, or in a new one.</source>
-        <translation>Die Einstellungen öffnen: im TARNO, das auf diesem Display läuft, oder in einem neuen.</translation>
+        <source>Open Preferences: in the TARNO that runs in this session, or in a new one.</source>
+        <translation>Die Einstellungen öffnen: im TARNO, das in dieser Sitzung läuft, oder in einem neuen.</translation>
     </message>
     <message>
-        <source>Open About: in the TARNO that runs on this display, or in a new one.</source>
-        <translation>„Über TARNO“ öffnen: im TARNO, das auf diesem Display läuft, oder in einem neuen.</translation>
+        <source>Open About: in the TARNO that runs in this session, or in a new one.</source>
+        <translation>„Über TARNO“ öffnen: im TARNO, das in dieser Sitzung läuft, oder in einem neuen.</translation>
+    </message>
+    <message>
+        <source>Write the debug lines on standard output: the keys held at every key and click, the window and screen of every snap, the frames of every maximize and centre (as TARNO_DEBUG_LINES=1 does).</source>
+        <translation>Die Debug-Zeilen auf die Standardausgabe schreiben: die gehaltenen Tasten bei jeder Taste und jedem Klick, Fenster und Bildschirm jedes Einrastens, die Rahmen jedes Maximierens und Zentrierens (wie TARNO_DEBUG_LINES=1).</translation>
     </message>
     <message>
         <source>%1 (tarno --help lists the options)</source>
@@ -32,8 +36,8 @@
         <translation>tarno nimmt weder Dateien noch eigene Wörter an: „%1“ (tarno --help listet die Optionen auf)</translation>
     </message>
     <message>
-        <source>this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus</source>
-        <translation>dies ist eine Wayland-Sitzung: TARNO ordnet nur X11-Fenster (Xwayland) an, und nur, solange eines davon den Fokus hat</translation>
+        <source>this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus; in a GNOME or KDE Plasma session, or on X11, it arranges every window</source>
+        <translation>dies ist eine Wayland-Sitzung: TARNO ordnet nur X11-Fenster (Xwayland) an, und nur, solange eines davon den Fokus hat; in einer GNOME- oder KDE-Plasma-Sitzung oder unter X11 ordnet es jedes Fenster an</translation>
     </message>
 </context>
 <context>

@@ -4,8 +4,8 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Moves and arranges the windows of other applications from the keyboard and the mouse while the activation keys are held. One TARNO runs per X display; launched again, it opens the Preferences of the one that runs.</source>
-        <translation>Mueve y organiza las ventanas de otras aplicaciones con el teclado y el ratón mientras se mantienen pulsadas las teclas de activación. Se ejecuta un TARNO por pantalla X; si se inicia de nuevo, abre las Preferencias del que ya se ejecuta.</translation>
+        <source>Moves and arranges the windows of other applications from the keyboard and the mouse while the activation keys are held, on X11 desktops and in GNOME and KDE Plasma Wayland sessions. One TARNO runs per X display or Wayland session; launched again, it opens the Preferences of the one that runs.</source>
+        <translation>Mueve y organiza las ventanas de otras aplicaciones con el teclado y el ratón mientras se mantienen pulsadas las teclas de activación, en escritorios X11 y en sesiones Wayland de GNOME y KDE Plasma. Se ejecuta un TARNO por pantalla X o sesión Wayland; si se inicia de nuevo, abre las Preferencias del que ya se ejecuta.</translation>
     </message>
     <message>
         <source>Show these options and quit.</source>
@@ -16,12 +16,16 @@
         <translation>Mostrar la versión y salir.</translation>
     </message>
     <message>
-        <source>Open Preferences: in the TARNO that runs on this display, or in a new one.</source>
-        <translation>Abrir las Preferencias: en el TARNO que se ejecuta en esta pantalla, o en uno nuevo.</translation>
+        <source>Open Preferences: in the TARNO that runs in this session, or in a new one.</source>
+        <translation>Abrir las Preferencias: en el TARNO que se ejecuta en esta sesión, o en uno nuevo.</translation>
     </message>
     <message>
-        <source>Open About: in the TARNO that runs on this display, or in a new one.</source>
-        <translation>Abrir «Acerca de»: en el TARNO que se ejecuta en esta pantalla, o en uno nuevo.</translation>
+        <source>Open About: in the TARNO that runs in this session, or in a new one.</source>
+        <translation>Abrir «Acerca de»: en el TARNO que se ejecuta en esta sesión, o en uno nuevo.</translation>
+    </message>
+    <message>
+        <source>Write the debug lines on standard output: the keys held at every key and click, the window and screen of every snap, the frames of every maximize and centre (as TARNO_DEBUG_LINES=1 does).</source>
+        <translation>Escribir las líneas de depuración en la salida estándar: las teclas pulsadas en cada tecla y cada clic, la ventana y la pantalla de cada ajuste, los marcos de cada maximizado y centrado (como TARNO_DEBUG_LINES=1).</translation>
     </message>
     <message>
         <source>%1 (tarno --help lists the options)</source>
@@ -32,8 +36,8 @@
         <translation>tarno no acepta archivos ni palabras propias: «%1» (tarno --help muestra las opciones)</translation>
     </message>
     <message>
-        <source>this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus</source>
-        <translation>esta es una sesión Wayland: TARNO solo organiza ventanas X11 (Xwayland), y solo mientras una de ellas tiene el foco</translation>
+        <source>this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus; in a GNOME or KDE Plasma session, or on X11, it arranges every window</source>
+        <translation>esta es una sesión Wayland: TARNO solo organiza ventanas X11 (Xwayland), y solo mientras una de ellas tiene el foco; en una sesión de GNOME o KDE Plasma, o en X11, organiza todas las ventanas</translation>
     </message>
 </context>
 <context>

@@ -4,8 +4,8 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Moves and arranges the windows of other applications from the keyboard and the mouse while the activation keys are held. One TARNO runs per X display; launched again, it opens the Preferences of the one that runs.</source>
-        <translation>Déplace et organise les fenêtres des autres applications au clavier et à la souris tant que les touches d’activation sont maintenues. Un seul TARNO tourne par écran X&#xa0;; relancé, il ouvre les Préférences de celui qui tourne.</translation>
+        <source>Moves and arranges the windows of other applications from the keyboard and the mouse while the activation keys are held, on X11 desktops and in GNOME and KDE Plasma Wayland sessions. One TARNO runs per X display or Wayland session; launched again, it opens the Preferences of the one that runs.</source>
+        <translation>Déplace et organise les fenêtres des autres applications au clavier et à la souris tant que les touches d’activation sont maintenues, sur les bureaux X11 et dans les sessions Wayland de GNOME et de KDE Plasma. Un seul TARNO tourne par écran X ou session Wayland&#xa0;; relancé, il ouvre les Préférences de celui qui tourne.</translation>
     </message>
     <message>
         <source>Show these options and quit.</source>
@@ -16,12 +16,16 @@
         <translation>Afficher la version et quitter.</translation>
     </message>
     <message>
-        <source>Open Preferences: in the TARNO that runs on this display, or in a new one.</source>
-        <translation>Ouvrir les Préférences&#xa0;: dans le TARNO qui tourne sur cet écran, ou dans un nouveau.</translation>
+        <source>Open Preferences: in the TARNO that runs in this session, or in a new one.</source>
+        <translation>Ouvrir les Préférences&#xa0;: dans le TARNO qui tourne dans cette session, ou dans un nouveau.</translation>
     </message>
     <message>
-        <source>Open About: in the TARNO that runs on this display, or in a new one.</source>
-        <translation>Ouvrir «&#xa0;À propos&#xa0;»&#xa0;: dans le TARNO qui tourne sur cet écran, ou dans un nouveau.</translation>
+        <source>Open About: in the TARNO that runs in this session, or in a new one.</source>
+        <translation>Ouvrir «&#xa0;À propos&#xa0;»&#xa0;: dans le TARNO qui tourne dans cette session, ou dans un nouveau.</translation>
+    </message>
+    <message>
+        <source>Write the debug lines on standard output: the keys held at every key and click, the window and screen of every snap, the frames of every maximize and centre (as TARNO_DEBUG_LINES=1 does).</source>
+        <translation>Écrire les lignes de débogage sur la sortie standard&#xa0;: les touches tenues à chaque touche et chaque clic, la fenêtre et l’écran de chaque ancrage, les cadres de chaque agrandissement et centrage (comme TARNO_DEBUG_LINES=1).</translation>
     </message>
     <message>
         <source>%1 (tarno --help lists the options)</source>
@@ -32,8 +36,8 @@
         <translation>tarno ne prend ni fichier ni argument&#xa0;: «&#xa0;%1&#xa0;» (tarno --help liste les options)</translation>
     </message>
     <message>
-        <source>this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus</source>
-        <translation>ceci est une session Wayland&#xa0;: TARNO n’organise que les fenêtres X11 (Xwayland), et seulement quand l’une d’elles a le focus</translation>
+        <source>this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus; in a GNOME or KDE Plasma session, or on X11, it arranges every window</source>
+        <translation>ceci est une session Wayland&#xa0;: TARNO n’organise que les fenêtres X11 (Xwayland), et seulement quand l’une d’elles a le focus&#xa0;; dans une session GNOME ou KDE Plasma, ou sous X11, il organise toutes les fenêtres</translation>
     </message>
 </context>
 <context>
