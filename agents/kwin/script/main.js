@@ -146,6 +146,26 @@ changedTimer.timeout.connect(pushChanged);
 // the window settles elsewhere.
 const asked = new Map(); // KWin's id -> {frame, left: how many more times, until: ms}
 
+// The frame asked for, at a size the window can take (its least and most size), at the target's own
+// edges where it must be larger or smaller, and wholly on the monitor's free area.
+function fitted(w, want) {
+    const min = w.minSize || { width: 0, height: 0 };
+    const max = w.maxSize || { width: 0, height: 0 };
+    const area = workspace.clientArea(KWin.MaximizeArea, w);
+    const axis = (at, length, least, most, start, size) => {
+        let l = Math.max(length, Math.ceil(least) || 0);
+        if (most > 0) l = Math.min(l, Math.floor(most));
+        l = Math.min(l, size);
+        // A target at the area's far edge keeps the window there; any other keeps its near edge.
+        let a = at + length >= start + size && at > start ? at + length - l : at;
+        a = Math.min(Math.max(a, start), start + size - l);
+        return [Math.round(a), Math.round(l)];
+    };
+    const [x, width] = axis(want.x, want.width, min.width, max.width, area.x, area.width);
+    const [y, height] = axis(want.y, want.height, min.height, max.height, area.y, area.height);
+    return { x, y, width, height };
+}
+
 function askFrame(w, frame) {
     asked.set(String(w.internalId), { frame, left: 4, until: Date.now() + 500 });
     w.frameGeometry = frame;
@@ -246,7 +266,9 @@ function run(command) {
             // A window KWin holds maximized is let go of that first; asking any other would make KWin
             // restore a frame of its own after TARNO's.
             if (!kwin.maximizedSignal || maximized.has(String(w.internalId))) w.setMaximize(false, false);
-            askFrame(w, { x: command.x, y: command.y, width: command.width, height: command.height });
+            // A fullscreen window leaves fullscreen first: a frame never disagrees with its state.
+            if (w.fullScreen) w.fullScreen = false;
+            askFrame(w, fitted(w, command));
             break;
         case "minimize":
             if (w) w.minimized = true;

@@ -1,9 +1,11 @@
 // The KWin end-to-end tests' own Wayland client: a test window, a panel, fake input, the window list.
 //
-//   window TITLE W H [maximized]   a window that writes what it receives to standard output, one
+//   window TITLE W H [maximized|minimum|fixed|fullscreen]   a window that writes what it receives to
+//                             standard output, one
 //                             line each: "ready", "size W H", "key CODE 0|1", "button CODE 0|1",
 //                             "focus 0|1", "axis" (keys and buttons are evdev codes); maximized: it asks
-//                             KWin to maximize it, so that its frame shows the free area
+//                             KWin to maximize it, so that its frame shows the free area; minimum: W H
+//                             is its least size; fixed: its only size; fullscreen: it asks for that
 //   panel top|bottom|left|right SIZE   a panel along that edge of the first output, always shown,
 //                             that reserves SIZE pixels; writes "ready"
 //   input                     reads lines from standard input and sends them as input:
@@ -287,7 +289,7 @@ const wl_pointer_listener pointerListener = {pointerEnter,      pointerLeave,   
                                              pointerButton,     pointerAxis,     pointerFrame,
                                              pointerAxisSource, pointerAxisStop, pointerAxisDiscrete};
 
-int window(const std::string& title, int w, int h, bool maximized) {
+int window(const std::string& title, int w, int h, const std::string& kind) {
     connect();
     if (!g.seat) die("the compositor has no seat");
     wl_keyboard_add_listener(wl_seat_get_keyboard(g.seat), &keyboardListener, nullptr);
@@ -296,7 +298,10 @@ int window(const std::string& title, int w, int h, bool maximized) {
     s.width = w;
     s.height = h;
     makeToplevel(s, title);
-    if (maximized) xdg_toplevel_set_maximized(s.toplevel);
+    if (kind == "maximized") xdg_toplevel_set_maximized(s.toplevel);
+    if (kind == "minimum" || kind == "fixed") xdg_toplevel_set_min_size(s.toplevel, w, h);
+    if (kind == "fixed") xdg_toplevel_set_max_size(s.toplevel, w, h);
+    if (kind == "fullscreen") xdg_toplevel_set_fullscreen(s.toplevel, nullptr);
     wl_surface_commit(s.surface);
     while (!s.configured)
         if (wl_display_dispatch(display) < 0) die("lost the compositor");
@@ -494,8 +499,8 @@ int drag(int n, double hz, const std::string& mods, double x, double y, double d
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "window" && (argc == 5 || (argc == 6 && std::string(argv[5]) == "maximized")))
-        return window(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc == 6);
+    if (command == "window" && (argc == 5 || argc == 6))
+        return window(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? argv[5] : "");
     if (command == "panel" && argc == 4) return panel(argv[2], std::atoi(argv[3]));
     if (command == "input" && argc == 2) return input();
     if (command == "find" && argc == 4) return find(argv[2], std::atof(argv[3]));
@@ -504,7 +509,7 @@ int main(int argc, char** argv) {
     if (command == "drag" && argc == 8)
         return drag(std::atoi(argv[2]), std::atof(argv[3]), argv[4], std::atof(argv[5]), std::atof(argv[6]),
                     std::atof(argv[7]));
-    std::cerr << "usage: kwin_tool window TITLE W H [maximized] | panel EDGE SIZE | input | find TITLE SECONDS | "
+    std::cerr << "usage: kwin_tool window TITLE W H [maximized|minimum|fixed|fullscreen] | panel EDGE SIZE | input | find TITLE SECONDS | "
                  "snap TITLE N MODS KEY1 KEY2 | drag N HZ MODS X Y DX\n";
     return 2;
 }
