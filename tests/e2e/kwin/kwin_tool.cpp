@@ -509,7 +509,8 @@ int main(int argc, char** argv) {
     if (command == "drag" && argc == 8)
         return drag(std::atoi(argv[2]), std::atof(argv[3]), argv[4], std::atof(argv[5]), std::atof(argv[6]),
                     std::atof(argv[7]));
-    std::cerr << "usage: kwin_tool window TITLE W H [maximized|minimum|fixed|fullscreen] | panel EDGE SIZE | input | find TITLE SECONDS | "
+    std::cerr << "usage: kwin_tool window TITLE W H [maximized|minimum|fixed|fullscreen] | panel EDGE SIZE | input | "
+                 "find TITLE SECONDS | "
                  "snap TITLE N MODS KEY1 KEY2 | drag N HZ MODS X Y DX\n";
     return 2;
 }

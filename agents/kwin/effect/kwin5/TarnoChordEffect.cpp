@@ -75,8 +75,8 @@ void TarnoChordEffect::modifiersChanged(Qt::KeyboardModifiers held) {
 // The keyboard is TARNO's while the chord is held and TARNO answers (KWin 5 hands a taken keyboard
 // every key before its own shortcuts see one), and until the keys pressed meanwhile are let go.
 void TarnoChordEffect::updateGrab() {
-    const bool want = (chordHeld(flagsOf(held_), link_.chord()) && link_.serving()) ||
-                      (grabbed_ && !keysTaken_.isEmpty());
+    const bool want =
+        (chordHeld(flagsOf(held_), link_.chord()) && link_.serving()) || (grabbed_ && !keysTaken_.isEmpty());
     if (want == grabbed_) return;
     if (want)
         grabbed_ = KWin::effects->grabKeyboard(this);

@@ -25,7 +25,6 @@ int paceAt(const QPoint& at) {
     return 8;
 }
 
-
 }  // namespace
 
 ChordFilter::ChordFilter(TarnoChordEffect& effect)

@@ -53,7 +53,7 @@ private:
     uint reported_ = NoReport;  // the modifiers TARNO was last told
     bool holding_ = false;      // the mouse is TARNO's, from a chord click to its last button's release
     int paceMs_ = 8;
-    QSet<quint32> keysTaken_;   // pressed while the chord was held: their releases are TARNO's too
+    QSet<quint32> keysTaken_;  // pressed while the chord was held: their releases are TARNO's too
     QSet<quint32> buttonsTaken_;
     static constexpr uint NoReport = 0;
 };
