@@ -277,7 +277,7 @@
     </message>
     <message>
         <source>Quit TARNO: {keys} + T</source>
-        <translation>TARNO beenden: {keys} + T</translation>
+        <translation>Beenden: {keys} + T</translation>
     </message>
     <message>
         <source>quits</source>
@@ -317,7 +317,7 @@
     </message>
     <message>
         <source>Hold {keys} and press an arrow key, or **W&#xa0;A&#xa0;S&#xa0;D**, for half the screen. Press two together, like **←&#xa0;↑**, for a quarter.</source>
-        <translation>Halten Sie {keys} und drücken Sie eine Pfeiltaste oder **W&#xa0;A&#xa0;S&#xa0;D** für eine Bildschirmhälfte, zwei zusammen, etwa **←&#xa0;↑**, für ein Viertel.</translation>
+        <translation>Halten Sie {keys} und drücken Sie eine Pfeiltaste oder **W&#xa0;A&#xa0;S&#xa0;D** für eine Hälfte, zwei zusammen, etwa **←&#xa0;↑**, für ein Viertel.</translation>
     </message>
 </context>
 <context>

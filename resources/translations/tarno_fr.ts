@@ -289,7 +289,7 @@
     </message>
     <message>
         <source>TARNO lives in the tray: its menu lists every shortcut and opens **Preferences**, where you choose the keys. {keys} + **T** quits.</source>
-        <translation>TARNO vit dans la zone de notification&#xa0;: son menu liste les raccourcis et ouvre les **Préférences** pour choisir les touches. {keys} + **T** quitte.</translation>
+        <translation>TARNO vit dans la zone de notification&#xa0;: son menu liste les raccourcis et ouvre les **Préférences**. {keys} + **T** quitte.</translation>
     </message>
     <message>
         <source>Maximize, center, minimize</source>
@@ -317,7 +317,7 @@
     </message>
     <message>
         <source>Hold {keys} and press an arrow key, or **W&#xa0;A&#xa0;S&#xa0;D**, for half the screen. Press two together, like **←&#xa0;↑**, for a quarter.</source>
-        <translation>Maintenez {keys} et appuyez sur une flèche, ou **W&#xa0;A&#xa0;S&#xa0;D**, pour une moitié d’écran. Deux ensemble, comme **←&#xa0;↑**, pour un quart.</translation>
+        <translation>Maintenez {keys} et appuyez sur une flèche, ou **W&#xa0;A&#xa0;S&#xa0;D**, pour une moitié. Deux ensemble, comme **←&#xa0;↑**, pour un quart.</translation>
     </message>
 </context>
 <context>

@@ -405,9 +405,21 @@ void fillDocument(QTextDocument& doc, const AttributedString& text, const Font& 
     }
 }
 
+QSizeF laidOutSize(QTextDocument& doc, double width) {
+    doc.setTextWidth(width);
+    return {doc.idealWidth(), doc.size().height()};
+}
+
 }  // namespace
 
 TextField::TextField(const Rect& frame) : View(frame) {}
+
+QSizeF TextField::textSize() const {
+    if (value_.length() == 0) return {};
+    QTextDocument doc;
+    fillDocument(doc, value_, font_, textColor_, alignment_, lineSpacing_);
+    return laidOutSize(doc, drawingRect().width());
+}
 
 void TextField::setStringValue(const QString& text) {
     value_ = AttributedString(text);
@@ -572,6 +584,14 @@ void Button::enterEvent(QEnterEvent*) {
 void Button::leaveEvent(QEvent*) {
     hovered_ = false;
     update();
+}
+
+QSizeF Button::titleSize() const {
+    const AttributedString text = attributedTitle_ ? *attributedTitle_ : AttributedString(title_);
+    if (image_ || text.length() == 0) return {};
+    QTextDocument doc;
+    fillDocument(doc, text, font_, Color::gray(), TextAlignment::Center, 1);
+    return laidOutSize(doc, drawingRect().width());
 }
 
 void Button::drawContent(QPainter& painter) {

@@ -161,6 +161,9 @@ public:
     void setLineSpacing(double factor);
     // Text is laid out from the top; a centred label sits in the middle of its frame.
     void setVerticallyCentered(bool flag);
+    // The room the text takes as it is drawn at the label's width: its widest line (wider than the
+    // label where a word does not fit) and the height of all its lines.
+    QSizeF textSize() const;
 
 protected:
     void drawContent(QPainter& painter) override;
@@ -242,6 +245,9 @@ public:
 
     bool mouseDownCanMoveWindow() const override { return false; }
     bool isHighlighted() const { return highlighted_; }
+    // The room the title takes as it is drawn at the button's width (none where the button shows an
+    // image): its widest line and the height of all its lines.
+    QSizeF titleSize() const;
 
 protected:
     void drawContent(QPainter& painter) override;

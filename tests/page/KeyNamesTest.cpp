@@ -5,34 +5,12 @@
 
 #include "support/Shown.h"
 #include "support/SimSession.h"
+#include "support/X11NamedDesktop.h"
 #include "ui/Storyboard.h"
 #include "ui/welcome/KeyCapsView.h"
 
 namespace tarno::test {
 namespace {
-
-// The simulated desktop with the names the X11 desktop gives the modifier keys.
-class X11NamedDesktop : public SimDesktop {
-public:
-    using SimDesktop::SimDesktop;
-    QString modifierKeyName(std::uint16_t code) const override {
-        switch (code) {
-            case KeyCode::Command:
-                return QStringLiteral("Super");
-            case KeyCode::Shift:
-                return QStringLiteral("Shift");
-            case KeyCode::Option:
-                return QStringLiteral("Alt");
-            case KeyCode::Control:
-                return QStringLiteral("Ctrl");
-            case KeyCode::Function:
-                return QStringLiteral("Fn");
-            default:
-                return {};
-        }
-    }
-    QString modifierKeyJoiner() const override { return QStringLiteral("+"); }
-};
 
 enum class Names { Glyphs, X11 };
 
