@@ -45,22 +45,23 @@ snaps_left() { arm && tap Left && disarm && key_pause && frame_is "$A" 0 0 640 8
 wait_until "$WAIT" snaps_left || fail "the agent loaded again does not snap"
 snap_left_then_right "after the agent was loaded again"
 
-# input_back WHAT: the window gets a click and a bound key's press again, TARNO or not.
+# input_back WHAT: the window gets a click and a bound key's press again, TARNO or not (D: a stock
+# Plasma gives Meta+Ctrl and the arrows back to KWin's own desktop switch).
 presses() { grep -c -x -E "$1" "$WORK/A.log" || true; }
 input_back() {
     local clicks keys started=$SECONDS
     clicks=$(presses "button $BUTTON_LEFT 1")
-    keys=$(presses "key ${KEY[Left]} 1")
+    keys=$(presses "key ${KEY[d]} 1")
     send "button $BUTTON_LEFT 0"
     disarm
     read -r x y _ _ < <(frame_of "$A")
     send "move $((x + 20)) $((y + 20))"
     wait_until "$WAIT" click_reaches "$clicks" || fail "$1: the window gets no click"
-    wait_until "$WAIT" key_reaches "$keys" || fail "$1: the window gets no Meta+Ctrl+Left"
+    wait_until "$WAIT" key_reaches "$keys" || fail "$1: the window gets no Meta+Ctrl+D"
     echo "$1: input back after $((SECONDS - started)) s"
 }
 click_reaches() { click "$BUTTON_LEFT" && [ "$(presses "button $BUTTON_LEFT 1")" -gt "$1" ]; }
-key_reaches() { arm && tap Left && disarm && [ "$(presses "key ${KEY[Left]} 1")" -gt "$1" ]; }
+key_reaches() { arm && tap d && disarm && [ "$(presses "key ${KEY[d]} 1")" -gt "$1" ]; }
 hold_mouse() {
     read -r x y _ _ < <(frame_of "$A")
     send "move $((x + 50)) $((y + 50))"

@@ -14,9 +14,10 @@ start_kwin
 open_window A 400 300
 A=$WINDOW
 start_tarno
+# D, not Left: a stock Plasma keeps Meta+Ctrl+Left for KWin's own desktop switch.
 arm
-tap Left
-expect_frame "$A" 0 0 640 800 "Left without the effect"
+tap d
+expect_frame "$A" 640 0 640 800 "D without the effect"
 key_pause
 read -r x y _ _ < <(frame_of "$A")
 send "move $((x + 30)) $((y + 30))"
