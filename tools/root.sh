@@ -100,8 +100,9 @@ aptopt=()
 [ "$release" = sid ] && aptopt=(--aptopt='Acquire::Check-Valid-Until "false"')
 recipe=$({ printf "%s\n" "release $release" "mirror $mirror" "options ${aptopt[*]}"; printf "%s\n" "${packages[@]}" | sort -u; } | sha256sum | cut -d" " -f1)
 
-# enter ROOT TMP COMMAND...: runs COMMAND in ROOT as described above. With LOWER=DIR, ROOT is an
-# empty folder that an overlay on DIR fills, with the release's packages at hand for apt.
+# enter ROOT TMP COMMAND...: runs COMMAND in ROOT as described above. With LOWER=DIR and LAYERS=DIR,
+# ROOT is an empty folder that an overlay on LOWER fills, its changes kept in LAYERS, with the
+# release's packages at hand for apt.
 enter() {
   local root=$1 tmpdir=$2
   shift 2
@@ -117,11 +118,11 @@ enter() {
   chmod 1777 "$tmpdir"
   # shellcheck disable=SC2016 # the script's own variables
   unshare --mount --propagation private -- bash -euc '
-    root=$1 tmpdir=$2 src=$3 lower=$4 archives=$5
-    shift 5
+    root=$1 tmpdir=$2 src=$3 lower=$4 layers=$5 archives=$6
+    shift 6
     if [ -n "$lower" ]; then
-      mkdir -p "$tmpdir.upper" "$tmpdir.work"
-      mount -t overlay overlay -o "lowerdir=$lower,upperdir=$tmpdir.upper,workdir=$tmpdir.work" "$root"
+      mkdir -p "$layers/upper" "$layers/work"
+      mount -t overlay overlay -o "lowerdir=$lower,upperdir=$layers/upper,workdir=$layers/work" "$root"
       mount --bind "$archives" "$root/var/cache/apt/archives"
     fi
     mount -t proc proc "$root/proc"
@@ -133,7 +134,7 @@ enter() {
     mount --bind "$src" "$root/src"
     [ -e "$root/etc/resolv.conf" ] || touch "$root/etc/resolv.conf"
     mount --bind /etc/resolv.conf "$root/etc/resolv.conf"
-    exec chroot "$root" "$@"' bash "$root" "$tmpdir" "$here" "${LOWER:-}" "$dir.archives" \
+    exec chroot "$root" "$@"' bash "$root" "$tmpdir" "$here" "${LOWER:-}" "${LAYERS:-}" "$dir.archives" \
       env -i "${pass[@]}" sh -c 'cd /src && exec "$@"' sh "$@"
 }
 
@@ -177,14 +178,20 @@ seeded() {
 }
 
 mkdir -p "$roots"
-# One maker at a time; a root in use is not made again under its users.
+# Its users hold the root's lock shared; one maker at a time holds it alone, so a root in use is
+# not made again under its users.
 exec 9>"$roots/$release.lock"
-flock 9
 if [ -n "${TARNO_ROOT_SEED:-}" ] && [ "$fresh" = 0 ]; then
+  flock 9
   seeded
   root=$TARNO_ROOT_SEED/$release
 else
-  [ "$(cat "$dir/recipe" 2>/dev/null)" = "$recipe" ] || make_roots
+  flock -s 9
+  if [ "$(cat "$dir/recipe" 2>/dev/null)" != "$recipe" ]; then
+    flock -u 9
+    flock 9
+    [ "$(cat "$dir/recipe" 2>/dev/null)" = "$recipe" ] || make_roots
+  fi
   root=$dir/root
 fi
 flock -s 9
@@ -201,7 +208,7 @@ mkdir -p "$tmp"
 status=0
 if [ "$fresh" = 1 ]; then
   mkdir -p "$scratch/root"
-  LOWER=$dir/fresh enter "$scratch/root" "$tmp" "${command[@]}" || status=$?
+  LOWER=$dir/fresh LAYERS=$scratch enter "$scratch/root" "$tmp" "${command[@]}" || status=$?
 else
   enter "$root" "$tmp" "${command[@]}" || status=$?
 fi
