@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QRectF>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 
 #include "support/SimSession.h"
@@ -129,10 +130,23 @@ TEST_F(TextFitTest, ThePicturesWordsStayInsideThePictureAndApart) {
         ASSERT_FALSE(picture.isEmpty());
         std::vector<QRectF> boxes;
         for (const ImageText& text : words) boxes.push_back(drawnBox(text, text.text));
+        // The marks a word must keep clear of: the paths the picture names.
+        std::vector<std::pair<QString, QRectF>> marks;
+        QSvgRenderer renderer(shownSvg);
+        QXmlStreamReader paths(svg);
+        while (!paths.atEnd())
+            if (paths.readNext() == QXmlStreamReader::StartElement && paths.name() == QLatin1String("path") &&
+                paths.attributes().hasAttribute(QLatin1String("id"))) {
+                const QString id = paths.attributes().value(QLatin1String("id")).toString();
+                marks.emplace_back(id, renderer.boundsOnElement(id));
+            }
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             EXPECT_TRUE(picture.adjusted(1, 0, -1, 0).contains(boxes[i]))
                 << "\"" << qPrintable(words[i].text) << "\" leaves the picture: " << boxes[i].left() << ".."
                 << boxes[i].right() << " of " << picture.width();
+            for (const auto& [id, mark] : marks)
+                EXPECT_FALSE(boxes[i].adjusted(-2, 0, 2, 0).intersects(mark))
+                    << "\"" << qPrintable(words[i].text) << "\" runs into the " << qPrintable(id);
             for (std::size_t j = i + 1; j < boxes.size(); ++j)
                 EXPECT_FALSE(boxes[i].adjusted(-2, 0, 2, 0).intersects(boxes[j]))
                     << "\"" << qPrintable(words[i].text) << "\" runs into \"" << qPrintable(words[j].text) << "\"";

@@ -18,6 +18,7 @@
 #include "core/GlobalState.h"
 #include "platform/x11/X11Desktop.h"
 #include "program/StoryboardClasses.h"
+#include "program/Translations.h"
 #include "ui/Layer.h"
 #include "ui/frame/WindowFamily.h"
 
@@ -84,6 +85,8 @@ bool save(Window* window, const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The windows in the language the locale variables ask for, as TARNO shows them.
+    installTranslations();
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: tarno-window-shots FOLDER [KEYS]\n");
         return 2;
