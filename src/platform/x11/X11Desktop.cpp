@@ -584,6 +584,19 @@ AXError X11Desktop::getPid(const ElementRef& element, pid_type& pid) {
     return AXError::Success;
 }
 
+bool X11Desktop::windowExists(const ElementRef& window) const {
+    const auto* e = dynamic_cast<const X11Element*>(window.get());
+    if (!e || e->kind() != X11Element::Kind::Window || !connected()) return false;
+    return d->windows->stillKnown(e->window());
+}
+
+std::optional<std::string> X11Desktop::focusedApplicationId() const {
+    if (!connected()) return std::nullopt;
+    const auto active = d->windows->activeWindow();
+    if (!active) return std::nullopt;
+    return d->windows->applicationIdOf(*active);
+}
+
 bool X11Desktop::claimInstance(std::string& error) {
     if (!connected()) {
         error = d->x.error();

@@ -268,7 +268,17 @@ void InputDecoder::readCoreDevices() {
 }
 
 void InputDecoder::handleButton(int button, bool press, std::int64_t time, int rootX, int rootY) {
-    if (button >= 4 && button <= 7) return;  // the wheel
+    if (button >= 4 && button <= 7) {
+        // The wheel, one step a press: 4 up, 5 down; 6 and 7 (sideways) mean nothing to the system.
+        if (!press || button > 5) return;
+        Event event;
+        event.type = EventType::ScrollWheel;
+        event.scrollDelta = button == 4 ? 1 : -1;
+        for (const auto& [key, bit] : heldModifiers_) event.modifierFlags |= bit;
+        event.location = toScreen(rootX, rootY, screens_.primary());
+        deliver(event);
+        return;
+    }
     if (button == 1) {
         leftButtonHeld_ = press;
         firstMotionAfterPress_ = press;

@@ -544,6 +544,27 @@ std::optional<pid_type> WindowCache::pidOfWindow(xcb_window_t window) {
     return r->pid;
 }
 
+std::optional<std::string> WindowCache::applicationIdOf(xcb_window_t window) {
+    WindowRecord* r = fetchRecord(window);
+    if (!r) return std::nullopt;
+    if (!r->wmClass) {
+        // Two strings, each ending in a NUL: the instance, then the class.
+        const auto reply = x_.askProperty(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).take();
+        std::string value;
+        if (reply && reply->format == 8) {
+            const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+            value.assign(text, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+        }
+        const auto end = value.find('\0');
+        std::string cls = end == std::string::npos ? std::string() : value.substr(end + 1);
+        if (const auto nul = cls.find('\0'); nul != std::string::npos) cls.resize(nul);
+        if (!(r = fetchRecord(window))) return std::nullopt;
+        r->wmClass = cls;
+    }
+    if (r->wmClass->empty()) return std::nullopt;
+    return r->wmClass;
+}
+
 std::optional<RootRect> WindowCache::frameOf(xcb_window_t window) {
     WindowRecord* r = fetchRecord(window);
     if (!r) return std::nullopt;

@@ -58,6 +58,10 @@ public:
     // A desktop, dock, splash, notification, tooltip or menu: never moved, sized or iconified.
     std::optional<bool> isFixedKind(xcb_window_t window);
     bool exists(xcb_window_t window) { return fetchRecord(window) != nullptr; }
+    // Whether the window is still known, from what the events said: never asks the server.
+    bool stillKnown(xcb_window_t window) const { return windows.count(window) != 0; }
+    // The class of the window's WM_CLASS, read once per window; absent when it has none.
+    std::optional<std::string> applicationIdOf(xcb_window_t window);
     std::optional<xcb_window_t> focusedWindowOf(pid_type pid);
 
     // What the system writes. Moves and sizes of one event's handling go out together (flushFrames).
@@ -118,9 +122,10 @@ private:
         std::optional<std::uint32_t> wmState;
         std::optional<pid_type> pid;
         bool fixedKind = false;
-        SizeHints sizeHints;            // WM_NORMAL_HINTS
-        std::int64_t iconifyAsked = 0;  // when a WM_CHANGE_STATE went out still unanswered
-        bool propertiesStale = false;   // a property changed: read them again before use
+        SizeHints sizeHints;                 // WM_NORMAL_HINTS
+        std::optional<std::string> wmClass;  // the class of WM_CLASS, once asked for ("" for none)
+        std::int64_t iconifyAsked = 0;       // when a WM_CHANGE_STATE went out still unanswered
+        bool propertiesStale = false;        // a property changed: read them again before use
         // Moves and sizes asked for and not yet seen done, so that a drag goes on from where it
         // asked the window to be, and a move sent after a resize carries the new size.
         std::optional<PendingPosition> pendingPosition;  // visible top-left
