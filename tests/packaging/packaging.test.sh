@@ -5,7 +5,9 @@
 # validate; its dependencies were computed and hold nothing of KWin, Qt 5 or KF5. Where the build made
 # the KWin effect, it is tarno-kwin-effect's alone, in the plugin folder of its KWin's Qt, and that
 # package asks for this tarno and for the very KWin it was built against. lintian finds no error in
-# either, and the program unpacked from tarno tells its version, and speaks German where asked.
+# either, and the program unpacked from tarno tells its version, and speaks German where asked. The
+# manual page, the desktop entry, the metainfo and the description name X11, GNOME and KDE Plasma,
+# and the manual page and the metainfo say where to report a bug.
 #
 #   packaging.test.sh BUILD_DIR VERSION effect|no-effect
 # SPDX-License-Identifier: MIT
@@ -87,20 +89,41 @@ fi
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/$id.desktop" || fail "the desktop entry does not validate"
 grep -qx 'Categories=Utility;Qt;' "$work/root/usr/share/applications/$id.desktop" || fail "the categories"
-# TARNO has no home page yet: newer AppStream warns of that, which is shown but not a failure.
 if ! appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream" 2>&1; then
     cat "$work/appstream" >&2
-    grep -Eq '^ *W: .*: url-homepage-missing$' "$work/appstream" || fail "the metainfo does not validate"
-    if grep -E '^ *[EW]: ' "$work/appstream" | grep -v ': url-homepage-missing$'; then
-        fail "the metainfo does not validate"
-    fi
+    fail "the metainfo does not validate"
 fi
 grep -q "<release version=\"$version\"" "$work/root/usr/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo names another version"
 # GNOME Shell takes an extension only from the folder its metadata names.
 grep -q '"uuid": "tarno@tarno.github.io"' "$work/root/usr/share/gnome-shell/extensions/tarno@tarno.github.io/metadata.json" ||
     fail "the GNOME Shell extension's metadata names another folder"
-zcat "$work/root/usr/share/man/man1/tarno.1.gz" | grep -q "tarno $version" || fail "the manual page names another version"
+zcat "$work/root/usr/share/man/man1/tarno.1.gz" >"$work/tarno.1"
+grep -q "tarno $version" "$work/tarno.1" || fail "the manual page names another version"
+# What the user reads names every desktop TARNO serves, and where to turn. Each case: what | the
+# file | a line it holds (an extended regular expression).
+dpkg-deb -f "$deb" Description >"$work/description"
+entry=$work/root/usr/share/applications/$id.desktop metainfo=$work/root/usr/share/metainfo/$id.metainfo.xml
+words=(
+    "the manual page|$work/tarno.1|X11 desktops and in GNOME and KDE Plasma Wayland sessions"
+    "the manual page|$work/tarno.1|^\\.B KDE Plasma on Wayland$"
+    "the manual page|$work/tarno.1|^\\.BR tarno-kwin-effect \\.$"
+    "the manual page|$work/tarno.1|^\\.SH FILES$"
+    "the manual page|$work/tarno.1|^\\.SH ENVIRONMENT$"
+    "the manual page|$work/tarno.1|^\\.SH \"SEE ALSO\"$"
+    "the manual page|$work/tarno.1|^\\.SH BUGS$"
+    "the manual page|$work/tarno.1|^\\.UR https://github\\.com/tarno/tarno/issues$"
+    "the desktop entry|$entry|^Comment=.*X11, GNOME and KDE Plasma"
+    "the metainfo|$metainfo|X11 desktops .*, and in GNOME and KDE Plasma Wayland"
+    "the metainfo|$metainfo|<url type=\"homepage\">https://github\\.com/tarno/tarno</url>"
+    "the metainfo|$metainfo|<url type=\"bugtracker\">https://github\\.com/tarno/tarno/issues</url>"
+    "the package's description|$work/description|X11 desktops"
+    "the package's description|$work/description|^ and KDE Plasma Wayland sessions"
+)
+for case in "${words[@]}"; do
+    IFS='|' read -r what file line <<<"$case"
+    grep -Eq -- "$line" "$file" || fail "$what lacks \"$line\""
+done
 if command -v lintian >/dev/null; then
     lintian --fail-on error "$deb" ${effect_deb:+"$effect_deb"} 2>&1 | grep -v 'running with root privileges' >"$work/lintian" || true
     if grep '^E:' "$work/lintian"; then fail "lintian reports errors"; fi
