@@ -80,6 +80,8 @@ public slots:
     void toggleShowMenuItems(bool flag) override;
     void updateActivationKeyLabel() override;
     void updateShortCutLabels() override;
+    // The lines of undo, redo, the next and previous monitor and the wheel, with the user's keys.
+    virtual void updateArrangementLabels();
     virtual void openAbout(QObject* sender);
     virtual void quitBtnClicked(QObject* sender);
     virtual void quitApplication();

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppDelegate.h"
 #include "core/GlobalState.h"
+#include "platform/Desktop.h"
 #include "platform/Text.h"
 #include "ui/KeyNames.h"
 
@@ -53,6 +54,28 @@ void AppDelegate::updateShortCutLabels() {
     for (const auto& [item, title] : lines) item->setAttributedTitle(coloured(title, shortcutGray()));
     quitMenuItem()->setTitle(tr("Quit TARNO: %1 + T").arg(g));
     for (const auto& [item, title] : lines) item->setEnabled(false);
+    updateArrangementLabels();
+}
+
+void AppDelegate::updateArrangementLabels() {
+    Menu* shown = menu();
+    if (!shown) return;
+    const QString g = activationKeyLabel();
+    const QString named = desktop().modifierKeyName(KeyCode::Shift);
+    const QString shift = named.isEmpty() ? QStringLiteral("Shift") : named;
+    const std::pair<const char*, QString> lines[] = {
+        {"undoMenuItem", tr("Undo: %1 + Z").arg(g)},
+        {"redoMenuItem", tr("Redo: %1 + %2 + Z").arg(g, shift)},
+        {"nextScreenMenuItem", tr("Next Monitor: %1 + N").arg(g)},
+        {"previousScreenMenuItem", tr("Previous Monitor: %1 + %2 + N").arg(g, shift)},
+        {"wheelMenuItem", tr("Grow/Shrink: %1 + Wheel").arg(g)},
+    };
+    for (const auto& [reference, title] : lines) {
+        MenuItem* item = shown->itemWithReference(QString::fromLatin1(reference));
+        if (!item) continue;
+        item->setAttributedTitle(coloured(title, shortcutGray()));
+        item->setEnabled(false);
+    }
 }
 
 }  // namespace tarno

@@ -12,6 +12,7 @@
 #include "actions/SwipeManager.h"
 #include "app/AppDelegate.h"
 #include "core/GlobalState.h"
+#include "platform/Menu.h"
 #include "platform/sim/SimDesktop.h"
 #include "scenario/ScenarioExtensions.h"
 
@@ -108,6 +109,19 @@ void registerArrangementCommands() {
                                QJsonObject{{"undo", static_cast<qint64>(undo)}, {"redo", static_cast<qint64>(redo)}});
         }
         return history;
+    });
+    // The status menu's lines of the gestures beyond the seed, as shown.
+    registerShownKey("arrangementMenu", [](Session& s) -> QJsonValue {
+        QJsonObject lines;
+        Menu* menu = s.delegate ? s.delegate->menu() : nullptr;
+        if (!menu) return lines;
+        for (const char* reference :
+             {"undoMenuItem", "redoMenuItem", "nextScreenMenuItem", "previousScreenMenuItem", "wheelMenuItem"}) {
+            if (MenuItem* item = menu->itemWithReference(QString::fromLatin1(reference)))
+                lines.insert(QString::fromLatin1(reference),
+                             QJsonObject{{"title", item->displayedTitle()}, {"enabled", item->isEnabled()}});
+        }
+        return lines;
     });
     registerShownKey("arrangement", [](Session&) -> QJsonValue {
         QJsonArray alone;
