@@ -165,11 +165,21 @@ private:
         bool iconifyIgnored = false;
     };
 
+    static std::pair<int, int> originOf(const RootRect& r) { return {r.x, r.y}; }
     std::int64_t clockMs() const { return clock_(); }
     xcb_connection_t* conn() const { return x_.conn(); }
     xcb_window_t root() const { return x_.root(); }
     // Reads what is not known yet of these windows, all requests first; drops the ones gone.
     void fetchWindows(const std::vector<xcb_window_t>& list);
+    // Its steps: ask each window's requests, take the answers, climb the tree to each frame, and
+    // take the frames found with their clients.
+    struct WindowAsked;
+    struct FrameAsked;
+    using Climb = std::pair<xcb_window_t, xcb_window_t>;  // a window, and its ancestor reached so far
+    std::vector<WindowAsked> askWindows(const std::vector<xcb_window_t>& list);
+    std::vector<Climb> takeWindows(std::vector<WindowAsked>& asked);
+    std::vector<Climb> climbToFrames(std::vector<Climb> climbing);  // the windows whose frame was found
+    void takeFrames(const std::vector<Climb>& framed);
     // The window's record, read from the server first when it is not known (a round trip);
     // nullptr when the window is gone.
     WindowRecord* fetchRecord(xcb_window_t window);
