@@ -23,6 +23,9 @@
 //   wait-hidden WINDOW 0|1 SECONDS           waits until the window is (not) minimized
 //   maximize WINDOW                          asks the window manager to maximize the window
 //   grabbed                                  exit 0 when another client holds the keyboard
+//   sync SECONDS                             waits until the running TARNO has handled all that came
+//                                            before and waits on the window manager for nothing
+//                                            (exit 1: no answer in time, or TARNO still waited)
 //   double-click-time                        the desktop's double-click time in ms, as TARNO reads it
 //   panel LOG top|bottom|left|right SIZE     a dock along that edge reserving SIZE pixels; writes
 //                                            "window 0x.." to LOG
@@ -205,6 +208,48 @@ std::optional<std::vector<std::string>> atRest(double seconds, const std::vector
         }
     }
     return last;
+}
+
+// TARNO's sync over its instance window: the request, and the answer back to a window of ours.
+int syncWithTarno(double seconds) {
+    constexpr std::uint32_t SyncCode = 3;
+    auto* owner =
+        xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, atom("_TARNO_INSTANCE_S0")), nullptr);
+    const xcb_window_t holder = owner ? owner->owner : XCB_NONE;
+    std::free(owner);
+    if (holder == XCB_NONE) {
+        std::fprintf(stderr, "e2e tool: no TARNO holds the display\n");
+        return 1;
+    }
+    const xcb_atom_t request = atom("_TARNO_REQUEST");
+    const xcb_window_t answers = xcb_generate_id(conn);
+    xcb_create_window(conn, 0, answers, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0,
+                      nullptr);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = holder;
+    message.type = request;
+    message.data.data32[0] = SyncCode;
+    message.data.data32[1] = answers;
+    xcb_send_event(conn, 0, holder, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(conn);
+    std::optional<bool> busy;
+    waitFor(seconds, [&] {
+        while (auto* event = xcb_poll_for_event(conn)) {
+            const auto* reply = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && reply->window == answers &&
+                reply->type == request && reply->data.data32[0] == SyncCode)
+                busy = (reply->data.data32[3] & 4u) != 0;
+            std::free(event);
+        }
+        return busy.has_value();
+    });
+    if (!busy)
+        std::fprintf(stderr, "e2e tool: TARNO did not answer the sync\n");
+    else if (*busy)
+        std::fprintf(stderr, "e2e tool: TARNO answered the sync still waiting on the window manager\n");
+    return busy == false ? 0 : 1;
 }
 
 // A window manager is ready once it manages a window mapped now; one mapped while it was still
@@ -502,7 +547,7 @@ int main(int argc, char** argv) {
             stderr,
             "usage: %s "
             "window|frame|wait-frame|at-rest|watch-focus|framed|activate|active|wait-active|wm|wm-ready|hidden|"
-            "wait-hidden|maximize|grabbed|double-click-time|panel|strut ...\n",
+            "wait-hidden|maximize|grabbed|sync|double-click-time|panel|strut ...\n",
             argv[0]);
         return 2;
     }
@@ -625,6 +670,7 @@ int main(int argc, char** argv) {
         roundTrip();
         return held ? 0 : 1;
     }
+    if (command == "sync" && argc >= 3) return syncWithTarno(std::atof(argv[2]));
     if (command == "double-click-time") {
         // Read the way TARNO reads it.
         tarno::x11::X11Connection x;

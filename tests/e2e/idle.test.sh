@@ -12,14 +12,14 @@ switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_c
 idle_wakeups() {
     local t0 k0
     t0=$(switches "$TARNO_PID") k0=$(switches "$keeper")
-    sleep "$1"
+    sleep "$1"  # the time the wakeups are counted over
     echo $(($(switches "$TARNO_PID") - t0 + $(switches "$keeper") - k0))
 }
 
 start_xvfb 1280x800
 openbox_window_and_tarno
 keeper=$(pgrep -P "$TARNO_PID" -x tarno-keeper) || fail "TARNO has no keeper"
-sleep 1  # start-up's last replies and notices
+synced  # start-up's last replies and notices
 # A 100 ms timer alone would wake 30 times in 3 s; a few wakeups are left to the server's own.
 woke=$(idle_wakeups 3)
 [ "$woke" -le 4 ] || fail "idle, TARNO and its keeper woke $woke times in 3 s"
@@ -27,11 +27,11 @@ woke=$(idle_wakeups 3)
 # Armed, the watchdog and the keeper watch; let go, they sleep again.
 arm A
 t0=$(switches "$TARNO_PID") k0=$(switches "$keeper")
-sleep 0.5
+sleep 0.5  # the time the watching is counted over
 [ $(($(switches "$keeper") - k0)) -ge 2 ] || fail "the keeper does not watch while armed"
 [ $(($(switches "$TARNO_PID") - t0)) -ge 2 ] || fail "the watchdog does not watch while armed"
 disarm A
-sleep 0.5
+synced
 woke=$(idle_wakeups 3)
 [ "$woke" -le 4 ] || fail "after an arm, TARNO and its keeper woke $woke times in 3 s"
 echo "idle: ok"

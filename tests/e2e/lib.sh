@@ -194,6 +194,12 @@ launch_tarno() {
 
 tarno_gone() { ! kill -0 "$TARNO_PID" 2>/dev/null; }
 
+# synced: waits until TARNO has handled everything the test caused before it (the input it sent,
+# the windows it opened) and waits on the window manager for nothing it asked.
+synced() {
+    "$E2E_TOOL" sync "$WAIT" 2>"$WORK/sync.err" || fail "TARNO's sync: $(cat "$WORK/sync.err")"
+}
+
 # count_lines NAME REGEX: how many lines of the window's log match.
 count_lines() { grep -c -x -E "$2" "$WORK/$1.log" 2>/dev/null || true; }
 

@@ -19,10 +19,10 @@ arm A
 xdotool click 3
 wait_until "$WAIT" has_said || fail "TARNO did not say that this window manager does not minimize"
 [ "$("$E2E_TOOL" hidden "$A")" = 0 ] || fail "the window was minimized after all"
-# Said once: later clicks say nothing more (their check would take 2 s).
+# Said once: later clicks say nothing more, once TARNO has seen what came of them.
 xdotool click 3
 xdotool click 3
-sleep 2.5
+synced
 [ "$(said)" = 1 ] || fail "said $(said) times: $(cat "$WORK/tarno.err")"
 disarm A
 no_complaints "does not minimize windows"

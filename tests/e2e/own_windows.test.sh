@@ -60,7 +60,7 @@ launch_tarno
 check_window "Welcome to TARNO"
 [ "$H" -gt $((free_bottom - 10)) ] || fail "the Welcome window was made smaller than it must: ${W}x$H"
 xdotool key Escape
-sleep 0.5
+synced
 own_window >/dev/null || fail "Escape closed the Welcome window"
 # The Next button, 0.5 points right of the middle and 42 points above the bottom of 459, at the
 # window's own scale: a click there turns to page two (the dots under the text move).

@@ -138,6 +138,7 @@ bool X11Desktop::Impl::open() {
     input = std::make_unique<InputDecoder>(
         x, events, *grab, *screens, [this] { windows->flushFrames(); }, [this] { return settings->doubleClickMs(); });
     instance = std::make_unique<InstanceLock>(x, events);
+    instance->setSettled([this] { return !windows->waitsOnWindowManager(); });
     grab->startKeeper();
     return true;
 }

@@ -8,6 +8,9 @@
 
 #include <cstring>
 #include <type_traits>
+#include <utility>
+
+#include <QTimer>
 
 #include <xcb/res.h>
 
@@ -165,6 +168,16 @@ void InstanceLock::handle(const xcb_generic_event_t* event) {
         const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
         if (message->window != ownWindow_ || message->type != requestAtom || message->format != 32) return;
         const std::uint32_t code = message->data.data32[0];
+        if (code == SyncCode) {
+            if (syncsWaiting_.empty()) syncsSince_ = nowMs();
+            syncsWaiting_.push_back(message->data.data32[1]);
+            // From the event loop, after the rest of this batch of events and what it queued.
+            if (!syncCheckPending_) {
+                syncCheckPending_ = true;
+                QTimer::singleShot(0, [this] { answerSyncs(); });
+            }
+            return;
+        }
         if (code != std::uint32_t(Request::OpenPreferences) && code != std::uint32_t(Request::OpenAbout)) {
             qCWarning(lcTarno, "a request TARNO does not know (%u) came over the X display; it is ignored", code);
             return;
@@ -173,17 +186,7 @@ void InstanceLock::handle(const xcb_generic_event_t* event) {
         Answer answer;
         answer.busy = !decision.serve;
         if (decision.serve && handler_) answer = handler_(Request(code), decision.firstOfBurst);
-        xcb_client_message_event_t reply{};
-        reply.response_type = XCB_CLIENT_MESSAGE;
-        reply.format = 32;
-        reply.window = message->data.data32[1];
-        reply.type = requestAtom;
-        reply.data.data32[0] = code;
-        reply.data.data32[1] = 1;
-        reply.data.data32[2] = std::uint32_t(answer.window);
-        reply.data.data32[3] = (answer.opens ? 1u : 0u) | (answer.repeated ? 2u : 0u) | (answer.busy ? 4u : 0u);
-        xcb_send_event(x_.conn(), 0, reply.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&reply));
-        xcb_flush(x_.conn());
+        reply(message->data.data32[1], code, answer);
         return;
     }
     if (type == XCB_SELECTION_CLEAR) {
@@ -206,6 +209,35 @@ void InstanceLock::handle(const xcb_generic_event_t* event) {
         qCWarning(lcTarno, "another client (%s) took the selection that marks TARNO on the X display \"%s\"; %s",
                   who.c_str(), x_.displayName().c_str(), back ? "TARNO took it back" : "TARNO could not take it back");
     }
+}
+
+void InstanceLock::reply(xcb_window_t to, std::uint32_t code, const Answer& answer) {
+    xcb_client_message_event_t reply{};
+    reply.response_type = XCB_CLIENT_MESSAGE;
+    reply.format = 32;
+    reply.window = to;
+    reply.type = x_.atoms().instanceRequest;
+    reply.data.data32[0] = code;
+    reply.data.data32[1] = 1;
+    reply.data.data32[2] = std::uint32_t(answer.window);
+    reply.data.data32[3] = (answer.opens ? 1u : 0u) | (answer.repeated ? 2u : 0u) | (answer.busy ? 4u : 0u);
+    xcb_send_event(x_.conn(), 0, to, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&reply));
+    xcb_flush(x_.conn());
+}
+
+void InstanceLock::answerSyncs() {
+    syncCheckPending_ = false;
+    if (syncsWaiting_.empty()) return;
+    const bool settled = !settled_ || settled_();
+    const bool late = nowMs() - syncsSince_ >= SyncLimitMs;
+    if (!settled && !late) {
+        syncCheckPending_ = true;
+        QTimer::singleShot(20, [this] { answerSyncs(); });
+        return;
+    }
+    Answer answer;
+    answer.busy = !settled;
+    for (xcb_window_t to : std::exchange(syncsWaiting_, {})) reply(to, SyncCode, answer);
 }
 
 }  // namespace tarno::x11

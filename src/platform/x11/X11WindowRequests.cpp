@@ -310,8 +310,7 @@ void WindowCache::prefetch() {
     const std::int64_t now = clockMs();
     std::vector<xcb_window_t> waiting;
     for (auto& [window, r] : windows)
-        if (r.deferred || r.rewritePending || (r.lastWrite && !r.lastWrite->settled) || r.iconifyAsked)
-            waiting.push_back(window);
+        if (waitsOnWindowManager(r)) waiting.push_back(window);
     if (waiting.empty()) return;
     fetchWindows(waiting);
     bool sent = false;
@@ -341,6 +340,11 @@ void WindowCache::prefetch() {
         }
     }
     if (sent) xcb_flush(conn());
+}
+
+bool WindowCache::waitsOnWindowManager() const {
+    return !queuedFrames.empty() || std::any_of(windows.begin(), windows.end(),
+                                                [](const auto& entry) { return waitsOnWindowManager(entry.second); });
 }
 
 }  // namespace tarno::x11

@@ -79,6 +79,9 @@ public:
     // Reads ahead, off the hot path, what the next action will need, and finishes what waits on
     // the window manager.
     void prefetch();
+    // Whether anything asked of the window manager still waits: a frame queued or held back, a
+    // write not seen landed, an iconify not seen done.
+    bool waitsOnWindowManager() const;
 
     void handle(const xcb_generic_event_t* event) override;
 
@@ -166,6 +169,9 @@ private:
     };
 
     static std::pair<int, int> originOf(const RootRect& r) { return {r.x, r.y}; }
+    static bool waitsOnWindowManager(const WindowRecord& r) {
+        return r.deferred || r.rewritePending || (r.lastWrite && !r.lastWrite->settled) || r.iconifyAsked;
+    }
     std::int64_t clockMs() const { return clock_(); }
     xcb_connection_t* conn() const { return x_.conn(); }
     xcb_window_t root() const { return x_.root(); }
