@@ -3,45 +3,21 @@
 # windows and TARNO, real input through XTEST, geometry read back from the X server.
 # Every wait is a bounded poll; nothing sleeps in the hope that something happened.
 #
-# Needs: TARNO (the program), E2E_TOOL (tests/e2e/e2e_tool). Set KEEP=1 to keep the work folder.
+# Needs: TARNO (the program), E2E_TOOL (tests/e2e/e2e_tool). The work folder, its end, fail and
+# skip are tests/harness.sh's (KEEP=1 keeps the folder).
 # SPDX-License-Identifier: MIT
 
-set -euo pipefail
+# shellcheck source=tests/harness.sh
+HARNESS_NAME=tarno-e2e source "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
 
 : "${TARNO:?TARNO must name the tarno program}"
 : "${E2E_TOOL:?E2E_TOOL must name the e2e tool}"
 
-# shellcheck source=tools/lib/xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/xsession.sh"
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tarno-e2e.XXXXXX")
 # shellcheck disable=SC2034 # read by xsession.sh
 XS_LOGS=$WORK
 TARNO_PID=
-WAIT=${E2E_WAIT:-20}  # seconds any one condition may take on a loaded machine
 # TARNO writes its debug lines into a file only when asked; the tests read them.
 export TARNO_DEBUG_LINES=1
-
-cleanup() {
-    local status=$?
-    stop_remembered
-    if [ "$status" -ne 0 ] || [ -n "${KEEP:-}" ]; then
-        echo "work folder: $WORK" >&2
-    else
-        rm -rf "$WORK"
-    fi
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for f in "$WORK"/tarno*.out "$WORK"/tarno*.err; do
-        [ -f "$f" ] || continue
-        echo "--- $(basename "$f") (last lines)" >&2
-        tail -n 20 "$f" >&2
-    done
-    exit 1
-}
 
 wm_runs() { "$E2E_TOOL" wm 0.1; }
 wm_ready() { "$E2E_TOOL" wm-ready "$WAIT"; }
@@ -149,11 +125,6 @@ start_panel() {
     wait_until "$WAIT" viewable "$PANEL" || fail "the panel was not shown"
 }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
 
 # openbox_window_and_tarno: on the display started last, openbox, window A (sets A) and TARNO on the
 # seed settings; the session most tests begin with.

@@ -8,9 +8,8 @@
 set -euo pipefail
 tarno=${1:?usage: cli.test.sh PATH/TO/tarno VERSION}
 version=${2:?usage: cli.test.sh PATH/TO/tarno VERSION}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/harness.sh
+HARNESS_NAME=tarno-cli . "$(dirname "$0")/../harness.sh"
 
 # Each case: arguments | status | what standard output holds ("" for nothing) | what the one line on
 # standard error holds ("" for no line).
@@ -31,29 +30,29 @@ for case in "${cases[@]}"; do
     IFS='|' read -r args want_status want_out want_err <<<"$case"
     # A display that does not exist: touching it would show in the status and the line.
     for display in unset :4093; do
-        rm -rf "${work:?}/config" "${work:?}/home"
-        mkdir -p "$work/config" "$work/home"
-        env=(env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES -u LANG LANGUAGE=en HOME="$work/home"
-            XDG_CONFIG_HOME="$work/config")
+        rm -rf "${WORK:?}/config" "${WORK:?}/home"
+        mkdir -p "$WORK/config" "$WORK/home"
+        env=(env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES -u LANG LANGUAGE=en HOME="$WORK/home"
+            XDG_CONFIG_HOME="$WORK/config")
         [ "$display" = unset ] || env+=(DISPLAY="$display")
         status=0
         # shellcheck disable=SC2086 # the case's arguments are words of their own
-        "${env[@]}" "$tarno" $args >"$work/out" 2>"$work/err" || status=$?
+        "${env[@]}" "$tarno" $args >"$WORK/out" 2>"$WORK/err" || status=$?
         what="tarno $args (DISPLAY $display)"
-        [ "$status" = "$want_status" ] || fail "$what: status $status; $(cat "$work/err")"
+        [ "$status" = "$want_status" ] || fail "$what: status $status; $(cat "$WORK/err")"
         if [ -n "$want_out" ]; then
-            grep -qF -- "$want_out" "$work/out" || fail "$what printed: $(cat "$work/out")"
+            grep -qF -- "$want_out" "$WORK/out" || fail "$what printed: $(cat "$WORK/out")"
         else
-            [ ! -s "$work/out" ] || fail "$what printed: $(cat "$work/out")"
+            [ ! -s "$WORK/out" ] || fail "$what printed: $(cat "$WORK/out")"
         fi
         if [ "$want_status" = 0 ]; then
-            [ ! -s "$work/err" ] || fail "$what said: $(cat "$work/err")"
+            [ ! -s "$WORK/err" ] || fail "$what said: $(cat "$WORK/err")"
         else
-            [ "$(wc -l <"$work/err")" = 1 ] || fail "$what said not one line: $(cat "$work/err")"
-            grep -q '^tarno: ' "$work/err" || fail "$what: $(cat "$work/err")"
-            [ -z "$want_err" ] || grep -qF -- "$want_err" "$work/err" || fail "$what said: $(cat "$work/err")"
+            [ "$(wc -l <"$WORK/err")" = 1 ] || fail "$what said not one line: $(cat "$WORK/err")"
+            grep -q '^tarno: ' "$WORK/err" || fail "$what: $(cat "$WORK/err")"
+            [ -z "$want_err" ] || grep -qF -- "$want_err" "$WORK/err" || fail "$what said: $(cat "$WORK/err")"
         fi
-        [ -z "$(find "$work/config" "$work/home" -mindepth 1)" ] || fail "$what touched the settings: $(find "$work/config" "$work/home")"
+        [ -z "$(find "$WORK/config" "$WORK/home" -mindepth 1)" ] || fail "$what touched the settings: $(find "$WORK/config" "$WORK/home")"
     done
 done
 # The command line in the desktop's language. Each case: the locale variables | arguments | status |
@@ -75,10 +74,10 @@ for case in "${language_cases[@]}"; do
     status=0
     # shellcheck disable=SC2086 # the case's variables and arguments are words of their own
     env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG $locale "$tarno" $args \
-        >"$work/out" 2>"$work/err" || status=$?
+        >"$WORK/out" 2>"$WORK/err" || status=$?
     what="$locale tarno $args"
-    [ "$status" = "$want_status" ] || fail "$what: status $status; $(cat "$work/err")"
-    grep -qF -- "$want" "$work/out" "$work/err" || fail "$what printed: $(cat "$work/out" "$work/err")"
+    [ "$status" = "$want_status" ] || fail "$what: status $status; $(cat "$WORK/err")"
+    grep -qF -- "$want" "$WORK/out" "$WORK/err" || fail "$what printed: $(cat "$WORK/out" "$WORK/err")"
 done
 [ "$("$tarno" --version)" = "tarno $version" ] || fail "the version line is $("$tarno" --version)"
 
@@ -90,34 +89,34 @@ nowhere=(
     "DISPLAY=:4093 --debug|cannot open the X display \":4093\""
     "WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway|this Wayland session (sway) offers no X11 display (DISPLAY is not set): TARNO works in GNOME and KDE Plasma Wayland sessions"
     "WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland|this Wayland session offers no X11 display"
-    "WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_RUNTIME_DIR=$work|this session's Wayland display \"wayland-9\" is not there: start TARNO inside the GNOME or KDE Plasma session"
+    "WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_RUNTIME_DIR=$WORK|this session's Wayland display \"wayland-9\" is not there: start TARNO inside the GNOME or KDE Plasma session"
     "DISPLAY=:4093 WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE|this session's X display \":4093\" (Xwayland) is not there"
-    "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus|the session bus does not answer"
-    "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus|start TARNO inside the GNOME or KDE Plasma session"
+    "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$WORK WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/no-bus|the session bus does not answer"
+    "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$WORK WAYLAND_DISPLAY=wayland-9 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/no-bus|start TARNO inside the GNOME or KDE Plasma session"
 )
 # Without Qt's Wayland platform, a compositor's socket alone does not open TARNO's windows.
 if ! compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland*" >/dev/null; then
-    python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$work/wayland-8"
-    nowhere+=("WAYLAND_DISPLAY=wayland-8 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_RUNTIME_DIR=$work|install the package qt6-wayland, or switch Xwayland on")
+    python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$WORK/wayland-8"
+    nowhere+=("WAYLAND_DISPLAY=wayland-8 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_RUNTIME_DIR=$WORK|install the package qt6-wayland, or switch Xwayland on")
 fi
 for case in "${nowhere[@]}"; do
     IFS='|' read -r session want_err <<<"$case"
-    rm -rf "${work:?}/config" "${work:?}/home"
-    mkdir -p "$work/config" "$work/home"
+    rm -rf "${WORK:?}/config" "${WORK:?}/home"
+    mkdir -p "$WORK/config" "$WORK/home"
     read -r -a words <<<"$session"
     assignments=() options=()
     for word in "${words[@]}"; do
         if [[ $word == --* ]]; then options+=("$word"); else assignments+=("$word"); fi
     done
     status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u XDG_CURRENT_DESKTOP HOME="$work/home" \
-        XDG_CONFIG_HOME="$work/config" "${assignments[@]}" "$tarno" "${options[@]}" >"$work/out" 2>"$work/err" ||
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u XDG_CURRENT_DESKTOP HOME="$WORK/home" \
+        XDG_CONFIG_HOME="$WORK/config" "${assignments[@]}" "$tarno" "${options[@]}" >"$WORK/out" 2>"$WORK/err" ||
         status=$?
     what="tarno in \"$session\""
-    [ "$status" = 1 ] || fail "$what: status $status; $(cat "$work/err")"
-    [ ! -s "$work/out" ] || fail "$what printed: $(cat "$work/out")"
-    [ "$(wc -l <"$work/err")" = 1 ] || fail "$what said not one line: $(cat "$work/err")"
-    grep -q '^tarno: ' "$work/err" || fail "$what: $(cat "$work/err")"
-    grep -qF -- "$want_err" "$work/err" || fail "$what said: $(cat "$work/err")"
+    [ "$status" = 1 ] || fail "$what: status $status; $(cat "$WORK/err")"
+    [ ! -s "$WORK/out" ] || fail "$what printed: $(cat "$WORK/out")"
+    [ "$(wc -l <"$WORK/err")" = 1 ] || fail "$what said not one line: $(cat "$WORK/err")"
+    grep -q '^tarno: ' "$WORK/err" || fail "$what: $(cat "$WORK/err")"
+    grep -qF -- "$want_err" "$WORK/err" || fail "$what said: $(cat "$WORK/err")"
 done
 echo "command line: ok"

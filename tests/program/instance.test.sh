@@ -15,33 +15,27 @@ tarno=${1:?usage: instance.test.sh PATH/TO/tarno PATH/TO/selection_thief}
 thief=${2:?usage: instance.test.sh PATH/TO/tarno PATH/TO/selection_thief PATH/TO/request_flood}
 flood=${3:?usage: instance.test.sh PATH/TO/tarno PATH/TO/selection_thief PATH/TO/request_flood}
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tools/lib/xsession.sh
-. "$here/../../tools/lib/xsession.sh"
-work=$(mktemp -d)
-cleanup() { stop_remembered; rm -rf "$work"; }
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    for f in "$work"/*.err; do echo "--- $f" >&2; cat "$f" >&2; done
-    exit 1
-}
+# shellcheck disable=SC2034 # read by tests/harness.sh
+HARNESS_LOGS=("*.err")
+# shellcheck source=tests/harness.sh
+HARNESS_NAME=tarno-instance . "$here/../harness.sh"
 
 start_xvfb 1024x768 || exit 1
 openbox --sm-disable >/dev/null 2>&1 &
 remember $!
 wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_until 20 wm_running || fail "openbox did not start"
-write_seed_settings "$work/config"
-export XDG_CONFIG_HOME="$work/config"
+write_seed_settings "$WORK/config"
+export XDG_CONFIG_HOME="$WORK/config"
 selection="_TARNO_INSTANCE_S0"
 
 # Started as in a Wayland session with Xwayland: it says once what it can arrange there.
-TARNO_DEBUG_LINES=1 WAYLAND_DISPLAY=wayland-0 "$tarno" >"$work/first.out" 2>"$work/first.err" &
+TARNO_DEBUG_LINES=1 WAYLAND_DISPLAY=wayland-0 "$tarno" >"$WORK/first.out" 2>"$WORK/first.err" &
 first=$!
 remember "$first"
-wait_until 20 grep -qsx '\[55, 59\]' "$work/first.out" || fail "the first TARNO did not start"
+wait_until 20 grep -qsx '\[55, 59\]' "$WORK/first.out" || fail "the first TARNO did not start"
 [ "$(grep -c 'Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus' \
-    "$work/first.err")" = 1 ] || fail "the Wayland session was not said once"
+    "$WORK/first.err")" = 1 ] || fail "the Wayland session was not said once"
 
 # TARNO's own windows: Preferences is the tall one, About the small one.
 window_of_height() {
@@ -93,12 +87,12 @@ for case in "close||1|Preferences|Preferences open there" "close|--preferences|0
     fi
     status=0
     # shellcheck disable=SC2086 # no argument or one
-    timeout 20 "$tarno" $launch >"$work/later.out" 2>"$work/later.err" || status=$?
+    timeout 20 "$tarno" $launch >"$WORK/later.out" 2>"$WORK/later.err" || status=$?
     [ "$status" = "$want" ] || fail "tarno $launch ended with $status"
-    [ ! -s "$work/later.out" ] || fail "tarno $launch printed $(cat "$work/later.out")"
-    [ "$(wc -l <"$work/later.err")" = 1 ] || fail "tarno $launch said not one line"
-    grep -qE "already runs.*\(window 0x[0-9a-f]*, process $first\); its $said\$" "$work/later.err" ||
-        fail "tarno $launch said: $(cat "$work/later.err")"
+    [ ! -s "$WORK/later.out" ] || fail "tarno $launch printed $(cat "$WORK/later.out")"
+    [ "$(wc -l <"$WORK/later.err")" = 1 ] || fail "tarno $launch said not one line"
+    grep -qE "already runs.*\(window 0x[0-9a-f]*, process $first\); its $said\$" "$WORK/later.err" ||
+        fail "tarno $launch said: $(cat "$WORK/later.err")"
     wait_until 10 shown "$window" || fail "tarno $launch did not open $window in the first TARNO"
     [ "$window" = About ] || not shown About || fail "tarno $launch opened About beside $window"
 done
@@ -115,50 +109,52 @@ remember $!
 wait_until 10 quietly xdotool search --onlyvisible --name '^other$' || fail "the other window did not open"
 other=$(xdotool search --onlyvisible --name '^other$' | head -n 1)
 xdotool windowactivate "$other" 2>/dev/null || true
-"$flood" 1 3 >"$work/flood.out" &
+"$flood" 1 3 >"$WORK/flood.out" &
 flooding=$!
+# Into the middle of the 3 s flood, one request every 2 ms: what is tested is what TARNO does with
+# requests that keep coming after another window took the focus, so the wait is on time.
 sleep 1
 xdotool windowactivate "$other" 2>/dev/null || true
 wait "$flooding" || fail "the flood could not be sent"
-read -r _ sent _ answered <"$work/flood.out"
+read -r _ sent _ answered <"$WORK/flood.out"
 { [ "$sent" -gt 100 ] && [ "$answered" = "$sent" ]; } || fail "of $sent requests, $answered were answered"
 [ "$(xdotool getactivewindow)" = "$other" ] || fail "TARNO took the focus back during the flood"
 [ "$(window_count 400 2000)" = 1 ] || fail "the flood opened more than one Preferences window"
 # Served again a moment after the flood.
-wait_until 5 timeout 20 "$tarno" --preferences >/dev/null 2>"$work/after.err" || fail "after the flood: $(cat "$work/after.err")"
-grep -q "Preferences are open there already" "$work/after.err" || fail "after the flood: $(cat "$work/after.err")"
+wait_until 5 timeout 20 "$tarno" --preferences >/dev/null 2>"$WORK/after.err" || fail "after the flood: $(cat "$WORK/after.err")"
+grep -q "Preferences are open there already" "$WORK/after.err" || fail "after the flood: $(cat "$WORK/after.err")"
 
 # A flood of requests TARNO does not know, each of another code: one line says so, and one more
 # how many came after it.
-"$flood" unknown 100000 >"$work/unknown.out" || fail "the unknown requests could not be sent"
-counted() { grep -qx 'tarno: (... repeated 99999 times, with other values)' "$work/first.err"; }
-wait_until 20 counted || fail "the unknown requests were not counted: $(tail -n 3 "$work/first.err")"
-[ "$(grep -c 'a request TARNO does not know' "$work/first.err")" = 1 ] ||
-    fail "the unknown requests were said more than once: $(grep -m 3 'does not know' "$work/first.err")"
+"$flood" unknown 100000 >"$WORK/unknown.out" || fail "the unknown requests could not be sent"
+counted() { grep -qx 'tarno: (... repeated 99999 times, with other values)' "$WORK/first.err"; }
+wait_until 20 counted || fail "the unknown requests were not counted: $(tail -n 3 "$WORK/first.err")"
+[ "$(grep -c 'a request TARNO does not know' "$WORK/first.err")" = 1 ] ||
+    fail "the unknown requests were said more than once: $(grep -m 3 'does not know' "$WORK/first.err")"
 
 # A client takes the selection: the first one names it and takes it back.
-"$thief" "$selection" >"$work/thief.out" &
+"$thief" "$selection" >"$WORK/thief.out" &
 remember $!
-wait_until 10 test -s "$work/thief.out" || fail "the thief did not start"
-read -r thief_window thief_pid <"$work/thief.out"
-took_back() { grep -q "another client (window $thief_window, process $thief_pid) took the selection.*TARNO took it back" "$work/first.err"; }
+wait_until 10 test -s "$WORK/thief.out" || fail "the thief did not start"
+read -r thief_window thief_pid <"$WORK/thief.out"
+took_back() { grep -q "another client (window $thief_window, process $thief_pid) took the selection.*TARNO took it back" "$WORK/first.err"; }
 wait_until 10 took_back || fail "the stolen selection was not named and taken back"
-timeout 20 "$tarno" >/dev/null 2>"$work/again.err" || true
-grep -q "process $first" "$work/again.err" || fail "after taking it back, a later launch said: $(cat "$work/again.err")"
+timeout 20 "$tarno" >/dev/null 2>"$WORK/again.err" || true
+grep -q "process $first" "$WORK/again.err" || fail "after taking it back, a later launch said: $(cat "$WORK/again.err")"
 
 # One that insists gets it in the end, and the first one says it runs on without it.
-"$thief" "$selection" 10 >"$work/insisting.out" &
+"$thief" "$selection" 10 >"$WORK/insisting.out" &
 remember $!
-gave_up() { grep -q "keeps taking the selection" "$work/first.err"; }
+gave_up() { grep -q "keeps taking the selection" "$WORK/first.err"; }
 wait_until 10 gave_up || fail "a client that insists was not left with the selection"
 kill -0 "$first" || fail "the first TARNO stopped"
-[ "$(grep -c 'took the selection\|keeps taking' "$work/first.err")" -le 5 ] || fail "the first TARNO said too much"
+[ "$(grep -c 'took the selection\|keeps taking' "$WORK/first.err")" -le 5 ] || fail "the first TARNO said too much"
 
 # A new start while that client holds the selection is refused, naming the client.
-read -r insisting_window insisting_pid <"$work/insisting.out"
+read -r insisting_window insisting_pid <"$WORK/insisting.out"
 status=0
-timeout 20 "$tarno" >/dev/null 2>"$work/refused.err" || status=$?
+timeout 20 "$tarno" >/dev/null 2>"$WORK/refused.err" || status=$?
 [ "$status" = 1 ] || fail "a start beside the holder ended with $status"
-grep -q "already runs.*(window $insisting_window, process $insisting_pid); .*did not answer" "$work/refused.err" ||
-    fail "the refusal said: $(cat "$work/refused.err")"
+grep -q "already runs.*(window $insisting_window, process $insisting_pid); .*did not answer" "$WORK/refused.err" ||
+    fail "the refusal said: $(cat "$WORK/refused.err")"
 echo "one instance: ok"

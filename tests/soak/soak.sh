@@ -156,7 +156,7 @@ gesture() {
         said "minimize and reopen"
         hold_chord
         xdotool click 3
-        sleep 0.1
+        sleep 0.1  # a hand's pause between the click and the key: the gesture's own timing
         xdotool key c
         let_go
     elif ((R < 72)); then
@@ -185,6 +185,8 @@ gesture() {
         said "layout ${layouts[R]}"
         setxkbmap -layout "${layouts[R]}" || soak_fail "setxkbmap could not set ${layouts[R]}"
     fi
+    # A pause of 0 to 39 ms before the next gesture, drawn from the seed: the pace is part of the
+    # gestures, not a wait for what one caused.
     pick 40
     sleep "0.0$((R / 10))$((R % 10))"
 }

@@ -10,29 +10,22 @@ set -euo pipefail
 tarno=${1:?usage: tarno-late-tray-e2e.sh PATH/TO/tarno}
 [ -n "${DISPLAY:-}" ] || { echo "tarno-late-tray-e2e.sh: no DISPLAY; run it inside tray-session.sh --no-tray" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tools/lib/xsession.sh
-. "$here/../../tools/lib/xsession.sh"
+# shellcheck disable=SC2034 # read by tests/harness.sh
+HARNESS_LOGS=(err)
+# shellcheck source=tests/harness.sh
+HARNESS_NAME=tarno-tray . "$here/../harness.sh"
 # shellcheck source=tests/tray/tray-lib.sh
 . "$here/tray-lib.sh"
 
-work=$(mktemp -d)
-cleanup() { stop_remembered; rm -rf "$work"; }
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- tarno standard error" >&2; cat "$work/err" >&2 || true
-  exit 1
-}
-
-write_seed_settings "$work/config"
-TARNO_DEBUG_LINES=1 XDG_CONFIG_HOME="$work/config" "$tarno" >"$work/out" 2>"$work/err" &
+write_seed_settings "$WORK/config"
+TARNO_DEBUG_LINES=1 XDG_CONFIG_HOME="$WORK/config" "$tarno" >"$WORK/out" 2>"$WORK/err" &
 tarno_pid=$!
 remember "$tarno_pid"
-wait_until 20 grep -qsx '\[55, 59\]' "$work/out" || fail "start-up did not finish: $(cat "$work/out")"
+wait_until 20 grep -qsx '\[55, 59\]' "$WORK/out" || fail "start-up did not finish: $(cat "$WORK/out")"
 
 # The host comes once TARNO has said there is no tray (2 s after start-up).
-wait_until 20 grep -q 'no system tray' "$work/err" || fail "nothing said that there is no tray"
-start_trayer "$work/trayer-1.log" || fail "trayer did not start"
+wait_until 20 grep -q 'no system tray' "$WORK/err" || fail "nothing said that there is no tray"
+start_trayer "$WORK/trayer-1.log" || fail "trayer did not start"
 first=$TRAYER_PID
 wait_until 20 quietly icon_in_panel || fail "the icon did not come with the tray that started late"
 
@@ -40,10 +33,10 @@ wait_until 20 quietly icon_in_panel || fail "the icon did not come with the tray
 kill "$first"
 wait "$first" 2>/dev/null || true
 wait_until 10 quietly bash -c '! xdotool search --onlyvisible --name "^panel$"' || fail "the first panel did not go"
-start_trayer "$work/trayer-2.log" || fail "trayer did not start again"
+start_trayer "$WORK/trayer-2.log" || fail "trayer did not start again"
 remember "$TRAYER_PID"
 wait_until 20 quietly icon_in_panel || fail "the icon did not come back when the tray host restarted"
 
 kill -0 "$tarno_pid" 2>/dev/null || fail "tarno stopped"
-[ "$(grep -ci 'tray' "$work/err")" = 1 ] || fail "not one line about the tray"
+[ "$(grep -ci 'tray' "$WORK/err")" = 1 ] || fail "not one line about the tray"
 echo "late and restarted tray host: ok"

@@ -10,35 +10,29 @@ tarno=${1:?usage: tarno-no-tray-e2e.sh PATH/TO/tarno}
 [ -n "${DISPLAY:-}" ] || { echo "tarno-no-tray-e2e.sh: no DISPLAY; run it inside tray-session.sh --no-tray" >&2; exit 2; }
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tools/lib/xsession.sh
-. "$here/../../tools/lib/xsession.sh"
-
-work=$(mktemp -d)
+# shellcheck disable=SC2034 # read by tests/harness.sh
+HARNESS_LOGS=(err)
+# shellcheck source=tests/harness.sh
+HARNESS_NAME=tarno-tray . "$here/../harness.sh"
 tarno_pid=
-cleanup() {
+stop_tarno() {
   if [ -n "$tarno_pid" ] && kill -0 "$tarno_pid" 2>/dev/null; then kill "$tarno_pid"; wait "$tarno_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- tarno standard error" >&2; cat "$work/err" >&2 || true
-  exit 1
-}
+at_exit stop_tarno
 
-mkdir -p "$work/config/tarno"
-cat >"$work/config/tarno/settings.json" <<'EOF'
+mkdir -p "$WORK/config/tarno"
+cat >"$WORK/config/tarno/settings.json" <<'EOF'
 { "isNotFirstTime": true, "activationKeys": [55, 59], "maximizingEnabled": true, "centeringEnabled": true,
   "deminimizeButton": 8, "LoadsOnStartup": false }
 EOF
-TARNO_DEBUG_LINES=1 XDG_CONFIG_HOME="$work/config" "$tarno" >"$work/out" 2>"$work/err" &
+TARNO_DEBUG_LINES=1 XDG_CONFIG_HOME="$WORK/config" "$tarno" >"$WORK/out" 2>"$WORK/err" &
 tarno_pid=$!
 
-said_or_stopped() { grep -q 'no system tray' "$work/err" || ! kill -0 "$tarno_pid" 2>/dev/null; }
+said_or_stopped() { grep -q 'no system tray' "$WORK/err" || ! kill -0 "$tarno_pid" 2>/dev/null; }
 wait_until 20 said_or_stopped || fail "nothing said that there is no tray"
 kill -0 "$tarno_pid" 2>/dev/null || fail "tarno stopped"
-[ "$(grep -ci 'tray' "$work/err")" = 1 ] || fail "more than one line about the tray"
+[ "$(grep -ci 'tray' "$WORK/err")" = 1 ] || fail "more than one line about the tray"
 # Start-up went on to its end: it printed the loaded activation keys, and the process still serves.
-grep -qx '\[55, 59\]' "$work/out" || fail "start-up did not load the settings: $(cat "$work/out")"
+grep -qx '\[55, 59\]' "$WORK/out" || fail "start-up did not load the settings: $(cat "$WORK/out")"
 kill -0 "$tarno_pid" 2>/dev/null || fail "tarno stopped without a tray"
 echo "no tray: ok"

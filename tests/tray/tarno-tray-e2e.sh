@@ -16,23 +16,17 @@ tarno=${1:?usage: tarno-tray-e2e.sh [--later-start] PATH/TO/tarno [SHOT_FOLDER]}
 shots=${2:-}
 [ -n "${DISPLAY:-}" ] || { echo "tarno-tray-e2e.sh: no DISPLAY; run it inside tray-session.sh" >&2; exit 2; }
 
-work=$(mktemp -d)
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck disable=SC2034 # read by tests/harness.sh
+HARNESS_LOGS=(out err)
+# shellcheck source=tests/harness.sh
+HARNESS_NAME=tarno-tray . "$here/../harness.sh"
 tarno_pid=
-cleanup() {
+stop_tarno() {
   xdotool keyup Super_L Control_L 2>/dev/null || true
   if [ -n "$tarno_pid" ] && kill -0 "$tarno_pid" 2>/dev/null; then kill "$tarno_pid"; wait "$tarno_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- tarno standard output" >&2; cat "$work/out" >&2 || true
-  echo "--- tarno standard error" >&2; cat "$work/err" >&2 || true
-  exit 1
-}
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tools/lib/xsession.sh
-. "$here/../../tools/lib/xsession.sh"
+at_exit stop_tarno
 # shellcheck source=tests/tray/tray-lib.sh
 . "$here/tray-lib.sh"
 
@@ -40,15 +34,15 @@ red_in_panel() { shoot panel; [ "$(count_colour panel "$region" '#FF7676')" -gt 
 no_red_in_panel() { shoot panel; [ "$(count_colour panel "$region" '#FF7676')" -le "$1" ]; }
 
 # A configuration of its own: empty for a first start, its Welcome window in the middle of the screen.
-mkdir -p "$work/config/tarno"
-export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$WORK/config/tarno"
+export XDG_CONFIG_HOME="$WORK/config"
 if [ $later = 1 ]; then
-  cat >"$work/config/tarno/settings.json" <<'EOF'
+  cat >"$WORK/config/tarno/settings.json" <<'EOF'
 { "isNotFirstTime": true, "activationKeys": [55, 59], "maximizingEnabled": true, "centeringEnabled": true,
   "deminimizeButton": 8, "LoadsOnStartup": false }
 EOF
 fi
-TARNO_DEBUG_LINES=1 "$tarno" >"$work/out" 2>"$work/err" &
+TARNO_DEBUG_LINES=1 "$tarno" >"$WORK/out" 2>"$WORK/err" &
 tarno_pid=$!
 
 # 1. The icon appears: the panel grows from nothing to hold it, with the white glyph in it.
@@ -58,13 +52,13 @@ kill -0 "$tarno_pid" || fail "tarno stopped"
 read -r px py pw ph < <(panel_geometry)
 region="${pw}x${ph}+${px}+${py}"
 no_red_in_panel 6 || fail "the icon is armed before any key is held"
-[ -n "$shots" ] && cp "$work/panel.png" "$work/waiting.png"
+[ -n "$shots" ] && cp "$WORK/panel.png" "$WORK/waiting.png"
 
 # 2. Super and Control held: the icon turns light red; released: back again.
 xdotool keydown Super_L
 xdotool keydown Control_L
 wait_until 10 quietly red_in_panel 30 || fail "the icon did not change while Super and Control were held"
-[ -n "$shots" ] && cp "$work/panel.png" "$work/armed.png"
+[ -n "$shots" ] && cp "$WORK/panel.png" "$WORK/armed.png"
 xdotool keyup Control_L
 xdotool keyup Super_L
 wait_until 10 quietly no_red_in_panel 6 || fail "the icon stayed armed after the keys were released"
@@ -88,7 +82,7 @@ read -r mx my mw mh < <(menu_window)
 shoot menu
 dark=$(count_colour menu "${mw}x${mh}+${mx}+${my}" '#2C3038')
 [ "$dark" -gt $((mw * mh / 3)) ] || fail "the window that opened is not TARNO's menu"
-[ -n "$shots" ] && cp "$work/menu.png" "$work/menu-open.png"
+[ -n "$shots" ] && cp "$WORK/menu.png" "$WORK/menu-open.png"
 
 # 4. The last line, Quit, ends TARNO.
 xdotool mousemove $((mx + mw / 2)) $((my + mh - 14)) click 1
@@ -98,18 +92,18 @@ wait "$tarno_pid" || true
 tarno_pid=
 
 # With a tray at hand nothing was said about it.
-if grep -i 'tray' "$work/err" >&2; then fail "tarno complained about the tray"; fi
+if grep -i 'tray' "$WORK/err" >&2; then fail "tarno complained about the tray"; fi
 
 if [ -n "$shots" ]; then
   mkdir -p "$shots"
-  convert "$work/waiting.png" -crop "${pw}x${ph}+${px}+${py}" +repage -scale 400% "$shots/tray-waiting.png"
-  convert "$work/armed.png" -crop "${pw}x${ph}+${px}+${py}" +repage -scale 400% "$shots/tray-armed.png"
+  convert "$WORK/waiting.png" -crop "${pw}x${ph}+${px}+${py}" +repage -scale 400% "$shots/tray-waiting.png"
+  convert "$WORK/armed.png" -crop "${pw}x${ph}+${px}+${py}" +repage -scale 400% "$shots/tray-armed.png"
   # The menu with the panel above it.
   top=$(( py < my ? py : my ))
   left=$(( mx < px ? mx : px ))
   right=$(( mx + mw > px + pw ? mx + mw : px + pw ))
-  convert "$work/menu-open.png" -crop "$((right - left + 8))x$((my + mh - top + 8))+$((left > 8 ? left - 8 : 0))+$top" \
+  convert "$WORK/menu-open.png" -crop "$((right - left + 8))x$((my + mh - top + 8))+$((left > 8 ? left - 8 : 0))+$top" \
     +repage "$shots/menu.png"
-  cp "$work/menu-open.png" "$shots/screen-with-menu.png"
+  cp "$WORK/menu-open.png" "$shots/screen-with-menu.png"
 fi
 echo "tray icon and menu: ok"

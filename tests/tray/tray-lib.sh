@@ -1,11 +1,11 @@
 # shellcheck shell=bash
-# What the tray scripts share (sourced, after tools/lib/xsession.sh): the trayer panel as tray host,
-# its place on the screen, and looking at it. Shots go to the caller's folder $work.
+# What the tray scripts share (sourced, after tests/harness.sh): the trayer panel as tray host,
+# its place on the screen, and looking at it. Shots go to the test's folder $WORK.
 #
 #   start_trayer LOG     starts a trayer panel at the top right; sets TRAYER_PID once its panel shows
 #                        (a panel that does not come up is started again, up to 3 times)
 #   panel_geometry       the panel's place: X Y W H
-#   shoot NAME           a screenshot of the whole screen into $work/NAME.png
+#   shoot NAME           a screenshot of the whole screen into $WORK/NAME.png
 #   count_colour NAME REGION COLOUR   pixels of REGION ("WxH+X+Y") of a shot that have about COLOUR
 #   icon_in_panel        the panel holds an icon with TARNO's white glyph; sets region to the panel's
 #   quietly COMMAND...   COMMAND with its output dropped (for conditions waited on)
@@ -38,11 +38,10 @@ panel_geometry() {
                            END{print x, y, w, h}'
 }
 
-# shellcheck disable=SC2154 # work is the caller's
-shoot() { import -window root "$work/$1.png"; }
+shoot() { import -window root "$WORK/$1.png"; }
 
 count_colour() {
-  convert "$work/$1.png" -crop "$2" +repage -fuzz 9% -fill black +opaque "$3" -fill white -opaque "$3" \
+  convert "$WORK/$1.png" -crop "$2" +repage -fuzz 9% -fill black +opaque "$3" -fill white -opaque "$3" \
     -format '%[fx:round(mean*w*h)]' info:
 }
 

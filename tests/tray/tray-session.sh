@@ -25,27 +25,25 @@ for tool in Xvfb openbox xprop xdotool trayer; do
 done
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tools/lib/xsession.sh
-. "$here/../../tools/lib/xsession.sh"
+# shellcheck disable=SC2034 # read by tests/harness.sh
+HARNESS_LOGS=(openbox.log)
+# shellcheck source=tests/harness.sh
+HARNESS_NAME=tarno-tray-session . "$here/../harness.sh"
 # shellcheck source=tests/tray/tray-lib.sh
 . "$here/tray-lib.sh"
-work=$(mktemp -d)
-export XS_LOGS=$work
-# shellcheck disable=SC2317 # called by the trap
-cleanup() { stop_remembered; rm -rf "$work"; }
-trap cleanup EXIT
+export XS_LOGS=$WORK
 
 # shellcheck disable=SC2317 # called through wait_until
 wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 start_xvfb "$size" || exit 1
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 remember $!
-wait_until 20 wm_running || { echo "tray-session.sh: openbox did not start on $DISPLAY" >&2; cat "$work/openbox.log" >&2; exit 1; }
+wait_until 20 wm_running || { echo "tray-session.sh: openbox did not start on $DISPLAY" >&2; cat "$WORK/openbox.log" >&2; exit 1; }
 
 # The panel window shows once trayer holds the tray. An icon offered in the moment between the two may
 # be dropped; TARNO offers it again, and the tests count on that.
 if [ $tray = 1 ]; then
-  start_trayer "$work/trayer.log" || exit 1
+  start_trayer "$WORK/trayer.log" || exit 1
   remember "$TRAYER_PID"
 fi
 

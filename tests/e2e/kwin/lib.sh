@@ -17,48 +17,21 @@
 #
 # Sets KWIN_PID, the group of KWin and its bus.
 # Needs: KWIN_TOOL (tests/e2e/kwin/kwin_tool). Skips (77) where it or kwin_wayland is missing.
-# Set KEEP=1 to keep the work folder.
+# The work folder, its end, fail and skip are tests/harness.sh's (KEEP=1 keeps the folder).
 # SPDX-License-Identifier: MIT
 
-set -euo pipefail
+# shellcheck disable=SC2034 # read by tests/harness.sh
+HARNESS_LOGS=(kwin.log "tarno*.out" "tarno*.err")
+# shellcheck source=tests/harness.sh
+HARNESS_NAME=tarno-kwin source "$(dirname "${BASH_SOURCE[0]}")/../../harness.sh"
 
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
 [ -n "${KWIN_TOOL:-}" ] || skip "the KWin test client was not built (wayland-client or the protocol files missing)"
 command -v kwin_wayland >/dev/null || skip "kwin_wayland is not installed"
 command -v gdbus >/dev/null || skip "gdbus is not installed"
 
-# shellcheck source=tools/lib/xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../../tools/lib/xsession.sh"
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tarno-kwin.XXXXXX")
-WAIT=${E2E_WAIT:-20}  # seconds any one condition may take on a loaded machine
 INPUT_PID=
-
-cleanup() {
-    local status=$?
-    if [ -n "$INPUT_PID" ]; then exec {INPUT_IN}>&-; fi
-    stop_remembered
-    if [ "$status" -ne 0 ] || [ -n "${KEEP:-}" ]; then
-        echo "work folder: $WORK" >&2
-    else
-        rm -rf "$WORK"
-    fi
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    local f
-    for f in "$WORK"/kwin.log "$WORK"/tarno*.out "$WORK"/tarno*.err; do
-        [ -f "$f" ] || continue
-        echo "--- $(basename "$f") (last lines)" >&2
-        tail -n 20 "$f" >&2
-    done
-    exit 1
-}
+close_input() { if [ -n "$INPUT_PID" ]; then exec {INPUT_IN}>&-; fi; }
+at_exit close_input
 
 # The session's folders, exported before the bus starts so that nothing it starts writes into the
 # real home.
