@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
 
@@ -273,7 +274,8 @@ void WindowCache::checkIconifyingAt(std::int64_t delayMs) {
 }
 
 void WindowCache::checkLandingAt(std::int64_t delayMs) {
-    if (landingCheckPending) return;
+    // Without an application (the parts' tests) no timer runs: the next batch of events looks.
+    if (landingCheckPending || !QCoreApplication::instance()) return;
     landingCheckPending = true;
     QTimer::singleShot(int(delayMs), Qt::PreciseTimer, [this] {
         landingCheckPending = false;
