@@ -111,7 +111,9 @@ TEST_F(WelcomeTest, ThePagesSpeakOfTheCurrentKeys) {
             .replace(QStringLiteral("{keys}"), QStringLiteral("\u2325\u2318"))
             .replace(QStringLiteral("{reopen}"), QStringLiteral("E"));
     EXPECT_TRUE(words.contains(reopenSentence)) << qPrintable(words);
-    if (inEnglish()) EXPECT_TRUE(words.contains(QStringLiteral("E brings it back"))) << qPrintable(words);
+    if (inEnglish()) {
+        EXPECT_TRUE(words.contains(QStringLiteral("E brings it back"))) << qPrintable(words);
+    }
     EXPECT_FALSE(words.contains(QLatin1Char('{'))) << qPrintable(words);
 }
 
