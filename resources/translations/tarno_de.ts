@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Alert</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Moves and arranges the windows of other applications from the keyboard and the mouse while the activation keys are held, on X11 desktops and in GNOME and KDE Plasma Wayland sessions. One TARNO runs per X display or Wayland session; launched again, it opens the Preferences of the one that runs.</source>
@@ -221,6 +228,26 @@
         <source>Quit TARNO</source>
         <translation>TARNO beenden</translation>
     </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Next Monitor</source>
+        <translation>Nächster Bildschirm</translation>
+    </message>
+    <message>
+        <source>Previous Monitor</source>
+        <translation>Vorheriger Bildschirm</translation>
+    </message>
+    <message>
+        <source>Grow/Shrink</source>
+        <translation>Vergrößern/Verkleinern</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -399,6 +426,26 @@
     <message>
         <source>Quit TARNO: %1 + T</source>
         <translation>TARNO beenden: %1 + T</translation>
+    </message>
+    <message>
+        <source>Undo: %1 + Z</source>
+        <translation>Rückgängig: %1 + Z</translation>
+    </message>
+    <message>
+        <source>Redo: %1 + %2 + Z</source>
+        <translation>Wiederholen: %1 + %2 + Z</translation>
+    </message>
+    <message>
+        <source>Next Monitor: %1 + N</source>
+        <translation>Nächster Bildschirm: %1 + N</translation>
+    </message>
+    <message>
+        <source>Previous Monitor: %1 + %2 + N</source>
+        <translation>Vorheriger Bildschirm: %1 + %2 + N</translation>
+    </message>
+    <message>
+        <source>Grow/Shrink: %1 + Wheel</source>
+        <translation>Vergrößern/Verkleinern: %1 + Mausrad</translation>
     </message>
 </context>
 <context>

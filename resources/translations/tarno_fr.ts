@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>Alert</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Moves and arranges the windows of other applications from the keyboard and the mouse while the activation keys are held, on X11 desktops and in GNOME and KDE Plasma Wayland sessions. One TARNO runs per X display or Wayland session; launched again, it opens the Preferences of the one that runs.</source>
@@ -221,6 +228,26 @@
         <source>Quit TARNO</source>
         <translation>Quitter TARNO</translation>
     </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>Next Monitor</source>
+        <translation>Écran suivant</translation>
+    </message>
+    <message>
+        <source>Previous Monitor</source>
+        <translation>Écran précédent</translation>
+    </message>
+    <message>
+        <source>Grow/Shrink</source>
+        <translation>Agrandir/Rétrécir</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -399,6 +426,26 @@
     <message>
         <source>Quit TARNO: %1 + T</source>
         <translation>Quitter TARNO&#xa0;: %1 + T</translation>
+    </message>
+    <message>
+        <source>Undo: %1 + Z</source>
+        <translation>Annuler&#xa0;: %1 + Z</translation>
+    </message>
+    <message>
+        <source>Redo: %1 + %2 + Z</source>
+        <translation>Rétablir&#xa0;: %1 + %2 + Z</translation>
+    </message>
+    <message>
+        <source>Next Monitor: %1 + N</source>
+        <translation>Écran suivant&#xa0;: %1 + N</translation>
+    </message>
+    <message>
+        <source>Previous Monitor: %1 + %2 + N</source>
+        <translation>Écran précédent&#xa0;: %1 + %2 + N</translation>
+    </message>
+    <message>
+        <source>Grow/Shrink: %1 + Wheel</source>
+        <translation>Agrandir/Rétrécir&#xa0;: %1 + molette</translation>
     </message>
 </context>
 <context>

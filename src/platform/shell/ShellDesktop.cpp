@@ -20,13 +20,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 
 #include "platform/Log.h"
+#include "platform/qt/Alert.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/TrayStatusItem.h"
 #include "platform/shell/GnomeShell.h"
@@ -1037,14 +1036,7 @@ QString ShellDesktop::modifierKeyJoiner() const {
 }
 
 int ShellDesktop::runModalAlert(const QString& messageText, const QString& informativeText) {
-    QMessageBox box;
-    box.setText(messageText);
-    box.setInformativeText(informativeText);
-    QPushButton* ok = box.addButton(QMessageBox::Ok);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.exec();
-    return AlertFirstButtonReturn;
+    return qt::runModalAlert(messageText, informativeText);
 }
 
 PermissionAlertText ShellDesktop::permissionAlertText() const {

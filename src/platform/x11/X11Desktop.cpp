@@ -10,16 +10,15 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
-#include <QPushButton>
 #include <QSocketNotifier>
 
 #include "platform/Log.h"
 #include "platform/Menu.h"
 #include "platform/UserDefaults.h"
+#include "platform/qt/Alert.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/TrayStatusItem.h"
 #include "platform/x11/X11Connection.h"
@@ -627,18 +626,10 @@ QString X11Desktop::modifierKeyJoiner() const {
 }
 
 int X11Desktop::runModalAlert(const QString& messageText, const QString& informativeText) {
-    QMessageBox box;
-    box.setWindowTitle(QStringLiteral("TARNO"));
-    box.setText(messageText);
-    box.setInformativeText(informativeText);
-    QPushButton* ok = box.addButton(QMessageBox::Ok);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
     // Without a window manager the alert still shows; whoever reads the terminal or the session log
     // learns what holds TARNO.
     qCWarning(lcTarno, "waiting for the alert \"%s\" to be dismissed with OK", qPrintable(messageText));
-    box.exec();
-    return AlertFirstButtonReturn;
+    return qt::runModalAlert(messageText, informativeText);
 }
 
 LoginItems& X11Desktop::loginItems() {
