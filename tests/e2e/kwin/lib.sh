@@ -230,6 +230,12 @@ expect_frame() {
         fail "$what: the frame is $(frame_of "$window"), not $2 $3 $4 $5"
 }
 
+# The virtual desktop KWin shows (its id).
+current_desktop() {
+    gdbus call --session -d org.kde.KWin -o /VirtualDesktopManager -m org.freedesktop.DBus.Properties.Get \
+        org.kde.KWin.VirtualDesktopManager current
+}
+
 # count_lines NAME REGEX: how many lines of the window's log match.
 count_lines() { grep -c -x -E "$2" "$WORK/$1.log" 2>/dev/null || true; }
 

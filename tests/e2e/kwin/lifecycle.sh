@@ -20,7 +20,10 @@ snap_left_then_right() {
     key_pause
     disarm
 }
+desktop=$(current_desktop)
 snap_left_then_right "at start"
+# KWin 6 has Plasma's stock Meta+Ctrl+arrows (one desktop over): while TARNO runs they are its own.
+[ "$(current_desktop)" = "$desktop" ] || fail "KWin switched desktops on TARNO's Meta+Ctrl+Left and Right"
 
 # One TARNO per session: a second launch asks the first to open Preferences and ends (status 1).
 set +e
@@ -106,6 +109,18 @@ disarm
 wait_until "$WAIT" tarno_gone || fail "T did not quit TARNO"
 wait "$TARNO_PID" || fail "TARNO quit by T with status $?"
 input_back "TARNO quit"
+# And KWin's own Meta+Ctrl+Right switches desktops again once TARNO is gone.
+if [ "$(kwin_major)" -ge 6 ]; then
+    desktop=$(current_desktop)
+    desktop_switched() { [ "$(current_desktop)" != "$desktop" ]; }
+    arm
+    tap Right
+    disarm
+    wait_until "$WAIT" desktop_switched || fail "KWin's own Meta+Ctrl+Right did not come back when TARNO quit"
+    arm
+    tap Left
+    disarm
+fi
 
 # An agent of another version: one line that says what to do, and no agent met.
 sed 's/^const TarnoVersion = [0-9]*;/const TarnoVersion = 99;/' "$script" >"$WORK/other-version.js"
