@@ -10,6 +10,12 @@ start_kwin
 start_panel bottom 40
 open_window A 400 300
 A=$WINDOW
+# The tests run TARNO on Qt's offscreen platform, which from Qt 6.5 on offers no D-Bus tray (in a
+# Plasma session TARNO runs on the Wayland platform, which does): the tray is checked below 6.5.
+qt_version=$(qtpaths6 --qt-version 2>/dev/null || /usr/lib/qt6/bin/qtpaths6 --qt-version 2>/dev/null || true)
+if [ -n "$qt_version" ] && [ "$(printf '%s\n6.5\n' "$qt_version" | sort -V | head -1)" != "$qt_version" ]; then
+    SNI_WATCHER=
+fi
 if [ -n "${SNI_WATCHER:-}" ]; then
     "$SNI_WATCHER" >"$WORK/tray.log" 2>&1 &
     remember $!
