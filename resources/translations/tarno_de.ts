@@ -48,6 +48,65 @@
     </message>
 </context>
 <context>
+    <name>GnomeShell</name>
+    <message>
+        <source>GNOME Shell does not answer on the session bus</source>
+        <translation>GNOME Shell antwortet nicht auf dem Sitzungsbus</translation>
+    </message>
+    <message>
+        <source>TARNO works in a GNOME session through GNOME Shell (%1). Log in to a GNOME session and start TARNO there.</source>
+        <translation>TARNO arbeitet in einer GNOME-Sitzung über GNOME Shell (%1). Melden Sie sich bei einer GNOME-Sitzung an und starten Sie TARNO dort.</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s GNOME Shell extension is not installed</source>
+        <translation>TARNOs GNOME-Shell-Erweiterung ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>Install TARNO&apos;s package, which puts the extension in /usr/share/gnome-shell/extensions, then log out and log in again.</source>
+        <translation>Installieren Sie das Paket von TARNO, das die Erweiterung nach /usr/share/gnome-shell/extensions legt, und melden Sie sich dann ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell has not loaded TARNO&apos;s extension yet</source>
+        <translation>GNOME Shell hat TARNOs Erweiterung noch nicht geladen</translation>
+    </message>
+    <message>
+        <source>GNOME Shell loads a newly installed extension only at login, and TARNO has switched it on for you: log out and log in again, then start TARNO.</source>
+        <translation>GNOME Shell lädt eine neu installierte Erweiterung erst bei der Anmeldung, und TARNO hat sie für Sie eingeschaltet: Melden Sie sich ab und wieder an und starten Sie dann TARNO.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell could not run TARNO&apos;s extension</source>
+        <translation>GNOME Shell konnte TARNOs Erweiterung nicht ausführen</translation>
+    </message>
+    <message>
+        <source>GNOME Shell says: %1. Install the extension that came with this TARNO, then log out and log in again.</source>
+        <translation>GNOME Shell meldet: %1. Installieren Sie die Erweiterung, die zu diesem TARNO gehört, und melden Sie sich dann ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell %1 is newer than TARNO&apos;s extension knows</source>
+        <translation>GNOME Shell %1 ist neuer, als TARNOs Erweiterung kennt</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s extension was made for GNOME Shell %1 to %2. Install a TARNO made for GNOME Shell %3. To try this one until then, switch off GNOME Shell&apos;s version check of extensions (gsettings set org.gnome.shell disable-extension-version-validation true), then log out and log in again.</source>
+        <translation>TARNOs Erweiterung wurde für GNOME Shell %1 bis %2 gemacht. Installieren Sie ein TARNO für GNOME Shell %3. Um diese bis dahin zu testen, schalten Sie die Versionsprüfung von GNOME Shell für Erweiterungen ab (gsettings set org.gnome.shell disable-extension-version-validation true) und melden Sie sich dann ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s GNOME Shell extension was not made for this GNOME Shell</source>
+        <translation>TARNOs GNOME-Shell-Erweiterung wurde nicht für diese GNOME Shell gemacht</translation>
+    </message>
+    <message>
+        <source>Install the TARNO built for this GNOME Shell version, then log out and log in again.</source>
+        <translation>Installieren Sie das für diese GNOME-Shell-Version gebaute TARNO und melden Sie sich dann ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell did not switch on TARNO&apos;s extension</source>
+        <translation>GNOME Shell hat TARNOs Erweiterung nicht eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Switch on &quot;TARNO&quot; in GNOME&apos;s Extensions application, or log out and log in again, then start TARNO.</source>
+        <translation>Schalten Sie „TARNO“ in GNOMEs Anwendung „Erweiterungen“ ein oder melden Sie sich ab und wieder an, und starten Sie dann TARNO.</translation>
+    </message>
+</context>
+<context>
     <name>Images</name>
     <message>
         <source>Move, snap and tidy your windows</source>
@@ -160,6 +219,33 @@
     <message>
         <source>ON</source>
         <translation>EIN</translation>
+    </message>
+</context>
+<context>
+    <name>KWinAgent</name>
+    <message>
+        <source>the mouse chord (drag, double-click, right click) does not work on this Plasma: KWin did not load TARNO&apos;s effect &quot;%1&quot;; install the package tarno-kwin-effect (or build TARNO where kwin-dev is installed), then log out and log in again, as KWin finds a newly installed effect only then; the keys work</source>
+        <translation>die Maus-Gesten (Ziehen, Doppelklick, Rechtsklick) funktionieren in diesem Plasma nicht: KWin hat TARNOs Effekt „%1“ nicht geladen; installieren Sie das Paket tarno-kwin-effect (oder bauen Sie TARNO dort, wo kwin-dev installiert ist) und melden Sie sich dann ab und wieder an, denn erst dann findet KWin einen neu installierten Effekt; die Tasten funktionieren</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s KWin script is not there (%1): reinstall TARNO</source>
+        <translation>TARNOs KWin-Skript fehlt (%1): Installieren Sie TARNO neu</translation>
+    </message>
+    <message>
+        <source>KWin did not load TARNO&apos;s script %1%2</source>
+        <translation>KWin hat TARNOs Skript %1 nicht geladen%2</translation>
+    </message>
+    <message>
+        <source>KWin did not start TARNO&apos;s script (%1)</source>
+        <translation>KWin hat TARNOs Skript nicht gestartet (%1)</translation>
+    </message>
+    <message>
+        <source>KWin binds no shortcut with Caps Lock or Fn: choose other activation keys</source>
+        <translation>KWin belegt kein Tastenkürzel mit Feststelltaste oder Fn: Wählen Sie andere Aktivierungstasten</translation>
+    </message>
+    <message>
+        <source>KWin binds no shortcut without a modifier: choose activation keys</source>
+        <translation>KWin belegt kein Tastenkürzel ohne Zusatztaste: Wählen Sie Aktivierungstasten</translation>
     </message>
 </context>
 <context>
@@ -277,6 +363,37 @@
     </message>
 </context>
 <context>
+    <name>ShellDesktop</name>
+    <message>
+        <source>TARNO could not start its helper in KWin.</source>
+        <translation>TARNO konnte seinen Helfer in KWin nicht starten.</translation>
+    </message>
+    <message>
+        <source>the session bus does not answer%1: TARNO reaches the compositor&apos;s agent only through it; start TARNO inside the GNOME or KDE Plasma session, where DBUS_SESSION_BUS_ADDRESS names its bus</source>
+        <translation>der Sitzungsbus antwortet nicht%1: TARNO erreicht den Helfer im Compositor nur über ihn; starten Sie TARNO in der GNOME- oder KDE-Plasma-Sitzung, in der DBUS_SESSION_BUS_ADDRESS ihren Bus nennt</translation>
+    </message>
+    <message>
+        <source>another TARNO runs in this session (process %1)</source>
+        <translation>in dieser Sitzung läuft bereits ein anderes TARNO (Prozess %1)</translation>
+    </message>
+    <message>
+        <source>another TARNO runs in this session</source>
+        <translation>in dieser Sitzung läuft bereits ein anderes TARNO</translation>
+    </message>
+    <message>
+        <source>Then click OK.</source>
+        <translation>Klicken Sie dann auf OK.</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s GNOME Shell extension did not answer</source>
+        <translation>TARNOs GNOME-Shell-Erweiterung hat nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>TARNO moves windows through its extension in GNOME Shell. Switch on &quot;TARNO&quot; in GNOME&apos;s Extensions application, or log out and log in again, then start TARNO. Then click OK.</source>
+        <translation>TARNO bewegt Fenster über seine Erweiterung in GNOME Shell. Schalten Sie „TARNO“ in GNOMEs Anwendung „Erweiterungen“ ein oder melden Sie sich ab und wieder an, und starten Sie dann TARNO. Klicken Sie dann auf OK.</translation>
+    </message>
+</context>
+<context>
     <name>Storyboard</name>
     <message>
         <source>Show Welcome</source>
@@ -345,6 +462,106 @@
     <message>
         <source>Hold {keys} and press an arrow key, or **W&#xa0;A&#xa0;S&#xa0;D**, for half the screen. Press two together, like **←&#xa0;↑**, for a quarter.</source>
         <translation>Halten Sie {keys} und drücken Sie eine Pfeiltaste oder **W&#xa0;A&#xa0;S&#xa0;D** für eine Hälfte, zwei zusammen, etwa **←&#xa0;↑**, für ein Viertel.</translation>
+    </message>
+</context>
+<context>
+    <name>X11Connection</name>
+    <message>
+        <source>this Wayland session%1 offers no X11 display (DISPLAY is not set): TARNO works in GNOME and KDE Plasma Wayland sessions, and elsewhere on X11; start Xwayland in this session, or log in to a GNOME, KDE Plasma or X11 session</source>
+        <translation>diese Wayland-Sitzung%1 bietet kein X11-Display (DISPLAY ist nicht gesetzt): TARNO arbeitet in Wayland-Sitzungen von GNOME und KDE Plasma und sonst unter X11; starten Sie Xwayland in dieser Sitzung oder melden Sie sich bei einer GNOME-, KDE-Plasma- oder X11-Sitzung an</translation>
+    </message>
+    <message>
+        <source>no X display: DISPLAY is not set; start TARNO inside an X11, GNOME or KDE Plasma session (from its menu or a terminal there)</source>
+        <translation>kein X-Display: DISPLAY ist nicht gesetzt; starten Sie TARNO in einer X11-, GNOME- oder KDE-Plasma-Sitzung (aus ihrem Menü oder einem Terminal dort)</translation>
+    </message>
+    <message>
+        <source>cannot open the X display &quot;%1&quot; (no X server there, or it refused TARNO): start TARNO inside the desktop session, where DISPLAY names its X server</source>
+        <translation>das X-Display „%1“ lässt sich nicht öffnen (dort läuft kein X-Server, oder er hat TARNO abgewiesen): Starten Sie TARNO in der Desktop-Sitzung, in der DISPLAY ihren X-Server nennt</translation>
+    </message>
+    <message>
+        <source>the X display &quot;%1&quot; has no screen %2: set DISPLAY to one of its screens (the first is .0)</source>
+        <translation>das X-Display „%1“ hat keinen Bildschirm %2: Setzen Sie DISPLAY auf einen seiner Bildschirme (der erste ist .0)</translation>
+    </message>
+</context>
+<context>
+    <name>X11Desktop</name>
+    <message>
+        <source>the X display does not answer</source>
+        <translation>das X-Display antwortet nicht</translation>
+    </message>
+    <message>
+        <source>the X server offers no XInput 2.2 (it has %1.%2)</source>
+        <translation>der X-Server bietet kein XInput 2.2 (er hat %1.%2)</translation>
+    </message>
+    <message>
+        <source>the X server offers no XInput 2.2 (it has no XInput)</source>
+        <translation>der X-Server bietet kein XInput 2.2 (er hat kein XInput)</translation>
+    </message>
+    <message>
+        <source>no EWMH window manager runs on this display (start one, such as openbox)</source>
+        <translation>auf diesem Display läuft kein EWMH-Fenstermanager (starten Sie einen, etwa openbox)</translation>
+    </message>
+    <message>
+        <source>start TARNO on a display that runs</source>
+        <translation>starten Sie TARNO auf einem laufenden Display</translation>
+    </message>
+    <message>
+        <source>its X server offers no XInput 2.2 (it has %1.%2), which TARNO needs to see the keys and the mouse</source>
+        <translation>sein X-Server bietet kein XInput 2.2 (er hat %1.%2), das TARNO braucht, um Tasten und Maus zu sehen</translation>
+    </message>
+    <message>
+        <source>its X server offers no XInput, which TARNO needs in version 2.2 to see the keys and the mouse</source>
+        <translation>sein X-Server bietet kein XInput, das TARNO in Version 2.2 braucht, um Tasten und Maus zu sehen</translation>
+    </message>
+    <message>
+        <source>run the session on an X server with XInput 2.2 (Xorg 1.12 or later)</source>
+        <translation>führen Sie die Sitzung auf einem X-Server mit XInput 2.2 aus (Xorg 1.12 oder neuer)</translation>
+    </message>
+    <message>
+        <source>no EWMH window manager runs on it, which TARNO needs to find and move windows</source>
+        <translation>auf ihm läuft kein EWMH-Fenstermanager, den TARNO braucht, um Fenster zu finden und zu bewegen</translation>
+    </message>
+    <message>
+        <source>start an EWMH window manager (openbox, xfwm4, KWin, Mutter, fluxbox, …)</source>
+        <translation>starten Sie einen EWMH-Fenstermanager (openbox, xfwm4, KWin, Mutter, fluxbox, …)</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>joins the steps to take</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>, and </source>
+        <comment>before the last step to take</comment>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>TARNO can arrange windows on this display</source>
+        <translation>TARNO kann Fenster auf diesem Display anordnen</translation>
+    </message>
+    <message>
+        <source>TARNO cannot arrange windows on this display</source>
+        <translation>TARNO kann auf diesem Display keine Fenster anordnen</translation>
+    </message>
+    <message>
+        <source>This display lacks what TARNO needs: %1. %2, then click OK and start TARNO again.</source>
+        <translation>Diesem Display fehlt, was TARNO braucht: %1. %2, klicken Sie dann auf OK und starten Sie TARNO erneut.</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <comment>joins what the display lacks</comment>
+        <translation>; </translation>
+    </message>
+</context>
+<context>
+    <name>X11Instance</name>
+    <message>
+        <source>it let go meanwhile</source>
+        <translation>es hat inzwischen losgelassen</translation>
+    </message>
+    <message>
+        <source>TARNO already runs on the X display &quot;%1&quot; (%2)</source>
+        <translation>TARNO läuft bereits auf dem X-Display „%1“ (%2)</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,65 @@
     </message>
 </context>
 <context>
+    <name>GnomeShell</name>
+    <message>
+        <source>GNOME Shell does not answer on the session bus</source>
+        <translation>GNOME Shell no responde en el bus de sesión</translation>
+    </message>
+    <message>
+        <source>TARNO works in a GNOME session through GNOME Shell (%1). Log in to a GNOME session and start TARNO there.</source>
+        <translation>TARNO funciona en una sesión de GNOME a través de GNOME Shell (%1). Inicia una sesión de GNOME y ejecuta TARNO en ella.</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s GNOME Shell extension is not installed</source>
+        <translation>La extensión de GNOME Shell de TARNO no está instalada</translation>
+    </message>
+    <message>
+        <source>Install TARNO&apos;s package, which puts the extension in /usr/share/gnome-shell/extensions, then log out and log in again.</source>
+        <translation>Instala el paquete de TARNO, que coloca la extensión en /usr/share/gnome-shell/extensions, y después cierra la sesión y vuelve a entrar.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell has not loaded TARNO&apos;s extension yet</source>
+        <translation>GNOME Shell aún no ha cargado la extensión de TARNO</translation>
+    </message>
+    <message>
+        <source>GNOME Shell loads a newly installed extension only at login, and TARNO has switched it on for you: log out and log in again, then start TARNO.</source>
+        <translation>GNOME Shell solo carga una extensión recién instalada al iniciar sesión, y TARNO la ha activado por ti: cierra la sesión y vuelve a entrar, y después ejecuta TARNO.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell could not run TARNO&apos;s extension</source>
+        <translation>GNOME Shell no pudo ejecutar la extensión de TARNO</translation>
+    </message>
+    <message>
+        <source>GNOME Shell says: %1. Install the extension that came with this TARNO, then log out and log in again.</source>
+        <translation>GNOME Shell dice: %1. Instala la extensión que viene con este TARNO y después cierra la sesión y vuelve a entrar.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell %1 is newer than TARNO&apos;s extension knows</source>
+        <translation>GNOME Shell %1 es más reciente de lo que conoce la extensión de TARNO</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s extension was made for GNOME Shell %1 to %2. Install a TARNO made for GNOME Shell %3. To try this one until then, switch off GNOME Shell&apos;s version check of extensions (gsettings set org.gnome.shell disable-extension-version-validation true), then log out and log in again.</source>
+        <translation>La extensión de TARNO se hizo para GNOME Shell %1 a %2. Instala un TARNO hecho para GNOME Shell %3. Para probar esta hasta entonces, desactiva la comprobación de versión de extensiones de GNOME Shell (gsettings set org.gnome.shell disable-extension-version-validation true) y después cierra la sesión y vuelve a entrar.</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s GNOME Shell extension was not made for this GNOME Shell</source>
+        <translation>La extensión de GNOME Shell de TARNO no se hizo para este GNOME Shell</translation>
+    </message>
+    <message>
+        <source>Install the TARNO built for this GNOME Shell version, then log out and log in again.</source>
+        <translation>Instala el TARNO compilado para esta versión de GNOME Shell y después cierra la sesión y vuelve a entrar.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell did not switch on TARNO&apos;s extension</source>
+        <translation>GNOME Shell no activó la extensión de TARNO</translation>
+    </message>
+    <message>
+        <source>Switch on &quot;TARNO&quot; in GNOME&apos;s Extensions application, or log out and log in again, then start TARNO.</source>
+        <translation>Activa «TARNO» en la aplicación Extensiones de GNOME, o cierra la sesión y vuelve a entrar, y después ejecuta TARNO.</translation>
+    </message>
+</context>
+<context>
     <name>Images</name>
     <message>
         <source>Move, snap and tidy your windows</source>
@@ -160,6 +219,33 @@
     <message>
         <source>ON</source>
         <translation>SÍ</translation>
+    </message>
+</context>
+<context>
+    <name>KWinAgent</name>
+    <message>
+        <source>the mouse chord (drag, double-click, right click) does not work on this Plasma: KWin did not load TARNO&apos;s effect &quot;%1&quot;; install the package tarno-kwin-effect (or build TARNO where kwin-dev is installed), then log out and log in again, as KWin finds a newly installed effect only then; the keys work</source>
+        <translation>los gestos del ratón (arrastrar, doble clic, clic derecho) no funcionan en este Plasma: KWin no cargó el efecto «%1» de TARNO; instala el paquete tarno-kwin-effect (o compila TARNO donde esté instalado kwin-dev) y después cierra la sesión y vuelve a entrar, pues solo entonces KWin encuentra un efecto recién instalado; las teclas funcionan</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s KWin script is not there (%1): reinstall TARNO</source>
+        <translation>falta el script de KWin de TARNO (%1): reinstala TARNO</translation>
+    </message>
+    <message>
+        <source>KWin did not load TARNO&apos;s script %1%2</source>
+        <translation>KWin no cargó el script %1 de TARNO%2</translation>
+    </message>
+    <message>
+        <source>KWin did not start TARNO&apos;s script (%1)</source>
+        <translation>KWin no inició el script de TARNO (%1)</translation>
+    </message>
+    <message>
+        <source>KWin binds no shortcut with Caps Lock or Fn: choose other activation keys</source>
+        <translation>KWin no asigna atajos con Bloq Mayús o Fn: elige otras teclas de activación</translation>
+    </message>
+    <message>
+        <source>KWin binds no shortcut without a modifier: choose activation keys</source>
+        <translation>KWin no asigna atajos sin una tecla modificadora: elige teclas de activación</translation>
     </message>
 </context>
 <context>
@@ -277,6 +363,37 @@
     </message>
 </context>
 <context>
+    <name>ShellDesktop</name>
+    <message>
+        <source>TARNO could not start its helper in KWin.</source>
+        <translation>TARNO no pudo iniciar su ayudante en KWin.</translation>
+    </message>
+    <message>
+        <source>the session bus does not answer%1: TARNO reaches the compositor&apos;s agent only through it; start TARNO inside the GNOME or KDE Plasma session, where DBUS_SESSION_BUS_ADDRESS names its bus</source>
+        <translation>el bus de sesión no responde%1: TARNO solo llega al agente del compositor a través de él; ejecuta TARNO dentro de la sesión de GNOME o KDE Plasma, donde DBUS_SESSION_BUS_ADDRESS indica su bus</translation>
+    </message>
+    <message>
+        <source>another TARNO runs in this session (process %1)</source>
+        <translation>ya se ejecuta otro TARNO en esta sesión (proceso %1)</translation>
+    </message>
+    <message>
+        <source>another TARNO runs in this session</source>
+        <translation>ya se ejecuta otro TARNO en esta sesión</translation>
+    </message>
+    <message>
+        <source>Then click OK.</source>
+        <translation>Después pulsa Aceptar.</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s GNOME Shell extension did not answer</source>
+        <translation>La extensión de GNOME Shell de TARNO no respondió</translation>
+    </message>
+    <message>
+        <source>TARNO moves windows through its extension in GNOME Shell. Switch on &quot;TARNO&quot; in GNOME&apos;s Extensions application, or log out and log in again, then start TARNO. Then click OK.</source>
+        <translation>TARNO mueve las ventanas a través de su extensión en GNOME Shell. Activa «TARNO» en la aplicación Extensiones de GNOME, o cierra la sesión y vuelve a entrar, y después ejecuta TARNO. Después pulsa Aceptar.</translation>
+    </message>
+</context>
+<context>
     <name>Storyboard</name>
     <message>
         <source>Show Welcome</source>
@@ -345,6 +462,106 @@
     <message>
         <source>Hold {keys} and press an arrow key, or **W&#xa0;A&#xa0;S&#xa0;D**, for half the screen. Press two together, like **←&#xa0;↑**, for a quarter.</source>
         <translation>Mantén {keys} y pulsa una flecha, o **W&#xa0;A&#xa0;S&#xa0;D**, para media pantalla. Dos juntas, como **←&#xa0;↑**, para un cuarto.</translation>
+    </message>
+</context>
+<context>
+    <name>X11Connection</name>
+    <message>
+        <source>this Wayland session%1 offers no X11 display (DISPLAY is not set): TARNO works in GNOME and KDE Plasma Wayland sessions, and elsewhere on X11; start Xwayland in this session, or log in to a GNOME, KDE Plasma or X11 session</source>
+        <translation>esta sesión Wayland%1 no ofrece una pantalla X11 (DISPLAY no está definido): TARNO funciona en sesiones Wayland de GNOME y KDE Plasma, y en los demás casos con X11; inicia Xwayland en esta sesión o entra en una sesión de GNOME, KDE Plasma o X11</translation>
+    </message>
+    <message>
+        <source>no X display: DISPLAY is not set; start TARNO inside an X11, GNOME or KDE Plasma session (from its menu or a terminal there)</source>
+        <translation>no hay pantalla X: DISPLAY no está definido; ejecuta TARNO dentro de una sesión X11, GNOME o KDE Plasma (desde su menú o un terminal de ella)</translation>
+    </message>
+    <message>
+        <source>cannot open the X display &quot;%1&quot; (no X server there, or it refused TARNO): start TARNO inside the desktop session, where DISPLAY names its X server</source>
+        <translation>no se puede abrir la pantalla X «%1» (no hay servidor X o rechazó a TARNO): ejecuta TARNO dentro de la sesión de escritorio, donde DISPLAY indica su servidor X</translation>
+    </message>
+    <message>
+        <source>the X display &quot;%1&quot; has no screen %2: set DISPLAY to one of its screens (the first is .0)</source>
+        <translation>la pantalla X «%1» no tiene la pantalla %2: pon en DISPLAY una de sus pantallas (la primera es .0)</translation>
+    </message>
+</context>
+<context>
+    <name>X11Desktop</name>
+    <message>
+        <source>the X display does not answer</source>
+        <translation>la pantalla X no responde</translation>
+    </message>
+    <message>
+        <source>the X server offers no XInput 2.2 (it has %1.%2)</source>
+        <translation>el servidor X no ofrece XInput 2.2 (tiene %1.%2)</translation>
+    </message>
+    <message>
+        <source>the X server offers no XInput 2.2 (it has no XInput)</source>
+        <translation>el servidor X no ofrece XInput 2.2 (no tiene XInput)</translation>
+    </message>
+    <message>
+        <source>no EWMH window manager runs on this display (start one, such as openbox)</source>
+        <translation>no se ejecuta ningún gestor de ventanas EWMH en esta pantalla (inicia uno, como openbox)</translation>
+    </message>
+    <message>
+        <source>start TARNO on a display that runs</source>
+        <translation>ejecuta TARNO en una pantalla que funcione</translation>
+    </message>
+    <message>
+        <source>its X server offers no XInput 2.2 (it has %1.%2), which TARNO needs to see the keys and the mouse</source>
+        <translation>su servidor X no ofrece XInput 2.2 (tiene %1.%2), que TARNO necesita para ver las teclas y el ratón</translation>
+    </message>
+    <message>
+        <source>its X server offers no XInput, which TARNO needs in version 2.2 to see the keys and the mouse</source>
+        <translation>su servidor X no ofrece XInput, que TARNO necesita en la versión 2.2 para ver las teclas y el ratón</translation>
+    </message>
+    <message>
+        <source>run the session on an X server with XInput 2.2 (Xorg 1.12 or later)</source>
+        <translation>ejecuta la sesión en un servidor X con XInput 2.2 (Xorg 1.12 o posterior)</translation>
+    </message>
+    <message>
+        <source>no EWMH window manager runs on it, which TARNO needs to find and move windows</source>
+        <translation>no se ejecuta en ella ningún gestor de ventanas EWMH, que TARNO necesita para encontrar y mover ventanas</translation>
+    </message>
+    <message>
+        <source>start an EWMH window manager (openbox, xfwm4, KWin, Mutter, fluxbox, …)</source>
+        <translation>inicia un gestor de ventanas EWMH (openbox, xfwm4, KWin, Mutter, fluxbox…)</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>joins the steps to take</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>, and </source>
+        <comment>before the last step to take</comment>
+        <translation> y </translation>
+    </message>
+    <message>
+        <source>TARNO can arrange windows on this display</source>
+        <translation>TARNO puede organizar ventanas en esta pantalla</translation>
+    </message>
+    <message>
+        <source>TARNO cannot arrange windows on this display</source>
+        <translation>TARNO no puede organizar ventanas en esta pantalla</translation>
+    </message>
+    <message>
+        <source>This display lacks what TARNO needs: %1. %2, then click OK and start TARNO again.</source>
+        <translation>A esta pantalla le falta lo que TARNO necesita: %1. %2, después pulsa Aceptar y vuelve a ejecutar TARNO.</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <comment>joins what the display lacks</comment>
+        <translation>; </translation>
+    </message>
+</context>
+<context>
+    <name>X11Instance</name>
+    <message>
+        <source>it let go meanwhile</source>
+        <translation>lo soltó entretanto</translation>
+    </message>
+    <message>
+        <source>TARNO already runs on the X display &quot;%1&quot; (%2)</source>
+        <translation>TARNO ya se ejecuta en la pantalla X «%1» (%2)</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,65 @@
     </message>
 </context>
 <context>
+    <name>GnomeShell</name>
+    <message>
+        <source>GNOME Shell does not answer on the session bus</source>
+        <translation>GNOME Shell ne répond pas sur le bus de session</translation>
+    </message>
+    <message>
+        <source>TARNO works in a GNOME session through GNOME Shell (%1). Log in to a GNOME session and start TARNO there.</source>
+        <translation>TARNO fonctionne dans une session GNOME par GNOME Shell (%1). Ouvrez une session GNOME et lancez-y TARNO.</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s GNOME Shell extension is not installed</source>
+        <translation>L’extension GNOME Shell de TARNO n’est pas installée</translation>
+    </message>
+    <message>
+        <source>Install TARNO&apos;s package, which puts the extension in /usr/share/gnome-shell/extensions, then log out and log in again.</source>
+        <translation>Installez le paquet de TARNO, qui place l’extension dans /usr/share/gnome-shell/extensions, puis fermez et rouvrez la session.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell has not loaded TARNO&apos;s extension yet</source>
+        <translation>GNOME Shell n’a pas encore chargé l’extension de TARNO</translation>
+    </message>
+    <message>
+        <source>GNOME Shell loads a newly installed extension only at login, and TARNO has switched it on for you: log out and log in again, then start TARNO.</source>
+        <translation>GNOME Shell ne charge une extension nouvellement installée qu’à l’ouverture de session, et TARNO l’a activée pour vous&#xa0;: fermez et rouvrez la session, puis lancez TARNO.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell could not run TARNO&apos;s extension</source>
+        <translation>GNOME Shell n’a pas pu exécuter l’extension de TARNO</translation>
+    </message>
+    <message>
+        <source>GNOME Shell says: %1. Install the extension that came with this TARNO, then log out and log in again.</source>
+        <translation>GNOME Shell indique&#xa0;: %1. Installez l’extension fournie avec ce TARNO, puis fermez et rouvrez la session.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell %1 is newer than TARNO&apos;s extension knows</source>
+        <translation>GNOME Shell %1 est plus récent que ce que connaît l’extension de TARNO</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s extension was made for GNOME Shell %1 to %2. Install a TARNO made for GNOME Shell %3. To try this one until then, switch off GNOME Shell&apos;s version check of extensions (gsettings set org.gnome.shell disable-extension-version-validation true), then log out and log in again.</source>
+        <translation>L’extension de TARNO a été faite pour GNOME Shell %1 à %2. Installez un TARNO fait pour GNOME Shell %3. Pour essayer celle-ci d’ici là, désactivez la vérification de version des extensions de GNOME Shell (gsettings set org.gnome.shell disable-extension-version-validation true), puis fermez et rouvrez la session.</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s GNOME Shell extension was not made for this GNOME Shell</source>
+        <translation>L’extension GNOME Shell de TARNO n’a pas été faite pour ce GNOME Shell</translation>
+    </message>
+    <message>
+        <source>Install the TARNO built for this GNOME Shell version, then log out and log in again.</source>
+        <translation>Installez le TARNO construit pour cette version de GNOME Shell, puis fermez et rouvrez la session.</translation>
+    </message>
+    <message>
+        <source>GNOME Shell did not switch on TARNO&apos;s extension</source>
+        <translation>GNOME Shell n’a pas activé l’extension de TARNO</translation>
+    </message>
+    <message>
+        <source>Switch on &quot;TARNO&quot; in GNOME&apos;s Extensions application, or log out and log in again, then start TARNO.</source>
+        <translation>Activez «&#xa0;TARNO&#xa0;» dans l’application Extensions de GNOME, ou fermez et rouvrez la session, puis lancez TARNO.</translation>
+    </message>
+</context>
+<context>
     <name>Images</name>
     <message>
         <source>Move, snap and tidy your windows</source>
@@ -160,6 +219,33 @@
     <message>
         <source>ON</source>
         <translation>OUI</translation>
+    </message>
+</context>
+<context>
+    <name>KWinAgent</name>
+    <message>
+        <source>the mouse chord (drag, double-click, right click) does not work on this Plasma: KWin did not load TARNO&apos;s effect &quot;%1&quot;; install the package tarno-kwin-effect (or build TARNO where kwin-dev is installed), then log out and log in again, as KWin finds a newly installed effect only then; the keys work</source>
+        <translation>les gestes de la souris (glisser, double-clic, clic droit) ne fonctionnent pas sur ce Plasma&#xa0;: KWin n’a pas chargé l’effet «&#xa0;%1&#xa0;» de TARNO&#xa0;; installez le paquet tarno-kwin-effect (ou construisez TARNO là où kwin-dev est installé), puis fermez et rouvrez la session, car KWin ne trouve qu’alors un effet nouvellement installé&#xa0;; les touches fonctionnent</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s KWin script is not there (%1): reinstall TARNO</source>
+        <translation>le script KWin de TARNO est absent (%1)&#xa0;: réinstallez TARNO</translation>
+    </message>
+    <message>
+        <source>KWin did not load TARNO&apos;s script %1%2</source>
+        <translation>KWin n’a pas chargé le script %1 de TARNO%2</translation>
+    </message>
+    <message>
+        <source>KWin did not start TARNO&apos;s script (%1)</source>
+        <translation>KWin n’a pas lancé le script de TARNO (%1)</translation>
+    </message>
+    <message>
+        <source>KWin binds no shortcut with Caps Lock or Fn: choose other activation keys</source>
+        <translation>KWin n’associe aucun raccourci à Verr. Maj ou Fn&#xa0;: choisissez d’autres touches d’activation</translation>
+    </message>
+    <message>
+        <source>KWin binds no shortcut without a modifier: choose activation keys</source>
+        <translation>KWin n’associe aucun raccourci sans touche de modification&#xa0;: choisissez des touches d’activation</translation>
     </message>
 </context>
 <context>
@@ -277,6 +363,37 @@
     </message>
 </context>
 <context>
+    <name>ShellDesktop</name>
+    <message>
+        <source>TARNO could not start its helper in KWin.</source>
+        <translation>TARNO n’a pas pu lancer son assistant dans KWin.</translation>
+    </message>
+    <message>
+        <source>the session bus does not answer%1: TARNO reaches the compositor&apos;s agent only through it; start TARNO inside the GNOME or KDE Plasma session, where DBUS_SESSION_BUS_ADDRESS names its bus</source>
+        <translation>le bus de session ne répond pas%1&#xa0;: TARNO ne joint l’agent du compositeur que par lui&#xa0;; lancez TARNO dans la session GNOME ou KDE Plasma, où DBUS_SESSION_BUS_ADDRESS désigne son bus</translation>
+    </message>
+    <message>
+        <source>another TARNO runs in this session (process %1)</source>
+        <translation>un autre TARNO tourne dans cette session (processus %1)</translation>
+    </message>
+    <message>
+        <source>another TARNO runs in this session</source>
+        <translation>un autre TARNO tourne dans cette session</translation>
+    </message>
+    <message>
+        <source>Then click OK.</source>
+        <translation>Cliquez ensuite sur OK.</translation>
+    </message>
+    <message>
+        <source>TARNO&apos;s GNOME Shell extension did not answer</source>
+        <translation>L’extension GNOME Shell de TARNO n’a pas répondu</translation>
+    </message>
+    <message>
+        <source>TARNO moves windows through its extension in GNOME Shell. Switch on &quot;TARNO&quot; in GNOME&apos;s Extensions application, or log out and log in again, then start TARNO. Then click OK.</source>
+        <translation>TARNO déplace les fenêtres par son extension dans GNOME Shell. Activez «&#xa0;TARNO&#xa0;» dans l’application Extensions de GNOME, ou fermez et rouvrez la session, puis lancez TARNO. Cliquez ensuite sur OK.</translation>
+    </message>
+</context>
+<context>
     <name>Storyboard</name>
     <message>
         <source>Show Welcome</source>
@@ -345,6 +462,106 @@
     <message>
         <source>Hold {keys} and press an arrow key, or **W&#xa0;A&#xa0;S&#xa0;D**, for half the screen. Press two together, like **←&#xa0;↑**, for a quarter.</source>
         <translation>Maintenez {keys} et appuyez sur une flèche, ou **W&#xa0;A&#xa0;S&#xa0;D**, pour une moitié. Deux ensemble, comme **←&#xa0;↑**, pour un quart.</translation>
+    </message>
+</context>
+<context>
+    <name>X11Connection</name>
+    <message>
+        <source>this Wayland session%1 offers no X11 display (DISPLAY is not set): TARNO works in GNOME and KDE Plasma Wayland sessions, and elsewhere on X11; start Xwayland in this session, or log in to a GNOME, KDE Plasma or X11 session</source>
+        <translation>cette session Wayland%1 n’offre pas d’écran X11 (DISPLAY n’est pas défini)&#xa0;: TARNO fonctionne dans les sessions Wayland de GNOME et KDE Plasma, et ailleurs sous X11&#xa0;; lancez Xwayland dans cette session, ou ouvrez une session GNOME, KDE Plasma ou X11</translation>
+    </message>
+    <message>
+        <source>no X display: DISPLAY is not set; start TARNO inside an X11, GNOME or KDE Plasma session (from its menu or a terminal there)</source>
+        <translation>pas d’écran X&#xa0;: DISPLAY n’est pas défini&#xa0;; lancez TARNO dans une session X11, GNOME ou KDE Plasma (depuis son menu ou un terminal de cette session)</translation>
+    </message>
+    <message>
+        <source>cannot open the X display &quot;%1&quot; (no X server there, or it refused TARNO): start TARNO inside the desktop session, where DISPLAY names its X server</source>
+        <translation>impossible d’ouvrir l’écran X «&#xa0;%1&#xa0;» (aucun serveur X, ou il a refusé TARNO)&#xa0;: lancez TARNO dans la session de bureau, où DISPLAY désigne son serveur X</translation>
+    </message>
+    <message>
+        <source>the X display &quot;%1&quot; has no screen %2: set DISPLAY to one of its screens (the first is .0)</source>
+        <translation>l’écran X «&#xa0;%1&#xa0;» n’a pas d’écran %2&#xa0;: réglez DISPLAY sur l’un de ses écrans (le premier est .0)</translation>
+    </message>
+</context>
+<context>
+    <name>X11Desktop</name>
+    <message>
+        <source>the X display does not answer</source>
+        <translation>l’écran X ne répond pas</translation>
+    </message>
+    <message>
+        <source>the X server offers no XInput 2.2 (it has %1.%2)</source>
+        <translation>le serveur X n’offre pas XInput 2.2 (il a %1.%2)</translation>
+    </message>
+    <message>
+        <source>the X server offers no XInput 2.2 (it has no XInput)</source>
+        <translation>le serveur X n’offre pas XInput 2.2 (il n’a pas XInput)</translation>
+    </message>
+    <message>
+        <source>no EWMH window manager runs on this display (start one, such as openbox)</source>
+        <translation>aucun gestionnaire de fenêtres EWMH ne tourne sur cet écran (lancez-en un, comme openbox)</translation>
+    </message>
+    <message>
+        <source>start TARNO on a display that runs</source>
+        <translation>lancez TARNO sur un écran qui fonctionne</translation>
+    </message>
+    <message>
+        <source>its X server offers no XInput 2.2 (it has %1.%2), which TARNO needs to see the keys and the mouse</source>
+        <translation>son serveur X n’offre pas XInput 2.2 (il a %1.%2), dont TARNO a besoin pour voir les touches et la souris</translation>
+    </message>
+    <message>
+        <source>its X server offers no XInput, which TARNO needs in version 2.2 to see the keys and the mouse</source>
+        <translation>son serveur X n’offre pas XInput, dont TARNO a besoin en version 2.2 pour voir les touches et la souris</translation>
+    </message>
+    <message>
+        <source>run the session on an X server with XInput 2.2 (Xorg 1.12 or later)</source>
+        <translation>faites tourner la session sur un serveur X avec XInput 2.2 (Xorg 1.12 ou plus récent)</translation>
+    </message>
+    <message>
+        <source>no EWMH window manager runs on it, which TARNO needs to find and move windows</source>
+        <translation>aucun gestionnaire de fenêtres EWMH n’y tourne, dont TARNO a besoin pour trouver et déplacer les fenêtres</translation>
+    </message>
+    <message>
+        <source>start an EWMH window manager (openbox, xfwm4, KWin, Mutter, fluxbox, …)</source>
+        <translation>lancez un gestionnaire de fenêtres EWMH (openbox, xfwm4, KWin, Mutter, fluxbox…)</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>joins the steps to take</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>, and </source>
+        <comment>before the last step to take</comment>
+        <translation> et </translation>
+    </message>
+    <message>
+        <source>TARNO can arrange windows on this display</source>
+        <translation>TARNO peut organiser les fenêtres sur cet écran</translation>
+    </message>
+    <message>
+        <source>TARNO cannot arrange windows on this display</source>
+        <translation>TARNO ne peut pas organiser les fenêtres sur cet écran</translation>
+    </message>
+    <message>
+        <source>This display lacks what TARNO needs: %1. %2, then click OK and start TARNO again.</source>
+        <translation>Il manque à cet écran ce dont TARNO a besoin&#xa0;: %1. %2, puis cliquez sur OK et relancez TARNO.</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <comment>joins what the display lacks</comment>
+        <translation>&#xa0;; </translation>
+    </message>
+</context>
+<context>
+    <name>X11Instance</name>
+    <message>
+        <source>it let go meanwhile</source>
+        <translation>il a lâché prise entre-temps</translation>
+    </message>
+    <message>
+        <source>TARNO already runs on the X display &quot;%1&quot; (%2)</source>
+        <translation>TARNO tourne déjà sur l’écran X «&#xa0;%1&#xa0;» (%2)</translation>
     </message>
 </context>
 <context>

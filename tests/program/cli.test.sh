@@ -68,6 +68,9 @@ language_cases=(
     "LANG=C.UTF-8|--help|0|Show these options and quit."
     "LANGUAGE=de|--bogus|2|Unbekannte Option"
     "LANGUAGE=fr|somefile|2|ne prend ni fichier"
+    # What to do where TARNO cannot run, too.
+    "LANGUAGE=de||1|kein X-Display: DISPLAY ist nicht gesetzt"
+    "LANG=es_ES.UTF-8||1|no hay pantalla X"
 )
 for case in "${language_cases[@]}"; do
     IFS='|' read -r locale args want_status want <<<"$case"

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/shell/GnomeShell.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -104,11 +105,12 @@ ExtensionCheck ensureGnomeExtension(const QDBusConnection& shared, const QString
     QVariantMap info;
     QString error;
     if (!extensionInfo(bus, uuid, info, error)) {
-        check.headline = QStringLiteral("GNOME Shell does not answer on the session bus");
-        check.whatToDo = QStringLiteral(
-                             "TARNO works in a GNOME session through GNOME Shell (%1). Log in to a GNOME "
-                             "session and start TARNO there.")
-                             .arg(error);
+        check.headline = QCoreApplication::translate("GnomeShell", "GNOME Shell does not answer on the session bus");
+        check.whatToDo =
+            QCoreApplication::translate("GnomeShell",
+                                        "TARNO works in a GNOME session through GNOME Shell (%1). Log in to a GNOME "
+                                        "session and start TARNO there.")
+                .arg(error);
         return check;
     }
     int state = stateOf(info);
@@ -129,32 +131,39 @@ ExtensionCheck ensureGnomeExtension(const QDBusConnection& shared, const QString
             return check;
         case 0:
             if (extensionFolders(uuid).isEmpty()) {
-                check.headline = QStringLiteral("TARNO's GNOME Shell extension is not installed");
-                check.whatToDo = QStringLiteral(
-                    "Install TARNO's package, which puts the extension in "
-                    "/usr/share/gnome-shell/extensions, then log out and log in again.");
+                check.headline =
+                    QCoreApplication::translate("GnomeShell", "TARNO's GNOME Shell extension is not installed");
+                check.whatToDo =
+                    QCoreApplication::translate("GnomeShell",
+                                                "Install TARNO's package, which puts the extension in "
+                                                "/usr/share/gnome-shell/extensions, then log out and log in again.");
             } else {
-                check.headline = QStringLiteral("GNOME Shell has not loaded TARNO's extension yet");
-                check.whatToDo = QStringLiteral(
-                    "GNOME Shell loads a newly installed extension only at login, and "
-                    "TARNO has switched it on for you: log out and log in again, then "
-                    "start TARNO.");
+                check.headline =
+                    QCoreApplication::translate("GnomeShell", "GNOME Shell has not loaded TARNO's extension yet");
+                check.whatToDo =
+                    QCoreApplication::translate("GnomeShell",
+                                                "GNOME Shell loads a newly installed extension only at login, and "
+                                                "TARNO has switched it on for you: log out and log in again, then "
+                                                "start TARNO.");
             }
             return check;
         case Error:
-            check.headline = QStringLiteral("GNOME Shell could not run TARNO's extension");
-            check.whatToDo = QStringLiteral(
-                                 "GNOME Shell says: %1. Install the extension that came with this TARNO, "
-                                 "then log out and log in again.")
-                                 .arg(info.value(QStringLiteral("error")).toString());
+            check.headline = QCoreApplication::translate("GnomeShell", "GNOME Shell could not run TARNO's extension");
+            check.whatToDo =
+                QCoreApplication::translate("GnomeShell",
+                                            "GNOME Shell says: %1. Install the extension that came with this TARNO, "
+                                            "then log out and log in again.")
+                    .arg(info.value(QStringLiteral("error")).toString());
             return check;
         case OutOfDate: {
             const QString running = shellVersion(bus);
             const QList<int> majors = listedMajors(info);
             if (!majors.isEmpty() && majorOf(running) > majors.last()) {
                 check.headline =
-                    QStringLiteral("GNOME Shell %1 is newer than TARNO's extension knows").arg(majorOf(running));
-                check.whatToDo = QStringLiteral(
+                    QCoreApplication::translate("GnomeShell", "GNOME Shell %1 is newer than TARNO's extension knows")
+                        .arg(majorOf(running));
+                check.whatToDo = QCoreApplication::translate(
+                                     "GnomeShell",
                                      "TARNO's extension was made for GNOME Shell %1 to %2. Install a TARNO "
                                      "made for GNOME Shell %3. To try this one until then, switch off GNOME "
                                      "Shell's version check of extensions (gsettings set org.gnome.shell "
@@ -164,17 +173,21 @@ ExtensionCheck ensureGnomeExtension(const QDBusConnection& shared, const QString
                                      .arg(majorOf(running));
                 return check;
             }
-            check.headline = QStringLiteral("TARNO's GNOME Shell extension was not made for this GNOME Shell");
-            check.whatToDo = QStringLiteral(
-                "Install the TARNO built for this GNOME Shell version, then log out and "
-                "log in again.");
+            check.headline = QCoreApplication::translate(
+                "GnomeShell", "TARNO's GNOME Shell extension was not made for this GNOME Shell");
+            check.whatToDo =
+                QCoreApplication::translate("GnomeShell",
+                                            "Install the TARNO built for this GNOME Shell version, then log out and "
+                                            "log in again.");
             return check;
         }
         default:
-            check.headline = QStringLiteral("GNOME Shell did not switch on TARNO's extension");
-            check.whatToDo = QStringLiteral(
-                "Switch on \"TARNO\" in GNOME's Extensions application, or log out and "
-                "log in again, then start TARNO.");
+            check.headline =
+                QCoreApplication::translate("GnomeShell", "GNOME Shell did not switch on TARNO's extension");
+            check.whatToDo =
+                QCoreApplication::translate("GnomeShell",
+                                            "Switch on \"TARNO\" in GNOME's Extensions application, or log out and "
+                                            "log in again, then start TARNO.");
             return check;
     }
 }

@@ -69,7 +69,8 @@ KWinAgentStart startKWinAgent(const QDBusConnection& bus, const QString& scriptP
         firstOf(callKWin(bus, effects, effectsInterface, QStringLiteral("loadEffect"), {effect})).toBool();
     if (!start.effect)
         start.problem =
-            QStringLiteral(
+            QCoreApplication::translate(
+                "KWinAgent",
                 "the mouse chord (drag, double-click, right click) does not work on this Plasma: KWin did not load "
                 "TARNO's effect \"%1\"; install the package tarno-kwin-effect (or build TARNO where kwin-dev is "
                 "installed), then log out and log in again, as KWin finds a newly installed effect only then; the "
@@ -77,7 +78,9 @@ KWinAgentStart startKWinAgent(const QDBusConnection& bus, const QString& scriptP
                 .arg(effect);
 
     if (!QFileInfo::exists(scriptPath)) {
-        start.problem = QStringLiteral("TARNO's KWin script is not there (%1): reinstall TARNO").arg(scriptPath);
+        start.problem =
+            QCoreApplication::translate("KWinAgent", "TARNO's KWin script is not there (%1): reinstall TARNO")
+                .arg(scriptPath);
         return start;
     }
     const QDBusMessage loaded =
@@ -85,7 +88,7 @@ KWinAgentStart startKWinAgent(const QDBusConnection& bus, const QString& scriptP
     const QVariant id = firstOf(loaded);
     if (!id.isValid() || id.toInt() < 0) {
         start.problem =
-            QStringLiteral("KWin did not load TARNO's script %1%2")
+            QCoreApplication::translate("KWinAgent", "KWin did not load TARNO's script %1%2")
                 .arg(scriptPath,
                      loaded.errorMessage().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(loaded.errorMessage()));
         return start;
@@ -97,7 +100,8 @@ KWinAgentStart startKWinAgent(const QDBusConnection& bus, const QString& scriptP
         if (ran.type() == QDBusMessage::ReplyMessage) break;
     }
     if (ran.type() != QDBusMessage::ReplyMessage) {
-        start.problem = QStringLiteral("KWin did not start TARNO's script (%1)").arg(ran.errorMessage());
+        start.problem =
+            QCoreApplication::translate("KWinAgent", "KWin did not start TARNO's script (%1)").arg(ran.errorMessage());
         return start;
     }
     start.script = true;
@@ -203,12 +207,14 @@ QStringList kwinBoundKeys(const std::vector<std::int64_t>& activationKeys, std::
                 shift = true;
                 break;
             default:
-                problem = QStringLiteral("KWin binds no shortcut with Caps Lock or Fn: choose other activation keys");
+                problem = QCoreApplication::translate(
+                    "KWinAgent", "KWin binds no shortcut with Caps Lock or Fn: choose other activation keys");
                 return {};
         }
     }
     if (!meta && !ctrl && !alt && !shift) {
-        problem = QStringLiteral("KWin binds no shortcut without a modifier: choose activation keys");
+        problem = QCoreApplication::translate("KWinAgent",
+                                              "KWin binds no shortcut without a modifier: choose activation keys");
         return {};
     }
     const bool held[] = {meta, ctrl, alt, shift};

@@ -11,6 +11,7 @@
 #include <set>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -674,7 +675,8 @@ ShellDesktop::ShellDesktop(const QDBusConnection* bus) : d(std::make_unique<Impl
 void ShellDesktop::startKWinAgent() {
     const KWinAgentStart start = shell::startKWinAgent(d->bus, kwinScriptPath());
     if (!start.script)
-        setMissingAgentReason(QStringLiteral("TARNO could not start its helper in KWin."), start.problem);
+        setMissingAgentReason(QCoreApplication::translate("ShellDesktop", "TARNO could not start its helper in KWin."),
+                              start.problem);
     else if (!start.problem.isEmpty())
         qCWarning(lcTarno, "%s", qPrintable(start.problem));
 }
@@ -694,9 +696,13 @@ bool ShellDesktop::connected() const {
 
 std::string ShellDesktop::connectionError() const {
     const QString why = d->bus.lastError().message();
-    return "tarno: the session bus does not answer" + (why.isEmpty() ? std::string() : " (" + why.toStdString() + ")") +
-           ": TARNO reaches the compositor's agent only through it; start TARNO inside the GNOME or KDE Plasma "
-           "session, where DBUS_SESSION_BUS_ADDRESS names its bus";
+    const QString said = why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why);
+    return "tarno: " + QCoreApplication::translate("ShellDesktop",
+                                                   "the session bus does not answer%1: TARNO reaches the compositor's "
+                                                   "agent only through it; start TARNO inside the GNOME or KDE Plasma "
+                                                   "session, where DBUS_SESSION_BUS_ADDRESS names its bus")
+                           .arg(said)
+                           .toStdString();
 }
 
 void ShellDesktop::start() {
@@ -732,8 +738,12 @@ bool ShellDesktop::claimInstance(std::string& error) {
                                               QDBusConnectionInterface::DontAllowReplacement);
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) return true;
     const auto pid = iface->servicePid(QLatin1String(BusName));
-    error = "tarno: another TARNO runs in this session";
-    if (pid.isValid()) error += " (process " + std::to_string(pid.value()) + ")";
+    error =
+        "tarno: " +
+        (pid.isValid() ? QCoreApplication::translate("ShellDesktop", "another TARNO runs in this session (process %1)")
+                             .arg(pid.value())
+                       : QCoreApplication::translate("ShellDesktop", "another TARNO runs in this session"))
+            .toStdString();
     return false;
 }
 
@@ -1042,10 +1052,13 @@ int ShellDesktop::runModalAlert(const QString& messageText, const QString& infor
 PermissionAlertText ShellDesktop::permissionAlertText() const {
     // What keeps the agent away, in GNOME's words, where it is known.
     if (!d->missingHeadline.isEmpty())
-        return {d->missingHeadline, d->missingWhatToDo + QStringLiteral(" Then click OK.")};
-    return {QStringLiteral("TARNO's GNOME Shell extension did not answer"),
-            QStringLiteral("TARNO moves windows through its extension in GNOME Shell. Switch on \"TARNO\" in GNOME's "
-                           "Extensions application, or log out and log in again, then start TARNO. Then click OK.")};
+        return {d->missingHeadline,
+                d->missingWhatToDo + QLatin1Char(' ') + QCoreApplication::translate("ShellDesktop", "Then click OK.")};
+    return {QCoreApplication::translate("ShellDesktop", "TARNO's GNOME Shell extension did not answer"),
+            QCoreApplication::translate(
+                "ShellDesktop",
+                "TARNO moves windows through its extension in GNOME Shell. Switch on \"TARNO\" in GNOME's "
+                "Extensions application, or log out and log in again, then start TARNO. Then click OK.")};
 }
 
 LoginItems& ShellDesktop::loginItems() {

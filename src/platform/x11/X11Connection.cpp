@@ -1,6 +1,8 @@
 // The connection to the X display: opening it, the atoms (interned in one batch), the extensions,
 // the one sink for errors, property reads and the event masks the parts select.
 // SPDX-License-Identifier: MIT
+#include <QCoreApplication>
+
 #include "platform/x11/X11Connection.h"
 
 #include <algorithm>
@@ -30,24 +32,33 @@ bool X11Connection::open() {
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
         if (wayland && *wayland)
-            error_ = "tarno: this Wayland session" +
-                     (desktop && *desktop ? " (" + std::string(desktop) + ")" : std::string()) +
-                     " offers no X11 display (DISPLAY is not set): TARNO works in GNOME and KDE Plasma "
-                     "Wayland sessions, and elsewhere on X11; start Xwayland in this session, or log in to a "
-                     "GNOME, KDE Plasma or X11 session";
-        else
             error_ =
-                "tarno: no X display: DISPLAY is not set; start TARNO inside an X11, GNOME or KDE Plasma "
-                "session (from its menu or a terminal there)";
+                "tarno: " +
+                QCoreApplication::translate(
+                    "X11Connection",
+                    "this Wayland session%1 offers no X11 display (DISPLAY is not set): TARNO works "
+                    "in GNOME and KDE Plasma Wayland sessions, and elsewhere on X11; start Xwayland "
+                    "in this session, or log in to a GNOME, KDE Plasma or X11 session")
+                    .arg(desktop && *desktop ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(desktop)) : QString())
+                    .toStdString();
+        else
+            error_ = "tarno: " + QCoreApplication::translate("X11Connection",
+                                                             "no X display: DISPLAY is not set; start TARNO inside an "
+                                                             "X11, GNOME or KDE Plasma session (from its menu or a "
+                                                             "terminal there)")
+                                     .toStdString();
         return false;
     }
     displayName_ = display;
     conn_ = xcb_connect(display, &screenNumber_);
     owned_ = true;
     if (!conn_ || xcb_connection_has_error(conn_)) {
-        error_ = "tarno: cannot open the X display \"" + displayName_ +
-                 "\" (no X server there, or it refused TARNO): start TARNO inside the desktop session, "
-                 "where DISPLAY names its X server";
+        error_ = "tarno: " + QCoreApplication::translate("X11Connection",
+                                                         "cannot open the X display \"%1\" (no X server there, or it "
+                                                         "refused TARNO): start TARNO inside the desktop session, "
+                                                         "where DISPLAY names its X server")
+                                 .arg(QString::fromStdString(displayName_))
+                                 .toStdString();
         if (conn_) xcb_disconnect(conn_);
         conn_ = nullptr;
         return false;
@@ -68,8 +79,12 @@ bool X11Connection::setUp() {
     auto it = xcb_setup_roots_iterator(setup);
     for (int i = 0; i < screenNumber_ && it.rem; ++i) xcb_screen_next(&it);
     if (!it.rem) {
-        error_ = "tarno: the X display \"" + displayName_ + "\" has no screen " + std::to_string(screenNumber_) +
-                 ": set DISPLAY to one of its screens (the first is .0)";
+        error_ = "tarno: " + QCoreApplication::translate("X11Connection",
+                                                         "the X display \"%1\" has no screen %2: set DISPLAY to one "
+                                                         "of its screens (the first is .0)")
+                                 .arg(QString::fromStdString(displayName_))
+                                 .arg(screenNumber_)
+                                 .toStdString();
         if (owned_) xcb_disconnect(conn_);
         conn_ = nullptr;
         return false;

@@ -10,6 +10,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -390,13 +391,17 @@ x11::DisplayLacks whatTheDisplayLacks(X11Desktop::Impl& d) {
 bool X11Desktop::isProcessTrusted(bool prompt) {
     const x11::DisplayLacks lacks = whatTheDisplayLacks(*d);
     if (prompt) {
-        if (lacks.answer) qCWarning(lcTarno, "the X display does not answer");
+        const auto say = [](const QString& line) { qCWarning(lcTarno, "%s", qPrintable(line)); };
+        if (lacks.answer) say(QCoreApplication::translate("X11Desktop", "the X display does not answer"));
         if (lacks.xinput && (lacks.xiMajor || lacks.xiMinor))
-            qCWarning(lcTarno, "the X server offers no XInput 2.2 (it has %d.%d)", lacks.xiMajor, lacks.xiMinor);
+            say(QCoreApplication::translate("X11Desktop", "the X server offers no XInput 2.2 (it has %1.%2)")
+                    .arg(lacks.xiMajor)
+                    .arg(lacks.xiMinor));
         else if (lacks.xinput)
-            qCWarning(lcTarno, "the X server offers no XInput 2.2 (it has no XInput)");
+            say(QCoreApplication::translate("X11Desktop", "the X server offers no XInput 2.2 (it has no XInput)"));
         if (lacks.windowManager)
-            qCWarning(lcTarno, "no EWMH window manager runs on this display (start one, such as openbox)");
+            say(QCoreApplication::translate(
+                "X11Desktop", "no EWMH window manager runs on this display (start one, such as openbox)"));
     }
     return !lacks.any();
 }
@@ -408,34 +413,47 @@ PermissionAlertText X11Desktop::permissionAlertText() const {
 PermissionAlertText x11::permissionAlertText(const DisplayLacks& lacks) {
     QStringList missing, todo;
     if (lacks.answer) {
-        missing << QStringLiteral("the X display does not answer");
-        todo << QStringLiteral("start TARNO on a display that runs");
+        missing << QCoreApplication::translate("X11Desktop", "the X display does not answer");
+        todo << QCoreApplication::translate("X11Desktop", "start TARNO on a display that runs");
     }
     if (lacks.xinput) {
         missing << (lacks.xiMajor || lacks.xiMinor
-                        ? QStringLiteral("its X server offers no XInput 2.2 (it has %1.%2), which TARNO needs to see "
-                                         "the keys and the mouse")
+                        ? QCoreApplication::translate(
+                              "X11Desktop",
+                              "its X server offers no XInput 2.2 (it has %1.%2), which TARNO needs to see "
+                              "the keys and the mouse")
                               .arg(lacks.xiMajor)
                               .arg(lacks.xiMinor)
-                        : QStringLiteral("its X server offers no XInput, which TARNO needs in version 2.2 to see "
-                                         "the keys and the mouse"));
-        todo << QStringLiteral("run the session on an X server with XInput 2.2 (Xorg 1.12 or later)");
+                        : QCoreApplication::translate(
+                              "X11Desktop",
+                              "its X server offers no XInput, which TARNO needs in version 2.2 to see "
+                              "the keys and the mouse"));
+        todo << QCoreApplication::translate("X11Desktop",
+                                            "run the session on an X server with XInput 2.2 (Xorg 1.12 or later)");
     }
     if (lacks.windowManager) {
-        missing << QStringLiteral("no EWMH window manager runs on it, which TARNO needs to find and move windows");
-        todo << QStringLiteral("start an EWMH window manager (openbox, xfwm4, KWin, Mutter, fluxbox, …)");
+        missing << QCoreApplication::translate(
+            "X11Desktop", "no EWMH window manager runs on it, which TARNO needs to find and move windows");
+        todo << QCoreApplication::translate("X11Desktop",
+                                            "start an EWMH window manager (openbox, xfwm4, KWin, Mutter, fluxbox, …)");
     }
     const auto sentence = [](const QStringList& parts) {
-        QString text = parts.size() > 1 ? parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) +
-                                              QStringLiteral(", and ") + parts.last()
-                                        : parts.value(0);
+        QString text = parts.size() > 1
+                           ? parts.mid(0, parts.size() - 1)
+                                     .join(QCoreApplication::translate("X11Desktop", ", ", "joins the steps to take")) +
+                                 QCoreApplication::translate("X11Desktop", ", and ", "before the last step to take") +
+                                 parts.last()
+                           : parts.value(0);
         if (!text.isEmpty()) text[0] = text[0].toUpper();
         return text;
     };
-    if (missing.isEmpty()) return {QStringLiteral("TARNO can arrange windows on this display"), {}};
-    return {QStringLiteral("TARNO cannot arrange windows on this display"),
-            QStringLiteral("This display lacks what TARNO needs: %1. %2, then click OK and start TARNO again.")
-                .arg(missing.join(QStringLiteral("; ")), sentence(todo))};
+    if (missing.isEmpty())
+        return {QCoreApplication::translate("X11Desktop", "TARNO can arrange windows on this display"), {}};
+    return {QCoreApplication::translate("X11Desktop", "TARNO cannot arrange windows on this display"),
+            QCoreApplication::translate(
+                "X11Desktop", "This display lacks what TARNO needs: %1. %2, then click OK and start TARNO again.")
+                .arg(missing.join(QCoreApplication::translate("X11Desktop", "; ", "joins what the display lacks")),
+                     sentence(todo))};
 }
 
 std::optional<pid_type> X11Desktop::frontmostApplicationPid() const {

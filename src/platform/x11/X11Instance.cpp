@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <xcb/res.h>
@@ -102,8 +103,13 @@ bool InstanceLock::claim(std::string& error) {
     xcb_flush(c);
     const xcb_window_t owner = holder != XCB_NONE ? holder : this->holder();
     if (owner != ownWindow_) {
-        error = "tarno: TARNO already runs on the X display \"" + x_.displayName() + "\" (" +
-                (owner != XCB_NONE ? describeClient(owner) : std::string("it let go meanwhile")) + ")";
+        const QString holderSaid = owner != XCB_NONE
+                                       ? QString::fromStdString(describeClient(owner))
+                                       : QCoreApplication::translate("X11Instance", "it let go meanwhile");
+        error =
+            "tarno: " + QCoreApplication::translate("X11Instance", "TARNO already runs on the X display \"%1\" (%2)")
+                            .arg(QString::fromStdString(x_.displayName()), holderSaid)
+                            .toStdString();
         xcb_destroy_window(c, ownWindow_);
         ownWindow_ = XCB_NONE;
         return false;
