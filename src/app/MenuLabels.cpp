@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppDelegate.h"
 #include "core/GlobalState.h"
+#include "input/TakenKeys.h"
 #include "platform/Desktop.h"
 #include "platform/Text.h"
 #include "ui/KeyNames.h"
@@ -55,6 +56,8 @@ void AppDelegate::updateShortCutLabels() {
     quitMenuItem()->setTitle(tr("Quit TARNO: %1 + T").arg(g));
     for (const auto& [item, title] : lines) item->setEnabled(false);
     updateArrangementLabels();
+    // The keys just spelt may be held by the desktop already: Preferences says which.
+    refreshKeysTakenByDesktop();
 }
 
 void AppDelegate::updateArrangementLabels() {

@@ -28,6 +28,19 @@ struct Screen {
     friend bool operator==(const Screen&, const Screen&) = default;
 };
 
+// A key combination: the modifiers (by their codes) held with one key.
+struct KeyChord {
+    std::vector<std::uint16_t> modifiers;
+    std::uint16_t key = 0;
+    friend bool operator==(const KeyChord&, const KeyChord&) = default;
+};
+
+// A combination another program already holds, with who holds it in the desktop's own words.
+struct HeldChord {
+    KeyChord chord;
+    QString holder;
+};
+
 // The message and the informative text of the permission alert.
 struct PermissionAlertText {
     QString messageText;
@@ -93,6 +106,12 @@ public:
     // app id); absent when there is no focused window or it has none. Answered from what the
     // desktop already knows.
     virtual std::optional<std::string> focusedApplicationId() const { return std::nullopt; }
+    // Which of these combinations another binding of the desktop or another program already holds;
+    // a desktop that cannot tell gives none.
+    virtual std::vector<HeldChord> chordsHeldElsewhere(const std::vector<KeyChord>& chords) {
+        (void)chords;
+        return {};
+    }
 
     // How the desktop names a modifier key (by its code) in shortcut texts; empty for a key it does
     // not name. Two names have the joiner between them.

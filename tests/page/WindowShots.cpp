@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
         PreferencesVC* page = controller->preferenceVc();
         page->ctrlButton()->performClick();
         ok &= save(controller->window(), folder + QStringLiteral("/preferences-note.png"));
+        // The second page: sizes, gaps, windows left alone, the keys the desktop takes.
+        page->moreButton()->performClick();
+        ok &= save(controller->window(), folder + QStringLiteral("/preferences-arrangement.png"));
         controller->close();
     }
     activationKeys = keys;

@@ -498,6 +498,19 @@ bool SimDesktop::windowExists(const ElementRef& window) const {
     return false;
 }
 
+std::vector<HeldChord> SimDesktop::chordsHeldElsewhere(const std::vector<KeyChord>& chords) {
+    std::vector<HeldChord> held;
+    for (const HeldChord& other : heldElsewhere_) {
+        for (const KeyChord& chord : chords) {
+            std::vector<std::uint16_t> a = chord.modifiers, b = other.chord.modifiers;
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            if (chord.key == other.chord.key && a == b) held.push_back({chord, other.holder});
+        }
+    }
+    return held;
+}
+
 std::optional<std::string> SimDesktop::focusedApplicationId() const {
     const auto id = frontmostWindowId();
     if (!id) return std::nullopt;

@@ -132,6 +132,9 @@ public:
     AXError setAttributeValue(const ElementRef& element, const std::string& attribute, const Value& value) override;
     AXError getPid(const ElementRef& element, pid_type& pid) override;
     bool windowExists(const ElementRef& window) const override;
+    std::vector<HeldChord> chordsHeldElsewhere(const std::vector<KeyChord>& chords) override;
+    // Another program holds this combination.
+    void holdChordElsewhere(const HeldChord& held) { heldElsewhere_.push_back(held); }
     std::optional<std::string> focusedApplicationId() const override;
     // The key caps' glyphs, one after the other: "⌘Ctrl".
     QString modifierKeyName(std::uint16_t code) const override;
@@ -189,6 +192,7 @@ private:
     std::optional<pid_type> frontmostPid_;
     std::map<pid_type, std::string> focusedWindowOf_;
     std::vector<AccessibilityCall> axCalls_;
+    std::vector<HeldChord> heldElsewhere_;
 };
 
 }  // namespace tarno

@@ -43,6 +43,29 @@ void PreferencesVC::viewDidLoad() {
         if (!button) continue;
         button->setAttributedTitle(AttributedString(title, {Color::gray(), std::nullopt, TextAlignment::Center}));
     }
+    // The settings this page has no room for are on a second one.
+    moreButton_ = new Button({214, 8, 80, 24});
+    moreButton_->setAttributedTitle(
+        AttributedString(tr("More \u203a"), {Color::gray(), Font::systemFontOfSize(11), TextAlignment::Center}));
+    moreButton_->setTarget(this);
+    moreButton_->setAction("showArrangementPage");
+    page->addSubview(moreButton_);
+}
+
+void PreferencesVC::showArrangementPage(QObject*) {
+    View* page = view();
+    if (!arrangementPage_) {
+        // Below the title and the close button, which stay in sight.
+        arrangementPage_ = new ArrangementPage({0, 0, page->bounds().width, 404}, this);
+        page->addSubview(arrangementPage_, WindowOrderingMode::Above, nullptr);
+    }
+    arrangementPage_->updateFromSettings();
+    arrangementPage_->show();
+    arrangementPage_->raise();
+}
+
+void PreferencesVC::showMainPage(QObject*) {
+    if (arrangementPage_) arrangementPage_->hide();
 }
 
 void PreferencesVC::viewWillAppear() {

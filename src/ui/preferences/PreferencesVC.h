@@ -9,6 +9,7 @@
 #include "ui/BackgroundImageView.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
+#include "ui/preferences/ArrangementPage.h"
 
 namespace tarno {
 
@@ -63,6 +64,13 @@ public:
     // "normal" or "note"; any other mode changes nothing.
     virtual void updateNoteLabel(const QString& mode);
     virtual void deselectOtherReopenButtons(Button* button);
+    // The button that opens the second page, and that page once opened.
+    Button* moreButton() const {
+        return moreButton_;
+    }
+    ArrangementPage* arrangementPage() const {
+        return arrangementPage_;
+    }
 
     // The light red that marks a word of the note.
     static Color highlightColor() {
@@ -79,6 +87,9 @@ public slots:
     virtual void reopenButtonClicked(QObject* sender);
     virtual void reopenButtonTwoClicked(QObject* sender);
     virtual void reopenButtonThreeClicked(QObject* sender);
+    // The second page over the first, and back.
+    virtual void showArrangementPage(QObject* sender);
+    virtual void showMainPage(QObject* sender);
 
 private:
     void fadeNoteLabel(bool in);
@@ -98,6 +109,8 @@ private:
     QPointer<Button> launchButton_;
     QPointer<TextField> onlyOneButtonLabel_;
     QPointer<BackgroundImageView> backgroundImageView_;
+    QPointer<Button> moreButton_;
+    QPointer<ArrangementPage> arrangementPage_;
 };
 
 }  // namespace tarno
