@@ -29,17 +29,17 @@ timed() {
 
 # in_root RELEASE: TARNO built from scratch in that release's root with its tests (no sanitizers),
 # then the GNOME and KWin end-to-end groups and the package's checks. Everything they need is in the
-# root, so a test that skips there fails the release.
+# root, so a test that skips there fails the release. Its status is 3 when the build failed.
 in_root() {
   # shellcheck disable=SC2016 # the root's shell expands them
   tools/root.sh "$1" -- bash -euc '
     release=$1 werror=$2 build=build-$1
     rm -rf "$build"
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNO_TESTS=ON -DTARNO_WERROR="$werror" >/dev/null
-    cmake --build "$build"
+    cmake --build "$build" || exit 3
     status=0
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R "^(e2e\.(gnome|kwin)\.|packaging\.)" \
-      | tee "/tmp/ctest.log" || status=1
+      | tee /tmp/ctest.log
     [ "${PIPESTATUS[0]}" = 0 ] || status=1
     if grep -q "^The following tests did not run:" /tmp/ctest.log; then
       echo "$release: the tests above did not run, in a root that has all they need" >&2
@@ -61,10 +61,14 @@ failed=()
 if [ "${TARNO_RELEASE_TESTS:-1}" != 0 ]; then
   for release in trixie sid; do
     timed "$release: making its root" tools/root.sh "$release" >/dev/null || { failed+=("$release"); continue; }
-    timed "$release: build, GNOME, KWin, package" in_root "$release" || failed+=("$release")
-    if [ -f "build-$release/CPackConfig.cmake" ]; then
-      timed "$release: its packages" packages "$release" "build-$release" || failed+=("$release packages")
-    fi
+    status=0
+    timed "$release: build, GNOME, KWin, package" in_root "$release" || status=$?
+    case $status in
+      0) ;;
+      3) failed+=("$release build"); continue ;;
+      *) failed+=("$release") ;;
+    esac
+    timed "$release: its packages" packages "$release" "build-$release" || failed+=("$release packages")
   done
   timed "bookworm: making its root" tools/root.sh bookworm >/dev/null &&
     timed "bookworm: its packages" packages bookworm || failed+=("bookworm packages")
