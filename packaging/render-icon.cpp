@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include <cstdio>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -12,8 +11,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tarno-render-icon ICON.svg SIZE OUT.png\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    // No application: an SVG painted into an image needs no platform, and a platform would ask for
+    // the session's runtime folder, which a build has not (a warning per icon).
     QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
     const int size = QByteArray(argv[2]).toInt();
     if (!svg.isValid() || size <= 0) {
