@@ -1,6 +1,11 @@
 // The Welcome pager and the About page on a started system.
 // SPDX-License-Identifier: MIT
+#include <algorithm>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include "support/Shown.h"
 #include "support/SimSession.h"
@@ -150,6 +155,36 @@ TEST_F(WelcomeTest, ClosingByTheDiscMidFadeLeavesNothingRunning) {
     welcomeDocument.reset();
     settleAnimations();
     EXPECT_EQ(runningAnimationCount(), 0);
+}
+
+// The third page's pictures sit in the middle of it: as much room on the left as on the right, the
+// key cap drawn over the picture counted too. Its "center" tile once ended 5 px from the right edge
+// against 28 px on the left.
+TEST_F(WelcomeTest, TheThirdPagesPicturesLeaveEqualRoomOnBothSides) {
+    start();
+    auto page = Storyboard::main().instantiate<ViewController>(QStringLiteral("WelcomeThreeVc"));
+    ASSERT_TRUE(page);
+    View* view = page->view();
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(21, 21, 21));
+    view->render(&image);
+    const QRgb background = image.pixel(0, 0);
+    const auto drawn = [&](QRgb c) {
+        return std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background)) +
+                   std::abs(qBlue(c) - qBlue(background)) >
+               24;
+    };
+    // The upper part: the picture, above the title and the words.
+    int left = image.width(), right = -1;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (drawn(image.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "nothing drawn";
+    const int roomRight = image.width() - 1 - right;
+    EXPECT_LE(std::abs(left - roomRight), 2) << left << " px on the left, " << roomRight << " on the right";
 }
 
 }  // namespace
