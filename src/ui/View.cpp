@@ -608,7 +608,9 @@ void Button::drawContent(QPainter& painter) {
         const double radius = bezel_ == BezelStyle::Circular ? r.height() / 2 : std::min(8.0, r.height() / 2);
         path.addRoundedRect(r, radius, radius);
         if (state_) {
-            painter.fillPath(path, QColor(255, 118, 118, hovered_ ? 64 : 48));
+            // A deep red well under the grey title, which then reads at 4.6:1 (a light red wash left
+            // it at 2.6:1); the red edge says the button is on.
+            painter.fillPath(path, hovered_ ? QColor(44, 22, 26) : QColor(34, 17, 20));
             painter.strokePath(path, QPen(QColor(255, 118, 118), 1.5));
         } else {
             painter.fillPath(path, QColor(255, 255, 255, hovered_ ? 20 : 8));

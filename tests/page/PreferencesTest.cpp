@@ -3,8 +3,12 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include "settings/LoginController.h"
 #include "support/Shown.h"
@@ -75,6 +79,34 @@ TEST_F(PreferencesTest, ShowsTheSettingsAndTheTitles) {
     EXPECT_EQ(subviews.front(), page->backgroundImageView()) << "the picture lies beneath every control";
     EXPECT_EQ(page->backgroundImageView()->frame(), (Rect{0, 0, 310, 459}));
     EXPECT_EQ(page->view()->layer()->backgroundColor(), Color::brown());
+}
+
+// The relative luminance of a colour on screen, and the contrast of two (1:1 to 21:1).
+double luminance(double red, double green, double blue) {
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+double contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The grey titles of the buttons that are on read well on what an on button draws under them.
+TEST_F(PreferencesTest, TheTitleOfAButtonThatIsOnReadsWellOnItsFill) {
+    startWith({KeyCode::Option, KeyCode::Control}, KeyCode::E, true, false);
+    page = openPreferences();
+    const Color title = Color::gray();
+    const double titleLuminance = luminance(title.red, title.green, title.blue);
+    View* view = page->view();
+    QImage image(view->size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    view->render(&image);
+    for (Button* button : {page->altButton(), page->ctrlButton(), page->maximizeButton(), page->reopenButtonTwo()}) {
+        ASSERT_EQ(button->state(), 1);
+        // Left of the centred title, inside the edge, with the page under it.
+        const QColor fill = image.pixelColor(button->mapTo(view, QPoint(6, button->height() / 2)));
+        const double ratio = contrast(titleLuminance, luminance(fill.redF(), fill.greenF(), fill.blueF()));
+        EXPECT_GE(ratio, 4.5) << qPrintable(button->title()) << ": grey on " << qPrintable(fill.name());
+    }
 }
 
 TEST_F(PreferencesTest, ActivationKeyClicksFollowTheNoteRules) {
