@@ -200,11 +200,11 @@ echo "  releasing Super+Control"
 xdotool keyup ctrl keyup super
 waiting 10 "TARNO to disarm" not icon_red
 
-# The menu, opened from the icon.
+# The menu, opened from the icon: a window of TARNO's far bigger than its icon, and within the screen.
 menu_window() {
     local id
     for id in $(xdotool search --onlyvisible --class tarno 2>/dev/null); do
-        xwininfo -id "$id" | awk '/Height:/{h=$2} /Width:/{w=$2} END{exit !(h >= 200 && w >= 150 && h < 420)}' &&
+        xwininfo -id "$id" | awk '/Height:/{h=$2} /Width:/{w=$2} END{exit !(h >= 200 && w >= 150 && h < 800)}' &&
             { echo "$id"; return 0; }
     done
     return 1
