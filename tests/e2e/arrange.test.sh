@@ -80,5 +80,16 @@ arm A
 xdotool key Right
 expect_frame "$A" 805 40 785 850 "Right after the window left alone lost the focus"
 disarm A
+# The keys openbox binds itself (Super+D and Super+Shift+Right in its stock rc.xml) are found held
+# by another program; the chord's arrows are free.
+start_check
+[ "$(check_ask start)" = started ] || fail "the checker did not start"
+for c in "held|2 55" "held|124 55 56" "free|123 55 59"; do
+    IFS='|' read -r want keys <<<"$c"
+    # shellcheck disable=SC2086
+    answer=$(check_ask held $keys)
+    [ "$answer" = "$want" ] || fail "the key $keys: $answer, wanted $want"
+done
+[ "$(check_ask appid)" = TarnoE2E ] || fail "the focused window's application id: $(tail -1 "$WORK/check.out")"
 no_complaints
 echo "arrange: ok"

@@ -17,6 +17,9 @@
 //   capture 0|1             tells the desktop that the system is (not) armed
 //   stall MS                keeps the main thread busy for MS milliseconds
 //   tapenabled / enable     whether the tap is on: "tap on" or "tap off" / switches it on
+//   held KEY MODIFIER...    whether another program holds the key (a system code) with those
+//                           modifiers (system codes): "held" or "free"
+//   appid                   the focused window's application id, or "none"
 //   quit                    ends
 //
 // Lines are read from the event loop, so the desktop serves input between them.
@@ -99,6 +102,14 @@ void run(const std::string& line) {
         } else if (command == "enable") {
             if (theTap) desktop.enableEventTap(*theTap, true);
             std::cout << "enabled" << std::endl;
+        } else if (command == "held") {
+            KeyChord chord;
+            int code = 0;
+            if (words >> code) chord.key = static_cast<std::uint16_t>(code);
+            while (words >> code) chord.modifiers.push_back(static_cast<std::uint16_t>(code));
+            std::cout << (desktop.chordsHeldElsewhere({chord}).empty() ? "free" : "held") << std::endl;
+        } else if (command == "appid") {
+            std::cout << desktop.focusedApplicationId().value_or("none") << std::endl;
         } else if (command == "quit") {
             QCoreApplication::exit(0);
         } else if (command == "trusted") {

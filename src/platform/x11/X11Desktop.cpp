@@ -615,6 +615,55 @@ std::optional<std::string> X11Desktop::focusedApplicationId() const {
     return d->windows->applicationIdOf(*active);
 }
 
+std::vector<HeldChord> X11Desktop::chordsHeldElsewhere(const std::vector<KeyChord>& chords) {
+    std::vector<HeldChord> held;
+    if (!connected() || !d->input) return held;
+    X11Connection& x = d->x;
+    // A key grab another client holds makes the same grab of ours fail with BadAccess: tried and,
+    // where it was ours to take, let go at once.
+    const auto maskOf = [](std::uint16_t code) -> std::uint16_t {
+        switch (code) {
+            case KeyCode::Command:
+            case KeyCode::RightCommand:
+                return XCB_MOD_MASK_4;
+            case KeyCode::Control:
+            case KeyCode::RightControl:
+                return XCB_MOD_MASK_CONTROL;
+            case KeyCode::Option:
+            case KeyCode::RightOption:
+                return XCB_MOD_MASK_1;
+            case KeyCode::Shift:
+            case KeyCode::RightShift:
+                return XCB_MOD_MASK_SHIFT;
+            default:
+                return 0;
+        }
+    };
+    for (const KeyChord& chord : chords) {
+        std::uint16_t modifiers = 0;
+        for (std::uint16_t code : chord.modifiers) modifiers |= maskOf(code);
+        for (xcb_keycode_t keycode : d->input->keycodesFor(chord.key)) {
+            const xcb_void_cookie_t cookie = xcb_grab_key_checked(x.conn(), 1, x.root(), modifiers, keycode,
+                                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+            if (xcb_generic_error_t* error = xcb_request_check(x.conn(), cookie)) {
+                const bool access = error->error_code == XCB_ACCESS;
+                std::free(error);
+                if (access) {
+                    held.push_back(
+                        {chord, QCoreApplication::translate("X11Desktop",
+                                                            "another program on this display (the window manager "
+                                                            "or a shortcut tool)")});
+                    break;
+                }
+                continue;
+            }
+            xcb_ungrab_key(x.conn(), keycode, x.root(), modifiers);
+        }
+    }
+    xcb_flush(x.conn());
+    return held;
+}
+
 bool X11Desktop::claimInstance(std::string& error) {
     if (!connected()) {
         error = d->x.error();

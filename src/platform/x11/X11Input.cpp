@@ -267,6 +267,16 @@ void InputDecoder::readCoreDevices() {
     coreKeyboard_ = info.data->attachment;
 }
 
+std::vector<xcb_keycode_t> InputDecoder::keycodesFor(std::int64_t code) const {
+    std::vector<xcb_keycode_t> keycodes;
+    if (!keyboard_.isOpen()) return keycodes;
+    const xcb_setup_t* setup = xcb_get_setup(x_.conn());
+    for (int keycode = setup->min_keycode; keycode <= setup->max_keycode; ++keycode)
+        if (keyboard_.meaningOf(static_cast<xcb_keycode_t>(keycode)).code == code)
+            keycodes.push_back(static_cast<xcb_keycode_t>(keycode));
+    return keycodes;
+}
+
 void InputDecoder::handleButton(int button, bool press, std::int64_t time, int rootX, int rootY) {
     if (button >= 4 && button <= 7) {
         // The wheel, one step a press: 4 up, 5 down; 6 and 7 (sideways) mean nothing to the system.

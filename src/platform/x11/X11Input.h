@@ -54,6 +54,8 @@ public:
     // The event is handled: where it happened no longer stands for where the pointer is.
     void eventDone() { eventPosition_.reset(); }
     bool leftButtonHeld() const { return leftButtonHeld_; }
+    // The keys of the keyboard that stand for this system key code in the layout in use.
+    std::vector<xcb_keycode_t> keycodesFor(std::int64_t code) const;
     // During an event, where that event happened; otherwise where the pointer is now.
     std::pair<int, int> pointerRoot();
 
