@@ -20,6 +20,9 @@ set -euo pipefail
 # shellcheck source=tools/lib/xsession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/lib/xsession.sh"
 
+# TARNO speaks the language the locale asks for; the tests read its English words, whatever the
+# developer's desktop speaks (a test of another language sets its own).
+export LANGUAGE=en
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/${HARNESS_NAME:-tarno-test}.XXXXXX")
 # shellcheck disable=SC2034 # read by the tests
 WAIT=${E2E_WAIT:-20}

@@ -552,6 +552,10 @@
         <comment>joins what the display lacks</comment>
         <translation>; </translation>
     </message>
+    <message>
+        <source>waiting for the alert &quot;%1&quot; to be dismissed with OK</source>
+        <translation>warte darauf, dass die Meldung „%1“ mit OK geschlossen wird</translation>
+    </message>
 </context>
 <context>
     <name>X11Instance</name>

@@ -552,6 +552,10 @@
         <comment>joins what the display lacks</comment>
         <translation>; </translation>
     </message>
+    <message>
+        <source>waiting for the alert &quot;%1&quot; to be dismissed with OK</source>
+        <translation>esperando a que se cierre el aviso «%1» con Aceptar</translation>
+    </message>
 </context>
 <context>
     <name>X11Instance</name>

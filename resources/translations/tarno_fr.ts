@@ -552,6 +552,10 @@
         <comment>joins what the display lacks</comment>
         <translation>&#xa0;; </translation>
     </message>
+    <message>
+        <source>waiting for the alert &quot;%1&quot; to be dismissed with OK</source>
+        <translation>attente de la fermeture de l’alerte «&#xa0;%1&#xa0;» par OK</translation>
+    </message>
 </context>
 <context>
     <name>X11Instance</name>

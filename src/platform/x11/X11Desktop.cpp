@@ -695,7 +695,10 @@ QString X11Desktop::modifierKeyJoiner() const {
 int X11Desktop::runModalAlert(const QString& messageText, const QString& informativeText) {
     // Without a window manager the alert still shows; whoever reads the terminal or the session log
     // learns what holds TARNO.
-    qCWarning(lcTarno, "waiting for the alert \"%s\" to be dismissed with OK", qPrintable(messageText));
+    qCWarning(
+        lcTarno, "%s",
+        qPrintable(QCoreApplication::translate("X11Desktop", "waiting for the alert \"%1\" to be dismissed with OK")
+                       .arg(messageText)));
     return qt::runModalAlert(messageText, informativeText);
 }
 
