@@ -149,7 +149,7 @@ xvfb_openbox_window_and_tarno() {
 start_tarno() {
     local name=${1:-tarno}
     launch_tarno "$name"
-    wait_until "$WAIT" grep -qE '^(Opened for First Time!|\[.*\])$' "$WORK/$name.out" ||
+    wait_until "$WAIT" grep -qsE '^(Opened for First Time!|\[.*\])$' "$WORK/$name.out" ||
         fail "TARNO did not start"
 }
 # shellcheck disable=SC2120 # the name is optional
