@@ -17,7 +17,9 @@ said() { grep -c "does not minimize windows" "$WORK/tarno.err" || true; }
 has_said() { [ "$(said)" -ge 1 ]; }
 arm A
 xdotool click 3
-wait_until "$WAIT" has_said || fail "TARNO did not say that this window manager does not minimize"
+# The sync waits for TARNO's check of the request too (2 s): by its answer, TARNO has said it.
+synced
+has_said || fail "TARNO did not say that this window manager does not minimize, or answered the sync before"
 [ "$("$E2E_TOOL" hidden "$A")" = 0 ] || fail "the window was minimized after all"
 # Said once: later clicks say nothing more, once TARNO has seen what came of them.
 xdotool click 3
