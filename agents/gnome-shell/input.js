@@ -209,6 +209,17 @@ class TarnoInput {
                 Math.round(x), Math.round(y), event.get_time() >>> 0, flags]));
             return Clutter.EVENT_STOP;
         }
+        if (type === T.SCROLL) {
+            // The wheel as X11 numbers its steps: a press of 4 up, of 5 down.
+            this._flushMotion();
+            const steps = this._wheelSteps(event);
+            const [x, y] = event.get_coords();
+            for (let i = 0; i < Math.abs(steps); i++) {
+                this._agent.tell('Button', new GLib.Variant('(buiiuu)', [true, steps > 0 ? 4 : 5, Math.round(x),
+                    Math.round(y), event.get_time() >>> 0, flags]));
+            }
+            return Clutter.EVENT_STOP;
+        }
         if (type === T.MOTION) {
             const [x, y] = event.get_coords();
             const now = this._firstMotionAfterPress;
@@ -217,6 +228,22 @@ class TarnoInput {
             return Clutter.EVENT_STOP;
         }
         return Clutter.EVENT_STOP;
+    }
+
+    // Whole wheel steps, up positive; a smooth wheel's deltas add up until they make one.
+    _wheelSteps(event) {
+        const direction = event.get_scroll_direction();
+        if (direction === Clutter.ScrollDirection.UP)
+            return 1;
+        if (direction === Clutter.ScrollDirection.DOWN)
+            return -1;
+        if (direction !== Clutter.ScrollDirection.SMOOTH)
+            return 0;
+        const [, dy] = event.get_scroll_delta();
+        this._wheelRest = (this._wheelRest || 0) - dy;
+        const whole = Math.trunc(this._wheelRest);
+        this._wheelRest -= whole;
+        return whole;
     }
 
     // One motion on its way at a time; a newer one waiting replaces an older one. A motion that

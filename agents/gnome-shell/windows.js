@@ -180,6 +180,8 @@ class TarnoWindows {
         return {
             id: window.get_id(), pid: window.get_pid(), ...rectOf(r), minimized: window.minimized,
             normal: window.get_window_type() === Meta.WindowType.NORMAL, title: window.get_title() || '',
+            // A Wayland client's app id, an X11 client's WM_CLASS class: the id a window is left alone by.
+            appId: window.get_wm_class() || '',
         };
     }
 

@@ -224,6 +224,45 @@ TEST_F(ShellBusTest, WritesAndArmingGoBackAsReplies) {
     EXPECT_EQ(commands[0].toObject().value("do").toString(), QStringLiteral("release"));
 }
 
+std::vector<std::int64_t> wheelSteps;
+Event* wheelTap(EventTapProxy*, EventType type, Event* event, void*) {
+    if (type == EventType::ScrollWheel) wheelSteps.push_back(event->scrollDelta);
+    return event;
+}
+
+// The application id a window is left alone by, whether a window is still there, and the wheel,
+// which the agent tells as presses of buttons 4 (up) and 5 (down).
+TEST_F(ShellBusTest, TheFocusedAppIdClosedWindowsAndTheWheelReachTheSeam) {
+    meet();
+    const ElementRef window = focusedWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(desktop_->focusedApplicationId(), std::nullopt);
+    EXPECT_TRUE(desktop_->windowExists(window));
+    ASSERT_EQ(call(agent_, QStringLiteral("State"),
+                   {QStringLiteral(R"({"windows": [{"id": 7, "pid": 40, "x": 10, "y": 40, "width": 400,)"
+                                   R"( "height": 300, "title": "A", "appId": "org.remmina.Remmina"}], "focus": 7})")})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(desktop_->focusedApplicationId(), std::optional<std::string>("org.remmina.Remmina"));
+
+    wheelSteps.clear();
+    auto tap = desktop_->createEventTap(EventTapLocation::Session, EventTapPlacement::HeadInsert,
+                                        EventTapOptions::Default, EventMasks::TapWithWheel, wheelTap, nullptr);
+    desktop_->addEventTapToRunLoop(*tap);
+    desktop_->enableEventTap(*tap, true);
+    for (const auto& [pressed, button] :
+         std::vector<std::pair<bool, unsigned>>{{true, 4}, {false, 4}, {true, 5}, {false, 5}, {true, 6}, {true, 7}})
+        ASSERT_EQ(call(agent_, QStringLiteral("Button"), {pressed, button, 20, 30, 1000u, 256u}).type(),
+                  QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(spinUntil([] { return wheelSteps.size() >= 2; }));
+    EXPECT_EQ(wheelSteps, (std::vector<std::int64_t>{1, -1}));
+
+    ASSERT_EQ(call(agent_, QStringLiteral("State"), {QStringLiteral(R"({"closed": [7], "focus": 0})")}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(desktop_->windowExists(window));
+    EXPECT_EQ(desktop_->focusedApplicationId(), std::nullopt);
+}
+
 TEST_F(ShellBusTest, TheAgentsNameGoingLetsGoOfTheKeysItReportedHeld) {
     meet();
     ASSERT_EQ(call(agent_, QStringLiteral("Modifiers"), {256u | (1u << 18), 0xffe3u, 0, 0}).type(),

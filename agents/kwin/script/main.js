@@ -90,6 +90,8 @@ function describe(w) {
         minimized: w.minimized,
         normal: w.normalWindow && !w.specialWindow,
         title: String(w.caption),
+        // The id a window is left alone by: its resource class (the Wayland app id, an X11 WM_CLASS class).
+        appId: w.resourceClass ? String(w.resourceClass) : '',
     };
 }
 

@@ -580,7 +580,17 @@ void ShellDesktop::Impl::forgetBoundKeys() {
 }
 
 void ShellDesktop::Impl::buttonReported(bool pressed, int button, int x, int y, std::int64_t time) {
-    if (button >= 4 && button <= 7) return;  // the wheel
+    if (button >= 4 && button <= 7) {
+        // The wheel, one step a press: 4 up, 5 down; 6 and 7 (sideways) mean nothing to the system.
+        if (!pressed || button > 5) return;
+        Event event;
+        event.type = EventType::ScrollWheel;
+        event.scrollDelta = button == 4 ? 1 : -1;
+        event.modifierFlags = modifiers.flags();
+        event.location = toScreenPoint(x, y, primary());
+        deliver(event);
+        return;
+    }
     state.setPointer(x, y);
     if (button == 1) leftHeld = pressed;
     Event event;
@@ -1022,6 +1032,17 @@ AXError ShellDesktop::setAttributeValue(const ElementRef& element, const std::st
     }
     if (attribute == AXAttribute::Frontmost) return AXError::CannotComplete;
     return AXError::AttributeUnsupported;
+}
+
+bool ShellDesktop::windowExists(const ElementRef& window) const {
+    const auto* e = dynamic_cast<const ShellElement*>(window.get());
+    return e && e->kind() == ShellElement::Kind::Window && d->state.window(e->id()) != nullptr;
+}
+
+std::optional<std::string> ShellDesktop::focusedApplicationId() const {
+    const WindowState* w = d->state.window(d->state.focus());
+    if (!w || w->appId.empty()) return std::nullopt;
+    return w->appId;
 }
 
 AXError ShellDesktop::getPid(const ElementRef& element, pid_type& pid) {

@@ -96,6 +96,8 @@ public:
                                std::optional<Value>& value) override;
     AXError setAttributeValue(const ElementRef& element, const std::string& attribute, const Value& value) override;
     AXError getPid(const ElementRef& element, pid_type& pid) override;
+    bool windowExists(const ElementRef& window) const override;
+    std::optional<std::string> focusedApplicationId() const override;
 
     QString modifierKeyName(std::uint16_t code) const override;
     QString modifierKeyJoiner() const override;

@@ -97,6 +97,7 @@ bool AgentState::apply(const QByteArray& json, QString& error) {
         window.minimized = w.value(QLatin1String("minimized")).toBool();
         window.normal = w.value(QLatin1String("normal")).toBool(true);
         window.title = w.value(QLatin1String("title")).toString();
+        window.appId = w.value(QLatin1String("appId")).toString().toStdString();
         changed.push_back(window);
     }
     std::vector<std::uint64_t> closed;

@@ -60,6 +60,7 @@ struct WindowState {
     bool minimized = false;
     bool normal = true;
     QString title;
+    std::string appId;  // the Wayland app id (or an X11 window's WM_CLASS class); empty: none said
 };
 
 // Everything the agent has told: kept by its pushes, read by the hot path.
