@@ -61,7 +61,7 @@ void SwipeManager::setScreenManager(std::unique_ptr<ScreenManager> manager) {
 
 void SwipeManager::invalidatePreviousMousePosition() {
     previousMousePosition.reset();
-    dragRecordedFor_.reset();
+    dragRecorded_ = false;
     wheelRecordedFor_.reset();
 }
 
@@ -80,10 +80,11 @@ void SwipeManager::dragWindow() {
         setMouseDifference({0, 0});
     }
     if (const auto position = window->position()) {
-        // A whole drag is one undo step: the position it started from.
-        if (const std::string key = window->description(); dragRecordedFor_ != key) {
+        // A whole drag is one undo step: the position it started from. Its later steps ask nothing
+        // more (a press or the chord's release starts the next drag).
+        if (!dragRecorded_) {
             remember(*window, {HistoryStep::Kind::Position, {position->x, position->y, 0, 0}});
-            dragRecordedFor_ = key;
+            dragRecorded_ = true;
         }
         const Point difference = mouseDifference();
         window->setPosition(Point{position->x - difference.x, position->y + difference.y});
@@ -211,7 +212,7 @@ void SwipeManager::deminimizeLastWindow() {
 }
 
 void SwipeManager::remember(const AccessibilityElement& window, const HistoryStep& before) {
-    dragRecordedFor_.reset();
+    dragRecorded_ = false;
     wheelRecordedFor_.reset();
     history_.record(window.elementRef(), before);
 }
@@ -250,7 +251,7 @@ std::optional<HistoryStep> SwipeManager::applyStep(AccessibilityElement& window,
 }
 
 void SwipeManager::undoLastChange() {
-    dragRecordedFor_.reset();
+    dragRecorded_ = false;
     wheelRecordedFor_.reset();
     history_.forgetClosedWindows();
     // A window minimized last has no focus to be found by: undoing that minimize opens it again.
@@ -271,7 +272,7 @@ void SwipeManager::undoLastChange() {
 }
 
 void SwipeManager::redoLastChange() {
-    dragRecordedFor_.reset();
+    dragRecorded_ = false;
     wheelRecordedFor_.reset();
     history_.forgetClosedWindows();
     auto window = focusedWindow();

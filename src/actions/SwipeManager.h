@@ -85,8 +85,8 @@ private:
     std::vector<pid_type> windowsCentered_;
     std::optional<AccessibilityElement> previouslyMinimizedWindow_;
     WindowHistory history_;
-    // The window whose drag, or run of wheel steps, is already one undo step.
-    std::optional<std::string> dragRecordedFor_;
+    // The drag that is already one undo step, and the window whose run of wheel steps is.
+    bool dragRecorded_ = false;
     std::optional<std::string> wheelRecordedFor_;
 };
 
