@@ -249,6 +249,93 @@
     </message>
 </context>
 <context>
+    <name>LaterLaunch</name>
+    <message>
+        <source>its Preferences open there</source>
+        <translation>seine Einstellungen öffnen sich dort</translation>
+    </message>
+    <message>
+        <source>its Preferences open there, as asked a moment ago</source>
+        <translation>seine Einstellungen öffnen sich dort, wie eben erbeten</translation>
+    </message>
+    <message>
+        <source>its Preferences are open there already and come to the front</source>
+        <translation>seine Einstellungen sind dort schon offen und kommen nach vorn</translation>
+    </message>
+    <message>
+        <source>its Preferences are open there already</source>
+        <translation>seine Einstellungen sind dort schon offen</translation>
+    </message>
+    <message>
+        <source>its About window is open there and comes to the front; the Preferences opens only once it is closed</source>
+        <translation>sein Fenster „Über TARNO“ ist dort offen und kommt nach vorn; die Einstellungen öffnen sich erst, wenn es geschlossen ist</translation>
+    </message>
+    <message>
+        <source>its About window is open there; the Preferences opens only once it is closed</source>
+        <translation>sein Fenster „Über TARNO“ ist dort offen; die Einstellungen öffnen sich erst, wenn es geschlossen ist</translation>
+    </message>
+    <message>
+        <source>its Welcome window is open there and comes to the front; the Preferences opens only once it is closed</source>
+        <translation>sein Willkommensfenster ist dort offen und kommt nach vorn; die Einstellungen öffnen sich erst, wenn es geschlossen ist</translation>
+    </message>
+    <message>
+        <source>its Welcome window is open there; the Preferences opens only once it is closed</source>
+        <translation>sein Willkommensfenster ist dort offen; die Einstellungen öffnen sich erst, wenn es geschlossen ist</translation>
+    </message>
+    <message>
+        <source>its window is open there and comes to the front; the Preferences opens only once it is closed</source>
+        <translation>eines seiner Fenster ist dort offen und kommt nach vorn; die Einstellungen öffnen sich erst, wenn es geschlossen ist</translation>
+    </message>
+    <message>
+        <source>its window is open there; the Preferences opens only once it is closed</source>
+        <translation>eines seiner Fenster ist dort offen; die Einstellungen öffnen sich erst, wenn es geschlossen ist</translation>
+    </message>
+    <message>
+        <source>its About window opens there</source>
+        <translation>sein Fenster „Über TARNO“ öffnet sich dort</translation>
+    </message>
+    <message>
+        <source>its About window opens there, as asked a moment ago</source>
+        <translation>sein Fenster „Über TARNO“ öffnet sich dort, wie eben erbeten</translation>
+    </message>
+    <message>
+        <source>its About window is open there already and comes to the front</source>
+        <translation>sein Fenster „Über TARNO“ ist dort schon offen und kommt nach vorn</translation>
+    </message>
+    <message>
+        <source>its About window is open there already</source>
+        <translation>sein Fenster „Über TARNO“ ist dort schon offen</translation>
+    </message>
+    <message>
+        <source>its Preferences are open there and come to the front; the About window opens only once they are closed</source>
+        <translation>seine Einstellungen sind dort offen und kommen nach vorn; das Fenster „Über TARNO“ öffnet sich erst, wenn sie geschlossen sind</translation>
+    </message>
+    <message>
+        <source>its Preferences are open there; the About window opens only once they are closed</source>
+        <translation>seine Einstellungen sind dort offen; das Fenster „Über TARNO“ öffnet sich erst, wenn sie geschlossen sind</translation>
+    </message>
+    <message>
+        <source>its Welcome window is open there and comes to the front; the About window opens only once it is closed</source>
+        <translation>sein Willkommensfenster ist dort offen und kommt nach vorn; das Fenster „Über TARNO“ öffnet sich erst, wenn es geschlossen ist</translation>
+    </message>
+    <message>
+        <source>its Welcome window is open there; the About window opens only once it is closed</source>
+        <translation>sein Willkommensfenster ist dort offen; das Fenster „Über TARNO“ öffnet sich erst, wenn es geschlossen ist</translation>
+    </message>
+    <message>
+        <source>its window is open there and comes to the front; the About window opens only once it is closed</source>
+        <translation>eines seiner Fenster ist dort offen und kommt nach vorn; das Fenster „Über TARNO“ öffnet sich erst, wenn es geschlossen ist</translation>
+    </message>
+    <message>
+        <source>its window is open there; the About window opens only once it is closed</source>
+        <translation>eines seiner Fenster ist dort offen; das Fenster „Über TARNO“ öffnet sich erst, wenn es geschlossen ist</translation>
+    </message>
+    <message>
+        <source>it is asked too often just now, and nothing opens</source>
+        <translation>es wird gerade zu oft gefragt, und nichts öffnet sich</translation>
+    </message>
+</context>
+<context>
     <name>MainMenu</name>
     <message>
         <source>Activation Keys</source>
@@ -556,6 +643,10 @@
         <source>waiting for the alert &quot;%1&quot; to be dismissed with OK</source>
         <translation>warte darauf, dass die Meldung „%1“ mit OK geschlossen wird</translation>
     </message>
+    <message>
+        <source>another program on this display (the window manager or a shortcut tool)</source>
+        <translation>ein anderes Programm auf diesem Display (der Fenstermanager oder ein Tastenkürzel-Programm)</translation>
+    </message>
 </context>
 <context>
     <name>X11Instance</name>
@@ -670,6 +761,57 @@
     </message>
 </context>
 <context>
+    <name>tarno::ArrangementPage</name>
+    <message>
+        <source>Sizes</source>
+        <translation>Größen</translation>
+    </message>
+    <message>
+        <source>Repeated arrow: ½ → ⅔ → ⅓</source>
+        <translation>Pfeil wiederholt: ½ → ⅔ → ⅓</translation>
+    </message>
+    <message>
+        <source>Gaps</source>
+        <translation>Abstände</translation>
+    </message>
+    <message>
+        <source>Left alone</source>
+        <translation>Ausgenommen</translation>
+    </message>
+    <message>
+        <source>application ids, between commas</source>
+        <translation>Anwendungs-IDs, durch Kommas getrennt</translation>
+    </message>
+    <message>
+        <source>While one has the focus, the keys are its own.</source>
+        <translation>Hat eine davon den Fokus, gehören ihr die Tasten.</translation>
+    </message>
+    <message>
+        <source>Keys the desktop takes</source>
+        <translation>Vom Desktop belegte Tasten</translation>
+    </message>
+    <message>
+        <source>‹ Back</source>
+        <translation>‹ Zurück</translation>
+    </message>
+    <message>
+        <source>None: every gesture&apos;s keys are free.</source>
+        <translation>Keine: Die Tasten aller Gesten sind frei.</translation>
+    </message>
+    <message>
+        <source>%1: held by %2</source>
+        <translation>%1: belegt von %2</translation>
+    </message>
+    <message>
+        <source>Free them in the desktop&apos;s keyboard settings, or choose other activation keys.</source>
+        <translation>Geben Sie sie in den Tastatureinstellungen des Desktops frei oder wählen Sie andere Aktivierungstasten.</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
+    </message>
+</context>
+<context>
     <name>tarno::PreferencesVC</name>
     <message>
         <source>Maximize</source>
@@ -700,6 +842,10 @@
         <comment>highlighted word</comment>
         <extracomment>The word of &quot;Note: Selecting only 1 Key suppresses certain Key Commands.&quot; drawn in red, spelt as in its translation.</extracomment>
         <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>More ›</source>
+        <translation>Mehr ›</translation>
     </message>
 </context>
 <context>

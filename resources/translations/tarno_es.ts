@@ -249,6 +249,93 @@
     </message>
 </context>
 <context>
+    <name>LaterLaunch</name>
+    <message>
+        <source>its Preferences open there</source>
+        <translation>sus Preferencias se abren allí</translation>
+    </message>
+    <message>
+        <source>its Preferences open there, as asked a moment ago</source>
+        <translation>sus Preferencias se abren allí, como se pidió hace un momento</translation>
+    </message>
+    <message>
+        <source>its Preferences are open there already and come to the front</source>
+        <translation>sus Preferencias ya están abiertas allí y pasan al frente</translation>
+    </message>
+    <message>
+        <source>its Preferences are open there already</source>
+        <translation>sus Preferencias ya están abiertas allí</translation>
+    </message>
+    <message>
+        <source>its About window is open there and comes to the front; the Preferences opens only once it is closed</source>
+        <translation>su ventana «Acerca de» está abierta allí y pasa al frente; las Preferencias solo se abren cuando se cierre</translation>
+    </message>
+    <message>
+        <source>its About window is open there; the Preferences opens only once it is closed</source>
+        <translation>su ventana «Acerca de» está abierta allí; las Preferencias solo se abren cuando se cierre</translation>
+    </message>
+    <message>
+        <source>its Welcome window is open there and comes to the front; the Preferences opens only once it is closed</source>
+        <translation>su ventana de bienvenida está abierta allí y pasa al frente; las Preferencias solo se abren cuando se cierre</translation>
+    </message>
+    <message>
+        <source>its Welcome window is open there; the Preferences opens only once it is closed</source>
+        <translation>su ventana de bienvenida está abierta allí; las Preferencias solo se abren cuando se cierre</translation>
+    </message>
+    <message>
+        <source>its window is open there and comes to the front; the Preferences opens only once it is closed</source>
+        <translation>una de sus ventanas está abierta allí y pasa al frente; las Preferencias solo se abren cuando se cierre</translation>
+    </message>
+    <message>
+        <source>its window is open there; the Preferences opens only once it is closed</source>
+        <translation>una de sus ventanas está abierta allí; las Preferencias solo se abren cuando se cierre</translation>
+    </message>
+    <message>
+        <source>its About window opens there</source>
+        <translation>su ventana «Acerca de» se abre allí</translation>
+    </message>
+    <message>
+        <source>its About window opens there, as asked a moment ago</source>
+        <translation>su ventana «Acerca de» se abre allí, como se pidió hace un momento</translation>
+    </message>
+    <message>
+        <source>its About window is open there already and comes to the front</source>
+        <translation>su ventana «Acerca de» ya está abierta allí y pasa al frente</translation>
+    </message>
+    <message>
+        <source>its About window is open there already</source>
+        <translation>su ventana «Acerca de» ya está abierta allí</translation>
+    </message>
+    <message>
+        <source>its Preferences are open there and come to the front; the About window opens only once they are closed</source>
+        <translation>sus Preferencias están abiertas allí y pasan al frente; la ventana «Acerca de» solo se abre cuando se cierren</translation>
+    </message>
+    <message>
+        <source>its Preferences are open there; the About window opens only once they are closed</source>
+        <translation>sus Preferencias están abiertas allí; la ventana «Acerca de» solo se abre cuando se cierren</translation>
+    </message>
+    <message>
+        <source>its Welcome window is open there and comes to the front; the About window opens only once it is closed</source>
+        <translation>su ventana de bienvenida está abierta allí y pasa al frente; la ventana «Acerca de» solo se abre cuando se cierre</translation>
+    </message>
+    <message>
+        <source>its Welcome window is open there; the About window opens only once it is closed</source>
+        <translation>su ventana de bienvenida está abierta allí; la ventana «Acerca de» solo se abre cuando se cierre</translation>
+    </message>
+    <message>
+        <source>its window is open there and comes to the front; the About window opens only once it is closed</source>
+        <translation>una de sus ventanas está abierta allí y pasa al frente; la ventana «Acerca de» solo se abre cuando se cierre</translation>
+    </message>
+    <message>
+        <source>its window is open there; the About window opens only once it is closed</source>
+        <translation>una de sus ventanas está abierta allí; la ventana «Acerca de» solo se abre cuando se cierre</translation>
+    </message>
+    <message>
+        <source>it is asked too often just now, and nothing opens</source>
+        <translation>se le pide demasiado a menudo ahora mismo, y no se abre nada</translation>
+    </message>
+</context>
+<context>
     <name>MainMenu</name>
     <message>
         <source>Activation Keys</source>
@@ -556,6 +643,10 @@
         <source>waiting for the alert &quot;%1&quot; to be dismissed with OK</source>
         <translation>esperando a que se cierre el aviso «%1» con Aceptar</translation>
     </message>
+    <message>
+        <source>another program on this display (the window manager or a shortcut tool)</source>
+        <translation>otro programa en esta pantalla (el gestor de ventanas o una herramienta de atajos)</translation>
+    </message>
 </context>
 <context>
     <name>X11Instance</name>
@@ -670,6 +761,57 @@
     </message>
 </context>
 <context>
+    <name>tarno::ArrangementPage</name>
+    <message>
+        <source>Sizes</source>
+        <translation>Tamaños</translation>
+    </message>
+    <message>
+        <source>Repeated arrow: ½ → ⅔ → ⅓</source>
+        <translation>Flecha repetida: ½ → ⅔ → ⅓</translation>
+    </message>
+    <message>
+        <source>Gaps</source>
+        <translation>Separación</translation>
+    </message>
+    <message>
+        <source>Left alone</source>
+        <translation>Excluidas</translation>
+    </message>
+    <message>
+        <source>application ids, between commas</source>
+        <translation>ids de aplicación, separados por comas</translation>
+    </message>
+    <message>
+        <source>While one has the focus, the keys are its own.</source>
+        <translation>Mientras una tiene el foco, las teclas son suyas.</translation>
+    </message>
+    <message>
+        <source>Keys the desktop takes</source>
+        <translation>Teclas que ocupa el escritorio</translation>
+    </message>
+    <message>
+        <source>‹ Back</source>
+        <translation>‹ Atrás</translation>
+    </message>
+    <message>
+        <source>None: every gesture&apos;s keys are free.</source>
+        <translation>Ninguna: las teclas de todos los gestos están libres.</translation>
+    </message>
+    <message>
+        <source>%1: held by %2</source>
+        <translation>%1: ocupada por %2</translation>
+    </message>
+    <message>
+        <source>Free them in the desktop&apos;s keyboard settings, or choose other activation keys.</source>
+        <translation>Libéralas en la configuración de teclado del escritorio o elige otras teclas de activación.</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
+    </message>
+</context>
+<context>
     <name>tarno::PreferencesVC</name>
     <message>
         <source>Maximize</source>
@@ -700,6 +842,10 @@
         <comment>highlighted word</comment>
         <extracomment>The word of &quot;Note: Selecting only 1 Key suppresses certain Key Commands.&quot; drawn in red, spelt as in its translation.</extracomment>
         <translation>Nota</translation>
+    </message>
+    <message>
+        <source>More ›</source>
+        <translation>Más ›</translation>
     </message>
 </context>
 <context>

@@ -249,6 +249,93 @@
     </message>
 </context>
 <context>
+    <name>LaterLaunch</name>
+    <message>
+        <source>its Preferences open there</source>
+        <translation>ses Préférences s’y ouvrent</translation>
+    </message>
+    <message>
+        <source>its Preferences open there, as asked a moment ago</source>
+        <translation>ses Préférences s’y ouvrent, comme demandé à l’instant</translation>
+    </message>
+    <message>
+        <source>its Preferences are open there already and come to the front</source>
+        <translation>ses Préférences y sont déjà ouvertes et passent au premier plan</translation>
+    </message>
+    <message>
+        <source>its Preferences are open there already</source>
+        <translation>ses Préférences y sont déjà ouvertes</translation>
+    </message>
+    <message>
+        <source>its About window is open there and comes to the front; the Preferences opens only once it is closed</source>
+        <translation>sa fenêtre «&#xa0;À propos&#xa0;» y est ouverte et passe au premier plan&#xa0;; les Préférences ne s’ouvrent qu’une fois celle-ci fermée</translation>
+    </message>
+    <message>
+        <source>its About window is open there; the Preferences opens only once it is closed</source>
+        <translation>sa fenêtre «&#xa0;À propos&#xa0;» y est ouverte&#xa0;; les Préférences ne s’ouvrent qu’une fois celle-ci fermée</translation>
+    </message>
+    <message>
+        <source>its Welcome window is open there and comes to the front; the Preferences opens only once it is closed</source>
+        <translation>sa fenêtre d’accueil y est ouverte et passe au premier plan&#xa0;; les Préférences ne s’ouvrent qu’une fois celle-ci fermée</translation>
+    </message>
+    <message>
+        <source>its Welcome window is open there; the Preferences opens only once it is closed</source>
+        <translation>sa fenêtre d’accueil y est ouverte&#xa0;; les Préférences ne s’ouvrent qu’une fois celle-ci fermée</translation>
+    </message>
+    <message>
+        <source>its window is open there and comes to the front; the Preferences opens only once it is closed</source>
+        <translation>l’une de ses fenêtres y est ouverte et passe au premier plan&#xa0;; les Préférences ne s’ouvrent qu’une fois celle-ci fermée</translation>
+    </message>
+    <message>
+        <source>its window is open there; the Preferences opens only once it is closed</source>
+        <translation>l’une de ses fenêtres y est ouverte&#xa0;; les Préférences ne s’ouvrent qu’une fois celle-ci fermée</translation>
+    </message>
+    <message>
+        <source>its About window opens there</source>
+        <translation>sa fenêtre «&#xa0;À propos&#xa0;» s’y ouvre</translation>
+    </message>
+    <message>
+        <source>its About window opens there, as asked a moment ago</source>
+        <translation>sa fenêtre «&#xa0;À propos&#xa0;» s’y ouvre, comme demandé à l’instant</translation>
+    </message>
+    <message>
+        <source>its About window is open there already and comes to the front</source>
+        <translation>sa fenêtre «&#xa0;À propos&#xa0;» y est déjà ouverte et passe au premier plan</translation>
+    </message>
+    <message>
+        <source>its About window is open there already</source>
+        <translation>sa fenêtre «&#xa0;À propos&#xa0;» y est déjà ouverte</translation>
+    </message>
+    <message>
+        <source>its Preferences are open there and come to the front; the About window opens only once they are closed</source>
+        <translation>ses Préférences y sont ouvertes et passent au premier plan&#xa0;; la fenêtre «&#xa0;À propos&#xa0;» ne s’ouvre qu’une fois celles-ci fermées</translation>
+    </message>
+    <message>
+        <source>its Preferences are open there; the About window opens only once they are closed</source>
+        <translation>ses Préférences y sont ouvertes&#xa0;; la fenêtre «&#xa0;À propos&#xa0;» ne s’ouvre qu’une fois celles-ci fermées</translation>
+    </message>
+    <message>
+        <source>its Welcome window is open there and comes to the front; the About window opens only once it is closed</source>
+        <translation>sa fenêtre d’accueil y est ouverte et passe au premier plan&#xa0;; la fenêtre «&#xa0;À propos&#xa0;» ne s’ouvre qu’une fois celle-ci fermée</translation>
+    </message>
+    <message>
+        <source>its Welcome window is open there; the About window opens only once it is closed</source>
+        <translation>sa fenêtre d’accueil y est ouverte&#xa0;; la fenêtre «&#xa0;À propos&#xa0;» ne s’ouvre qu’une fois celle-ci fermée</translation>
+    </message>
+    <message>
+        <source>its window is open there and comes to the front; the About window opens only once it is closed</source>
+        <translation>l’une de ses fenêtres y est ouverte et passe au premier plan&#xa0;; la fenêtre «&#xa0;À propos&#xa0;» ne s’ouvre qu’une fois celle-ci fermée</translation>
+    </message>
+    <message>
+        <source>its window is open there; the About window opens only once it is closed</source>
+        <translation>l’une de ses fenêtres y est ouverte&#xa0;; la fenêtre «&#xa0;À propos&#xa0;» ne s’ouvre qu’une fois celle-ci fermée</translation>
+    </message>
+    <message>
+        <source>it is asked too often just now, and nothing opens</source>
+        <translation>il est sollicité trop souvent en ce moment, et rien ne s’ouvre</translation>
+    </message>
+</context>
+<context>
     <name>MainMenu</name>
     <message>
         <source>Activation Keys</source>
@@ -556,6 +643,10 @@
         <source>waiting for the alert &quot;%1&quot; to be dismissed with OK</source>
         <translation>attente de la fermeture de l’alerte «&#xa0;%1&#xa0;» par OK</translation>
     </message>
+    <message>
+        <source>another program on this display (the window manager or a shortcut tool)</source>
+        <translation>un autre programme sur cet écran (le gestionnaire de fenêtres ou un outil de raccourcis)</translation>
+    </message>
 </context>
 <context>
     <name>X11Instance</name>
@@ -670,6 +761,57 @@
     </message>
 </context>
 <context>
+    <name>tarno::ArrangementPage</name>
+    <message>
+        <source>Sizes</source>
+        <translation>Tailles</translation>
+    </message>
+    <message>
+        <source>Repeated arrow: ½ → ⅔ → ⅓</source>
+        <translation>Flèche répétée&#xa0;: ½ → ⅔ → ⅓</translation>
+    </message>
+    <message>
+        <source>Gaps</source>
+        <translation>Espacements</translation>
+    </message>
+    <message>
+        <source>Left alone</source>
+        <translation>Applications exclues</translation>
+    </message>
+    <message>
+        <source>application ids, between commas</source>
+        <translation>identifiants d’application, séparés par des virgules</translation>
+    </message>
+    <message>
+        <source>While one has the focus, the keys are its own.</source>
+        <translation>Quand l’une a le focus, les touches lui reviennent.</translation>
+    </message>
+    <message>
+        <source>Keys the desktop takes</source>
+        <translation>Touches prises par le bureau</translation>
+    </message>
+    <message>
+        <source>‹ Back</source>
+        <translation>‹ Retour</translation>
+    </message>
+    <message>
+        <source>None: every gesture&apos;s keys are free.</source>
+        <translation>Aucune&#xa0;: les touches de chaque geste sont libres.</translation>
+    </message>
+    <message>
+        <source>%1: held by %2</source>
+        <translation>%1&#xa0;: prise par %2</translation>
+    </message>
+    <message>
+        <source>Free them in the desktop&apos;s keyboard settings, or choose other activation keys.</source>
+        <translation>Libérez-les dans les réglages du clavier du bureau, ou choisissez d’autres touches d’activation.</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1&#xa0;px</translation>
+    </message>
+</context>
+<context>
     <name>tarno::PreferencesVC</name>
     <message>
         <source>Maximize</source>
@@ -700,6 +842,10 @@
         <comment>highlighted word</comment>
         <extracomment>The word of &quot;Note: Selecting only 1 Key suppresses certain Key Commands.&quot; drawn in red, spelt as in its translation.</extracomment>
         <translation>Remarque</translation>
+    </message>
+    <message>
+        <source>More ›</source>
+        <translation>Plus ›</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "program/LaterLaunch.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -56,39 +57,91 @@ X11Desktop::InstanceAnswer openAsAsked(Desktop& desktop, Request request, bool m
     return {openWindow(), false, !mayBringForward};
 }
 
-static const char* windowName(Shown window) {
-    switch (window) {
-        case Shown::Preferences:
-            return "Preferences";
-        case Shown::About:
-            return "About window";
-        case Shown::Welcome:
-            return "Welcome window";
-        case Shown::None:
-            break;
-    }
-    return "window";
-}
+namespace {
+
+// What the running TARNO says it did, one whole sentence for each case, so that a language can say
+// each its own way.
+struct Reply {
+    enum Kind { Opens, AlreadyOpen, OtherOpen } kind;
+    Shown open;  // the window open there (the one asked for, where it opens)
+    Shown asked;
+    bool repeated;
+    const char* words;
+};
+const Reply replies[] = {
+    {Reply::Opens, Shown::Preferences, Shown::Preferences, false,
+     QT_TRANSLATE_NOOP("LaterLaunch", "its Preferences open there")},
+    {Reply::Opens, Shown::Preferences, Shown::Preferences, true,
+     QT_TRANSLATE_NOOP("LaterLaunch", "its Preferences open there, as asked a moment ago")},
+    {Reply::AlreadyOpen, Shown::Preferences, Shown::Preferences, false,
+     QT_TRANSLATE_NOOP("LaterLaunch", "its Preferences are open there already and come to the front")},
+    {Reply::AlreadyOpen, Shown::Preferences, Shown::Preferences, true,
+     QT_TRANSLATE_NOOP("LaterLaunch", "its Preferences are open there already")},
+    {Reply::OtherOpen, Shown::About, Shown::Preferences, false,
+     QT_TRANSLATE_NOOP(
+         "LaterLaunch",
+         "its About window is open there and comes to the front; the Preferences opens only once it is closed")},
+    {Reply::OtherOpen, Shown::About, Shown::Preferences, true,
+     QT_TRANSLATE_NOOP("LaterLaunch", "its About window is open there; the Preferences opens only once it is closed")},
+    {Reply::OtherOpen, Shown::Welcome, Shown::Preferences, false,
+     QT_TRANSLATE_NOOP(
+         "LaterLaunch",
+         "its Welcome window is open there and comes to the front; the Preferences opens only once it is closed")},
+    {Reply::OtherOpen, Shown::Welcome, Shown::Preferences, true,
+     QT_TRANSLATE_NOOP("LaterLaunch",
+                       "its Welcome window is open there; the Preferences opens only once it is closed")},
+    {Reply::OtherOpen, Shown::None, Shown::Preferences, false,
+     QT_TRANSLATE_NOOP(
+         "LaterLaunch",
+         "its window is open there and comes to the front; the Preferences opens only once it is closed")},
+    {Reply::OtherOpen, Shown::None, Shown::Preferences, true,
+     QT_TRANSLATE_NOOP("LaterLaunch", "its window is open there; the Preferences opens only once it is closed")},
+    {Reply::Opens, Shown::About, Shown::About, false, QT_TRANSLATE_NOOP("LaterLaunch", "its About window opens there")},
+    {Reply::Opens, Shown::About, Shown::About, true,
+     QT_TRANSLATE_NOOP("LaterLaunch", "its About window opens there, as asked a moment ago")},
+    {Reply::AlreadyOpen, Shown::About, Shown::About, false,
+     QT_TRANSLATE_NOOP("LaterLaunch", "its About window is open there already and comes to the front")},
+    {Reply::AlreadyOpen, Shown::About, Shown::About, true,
+     QT_TRANSLATE_NOOP("LaterLaunch", "its About window is open there already")},
+    {Reply::OtherOpen, Shown::Preferences, Shown::About, false,
+     QT_TRANSLATE_NOOP(
+         "LaterLaunch",
+         "its Preferences are open there and come to the front; the About window opens only once they are closed")},
+    {Reply::OtherOpen, Shown::Preferences, Shown::About, true,
+     QT_TRANSLATE_NOOP("LaterLaunch",
+                       "its Preferences are open there; the About window opens only once they are closed")},
+    {Reply::OtherOpen, Shown::Welcome, Shown::About, false,
+     QT_TRANSLATE_NOOP(
+         "LaterLaunch",
+         "its Welcome window is open there and comes to the front; the About window opens only once it is closed")},
+    {Reply::OtherOpen, Shown::Welcome, Shown::About, true,
+     QT_TRANSLATE_NOOP("LaterLaunch",
+                       "its Welcome window is open there; the About window opens only once it is closed")},
+    {Reply::OtherOpen, Shown::None, Shown::About, false,
+     QT_TRANSLATE_NOOP(
+         "LaterLaunch",
+         "its window is open there and comes to the front; the About window opens only once it is closed")},
+    {Reply::OtherOpen, Shown::None, Shown::About, true,
+     QT_TRANSLATE_NOOP("LaterLaunch", "its window is open there; the About window opens only once it is closed")},
+};
+
+}  // namespace
 
 // What the running TARNO did, in words, and whether it is what was asked.
 std::pair<std::string, bool> whatHappened(Request request, const X11Desktop::InstanceAnswer& answer) {
+    if (answer.busy)
+        return {QCoreApplication::translate("LaterLaunch", "it is asked too often just now, and nothing opens")
+                    .toStdString(),
+                false};
     const Shown asked = request == Request::OpenAbout ? Shown::About : Shown::Preferences;
-    const std::string askedName = windowName(asked);
-    const bool plural = asked == Shown::Preferences;
-    if (answer.busy) return {"it is asked too often just now, and nothing opens", false};
-    if (answer.opens)
-        return {"its " + askedName + (plural ? " open" : " opens") + " there" +
-                    (answer.repeated ? ", as asked a moment ago" : ""),
-                true};
-    const std::string front =
-        answer.repeated ? "" : std::string(" and ") + (plural ? "come" : "comes") + " to the front";
-    if (answer.window == asked)
-        return {"its " + askedName + (plural ? " are" : " is") + " open there already" + front, true};
-    const bool otherPlural = answer.window == Shown::Preferences;
-    return {"its " + std::string(windowName(answer.window)) + (otherPlural ? " are" : " is") + " open there" +
-                (answer.repeated ? "" : std::string(" and ") + (otherPlural ? "come" : "comes") + " to the front") +
-                "; the " + askedName + " opens only once " + (otherPlural ? "they are" : "it is") + " closed",
-            false};
+    const Reply::Kind kind = answer.opens             ? Reply::Opens
+                             : answer.window == asked ? Reply::AlreadyOpen
+                                                      : Reply::OtherOpen;
+    const Shown open = kind == Reply::OtherOpen ? answer.window : asked;
+    for (const Reply& reply : replies)
+        if (reply.kind == kind && reply.open == open && reply.asked == asked && reply.repeated == answer.repeated)
+            return {QCoreApplication::translate("LaterLaunch", reply.words).toStdString(), kind != Reply::OtherOpen};
+    return {{}, false};
 }
 
 }  // namespace tarno

@@ -586,12 +586,12 @@ void Button::leaveEvent(QEvent*) {
     update();
 }
 
-QSizeF Button::titleSize() const {
+QSizeF Button::titleSize(std::optional<double> width) const {
     const AttributedString text = attributedTitle_ ? *attributedTitle_ : AttributedString(title_);
     if (image_ || text.length() == 0) return {};
     QTextDocument doc;
     fillDocument(doc, text, font_, Color::gray(), TextAlignment::Center, 1);
-    return laidOutSize(doc, drawingRect().width());
+    return laidOutSize(doc, width.value_or(drawingRect().width()));
 }
 
 void Button::drawContent(QPainter& painter) {

@@ -245,9 +245,9 @@ public:
 
     bool mouseDownCanMoveWindow() const override { return false; }
     bool isHighlighted() const { return highlighted_; }
-    // The room the title takes as it is drawn at the button's width (none where the button shows an
-    // image): its widest line and the height of all its lines.
-    QSizeF titleSize() const;
+    // The room the title takes as it is drawn at the button's width, or at the width given (none
+    // where the button shows an image): its widest line and the height of all its lines.
+    QSizeF titleSize(std::optional<double> width = std::nullopt) const;
 
 protected:
     void drawContent(QPainter& painter) override;

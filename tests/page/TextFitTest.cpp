@@ -57,6 +57,10 @@ protected:
             EXPECT_LE(need.height(), frame.height + slack)
                 << where << ": the button \"" << qPrintable(button->title()) << "\" takes " << need.height()
                 << " in a height of " << frame.height;
+            // A title keeps to its lines: it wraps nowhere.
+            EXPECT_LE(need.height(), button->titleSize(1e6).height() + slack)
+                << where << ": the button \"" << qPrintable(button->title()) << "\" wraps in a width of "
+                << frame.width;
         }
     }
 };
@@ -69,6 +73,9 @@ TEST_F(TextFitTest, ThePreferencesLabelsAndButtonsHoldTheirTexts) {
         page->updateNoteLabel(QString::fromLatin1(mode));
         expectTextsFit(page->view(), "Preferences");
     }
+    // The second page, with the sizes, gaps, the applications left alone and the desktop's keys.
+    page->showArrangementPage(nullptr);
+    expectTextsFit(page->view(), "Preferences, more");
 }
 
 TEST_F(TextFitTest, TheAboutPageHoldsItsTexts) {
