@@ -32,6 +32,10 @@ TEST_P(BoundKeysTest, BindsTheSystemsKeysWithTheChord) {
     for (const char* key : {"Left", "Right", "Up", "Down", "A", "D", "W", "S", "T"})
         expected << QLatin1String(c.chord) + QLatin1String(key);
     expected << QLatin1String(c.chord) + QLatin1String(c.reopenKey);
+    expected << QLatin1String(c.chord) + QLatin1String("Z") << QLatin1String(c.chord) + QLatin1String("N");
+    if (!QLatin1String(c.chord).contains(QLatin1String("Shift")))
+        expected << QLatin1String(c.chord) + QLatin1String("Shift+Z")
+                 << QLatin1String(c.chord) + QLatin1String("Shift+N");
     EXPECT_EQ(keys, expected);
 }
 

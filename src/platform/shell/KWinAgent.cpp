@@ -152,6 +152,8 @@ constexpr KeyName boundKeyNames[] = {
     {"C", KeyCode::C},
     {"Q", KeyCode::Q},
     {"E", KeyCode::E},
+    {"Z", KeyCode::Z},
+    {"N", KeyCode::N},
 };
 struct ModifierName {
     const char* name;
@@ -224,11 +226,17 @@ QStringList kwinBoundKeys(const std::vector<std::int64_t>& activationKeys, std::
     // The reopen letter as the system reads it: C where the setting names no other.
     const std::int64_t reopen = reopenKey == KeyCode::Q || reopenKey == KeyCode::E ? reopenKey : KeyCode::C;
     QStringList keys;
+    const auto later = [](std::int64_t code) {
+        return code == KeyCode::C || code == KeyCode::Q || code == KeyCode::E || code == KeyCode::Z ||
+               code == KeyCode::N;
+    };
     for (const KeyName& key : boundKeyNames)
-        if (key.code != KeyCode::C && key.code != KeyCode::Q && key.code != KeyCode::E)
-            keys << chord + QLatin1String(key.name);
+        if (!later(key.code)) keys << chord + QLatin1String(key.name);
     for (const KeyName& key : boundKeyNames)
         if (key.code == reopen) keys << chord + QLatin1String(key.name);
+    // Undo and the next monitor, and with Shift (last in KWin's order) redo and the previous one.
+    keys << chord + QLatin1String("Z") << chord + QLatin1String("N");
+    if (!shift) keys << chord + QLatin1String("Shift+Z") << chord + QLatin1String("Shift+N");
     problem.clear();
     return keys;
 }
