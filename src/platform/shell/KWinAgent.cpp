@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 
 #include "platform/Events.h"
+#include "platform/Log.h"
+#include "platform/qt/Alert.h"
 
 namespace tarno::shell {
 
@@ -125,12 +127,24 @@ QStringList kwinTakenKeys(const QDBusConnection& bus, const QStringList& keys) {
         who << QKeySequence::fromString(key)[0].toCombined();
         const QStringList owner = bus.call(who, QDBus::Block, 2000).arguments().value(0).toStringList();
         const QString name = owner.size() >= 4 && !owner[3].isEmpty() ? owner[3] : QStringLiteral("another shortcut");
-        lines << QStringLiteral(
-                     "KWin gives %1 to \"%2\" already, so TARNO does not get it: give that shortcut "
-                     "other keys in System Settings (Shortcuts)")
+        lines << QCoreApplication::translate("KWin",
+                                             "KWin gives %1 to \"%2\" already, so TARNO does not get it: give that "
+                                             "shortcut other keys in System Settings (Shortcuts)")
                      .arg(key, name);
     }
     return lines;
+}
+
+void alertTakenKeys(const QStringList& lines) {
+    if (lines.isEmpty()) return;
+    const QString headline =
+        QCoreApplication::translate("KWin", "KDE Plasma keeps some of TARNO's keys for its own shortcuts.");
+    qCDebug(lcTarno, "alert: %s %s", qPrintable(headline), qPrintable(lines.join(QLatin1Char(' '))));
+    // Not modal: TARNO goes on serving the keys it has.
+    auto* alert = new qt::AlertDialog(headline, lines.join(QLatin1Char('\n')));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setModal(false);
+    alert->show();
 }
 
 namespace {

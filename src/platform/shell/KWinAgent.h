@@ -51,6 +51,10 @@ QStringList kwinBoundKeys(const std::vector<std::int64_t>& activationKeys, std::
 // with a line that says who has it and what to do.
 QStringList kwinTakenKeys(const QDBusConnection& bus, const QStringList& keys);
 
+// Says those lines once more in TARNO's alert, which a desktop user sees (standard error is for
+// terminals): which keys KWin keeps and what to do.
+void alertTakenKeys(const QStringList& lines);
+
 // A bound key by its shortcut's name ("TARNO Meta+Ctrl+Left"): the system's key code and the
 // chord's modifier flags (256 plus bits); none for a name the agent does not give.
 struct BoundKey {

@@ -175,6 +175,7 @@ struct ShellDesktop::Impl {
     // that carried them.
     enum class BoundCheck { None, Queued, Delivered } checkBoundKeys = BoundCheck::None;
     QString saidBindProblem;
+    bool saidTakenKeys = false;  // in the alert, once a run
     BoundKeyReleases boundReleases;
     std::unique_ptr<QObject> releaseListener;
     std::unique_ptr<QTimer> releaseTimer;
@@ -429,7 +430,12 @@ void ShellDesktop::Impl::holdPoll(const QDBusMessage& message) {
     poll = message;
     if (checkBoundKeys == BoundCheck::Delivered && releaseListener) {
         checkBoundKeys = BoundCheck::None;
-        for (const QString& line : kwinTakenKeys(bus, boundKeys)) qCWarning(lcTarno, "%s", qPrintable(line));
+        const QStringList taken = kwinTakenKeys(bus, boundKeys);
+        for (const QString& line : taken) qCWarning(lcTarno, "%s", qPrintable(line));
+        if (!taken.isEmpty() && !saidTakenKeys) {
+            saidTakenKeys = true;
+            alertTakenKeys(taken);
+        }
     }
     if (bindsKeys) updateBoundKeys();  // the activation keys or the reopen letter may have changed
     if (!commands.empty()) {

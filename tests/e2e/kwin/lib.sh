@@ -4,7 +4,8 @@
 # from KWin itself (getWindowInfo), and TARNO. Every wait is a bounded poll.
 #
 #   start_kwin [OUTPUTS]        KWin with OUTPUTS virtual outputs of 1280x800 side by side (1 if
-#                               not given); exports WAYLAND_DISPLAY and DBUS_SESSION_BUS_ADDRESS
+#                               not given) and Plasma's stock shortcuts (see there); exports
+#                               WAYLAND_DISPLAY and DBUS_SESSION_BUS_ADDRESS
 #   open_window NAME [W H [maximized]]   a test window titled NAME; sets WINDOW (KWin's id of it);
 #                               what it receives goes to $WORK/NAME.log
 #   start_panel EDGE SIZE       a panel along EDGE of the first output that reserves SIZE pixels
@@ -60,7 +61,8 @@ start_kwin() {
     # desktop over, of two) and Meta+Ctrl+A: while TARNO runs its chord takes those keys, and KWin
     # has them again once it is gone. KWin 5 runs its shortcuts ahead of any effect, so TARNO cannot
     # take them there: its test Plasma has them moved off, as TARNO tells a user to do.
-    if [ "$(kwin_major)" -lt 6 ]; then
+    # KWIN_SHORTCUTS=stock keeps the stock ones on KWin 5 too.
+    if [ "$(kwin_major)" -lt 6 ] && [ "${KWIN_SHORTCUTS:-}" != stock ]; then
         cat >"$XDG_CONFIG_HOME/kglobalshortcutsrc" <<'EOF2'
 [kwin]
 Switch One Desktop to the Left=none,Meta+Ctrl+Left,Switch One Desktop to the Left
