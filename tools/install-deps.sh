@@ -41,9 +41,9 @@ test=(
   nodejs
   # The KWin agent and its end-to-end tests: a headless KWin, the headers and CMake modules its effect
   # builds with, the tests' own Wayland client (the client library, the scanner and the protocol
-  # files) and gdbus for KWin's window list.
+  # files), gdbus for KWin's window list, and Qt's Wayland platform for TARNO's own windows in KWin.
   kwin-wayland kwin-dev extra-cmake-modules libwayland-dev libwayland-bin wayland-protocols
-  plasma-wayland-protocols libglib2.0-bin
+  plasma-wayland-protocols libglib2.0-bin qt6-wayland
   # The package's checks.
   desktop-file-utils appstream lintian
   # The roots of the other Debian releases (tools/root.sh), made from the archive and checked with its keys.

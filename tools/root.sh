@@ -33,7 +33,8 @@ die() { echo "root.sh: $*" >&2; exit 1; }
 # What the roots hold: building TARNO (as tools/install-deps.sh has it) and its tests, the GNOME and
 # KWin end-to-end groups (a headless GNOME Shell with Xwayland and PipeWire, the system's Python with
 # PyGObject and GTK; a headless KWin, its development files for the effect, a Wayland client's
-# library, scanner and protocols, gdbus) and making and checking the packages.
+# library, scanner and protocols, GTK's layer shell, Qt's Wayland platform, gdbus) and making and
+# checking the packages.
 mapfile -t packages < <("$here/tools/install-deps.sh" list)
 packages+=(
   file qt6-tools-dev-tools
@@ -41,6 +42,9 @@ packages+=(
   gnome-shell xwayland pipewire python3 python3-gi gir1.2-gtk-3.0 dbus-daemon dbus libgl1-mesa-dri
   kwin-wayland kwin-dev extra-cmake-modules libwayland-dev libwayland-bin wayland-protocols
   plasma-wayland-protocols libglib2.0-bin
+  # KWin 6's CMake package asks for these and unstable's kwin-dev does not bring them; KWin 6
+  # reserves room only for layer-shell panels, which the tests' panel is there.
+  libdrm-dev libvulkan-dev gir1.2-gtklayershell-0.1 qt6-wayland
   xvfb xdotool x11-utils fonts-dejavu-core procps psmisc
   desktop-file-utils appstream lintian
 )

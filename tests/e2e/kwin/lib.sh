@@ -14,7 +14,8 @@
 #   expect_frame WINDOW X Y W H [WHAT]   waits until the frame is that one
 #   window_info WINDOW KEY      one value of KWin's window information
 #   start_tarno [NAME]          TARNO on the seed settings as a Plasma session starts it, waited for
-#                               until it met the agent; output in $WORK/NAME.out and .err
+#                               until it met the agent; output in $WORK/NAME.out and .err; on Qt's
+#                               offscreen platform, or TARNO_QPA's (wayland: its windows in KWin)
 #
 # Sets KWIN_PID, the group of KWin and its bus.
 # Needs: KWIN_TOOL (tests/e2e/kwin/kwin_tool). Skips (77) where it or kwin_wayland is missing.
@@ -115,7 +116,12 @@ open_window() {
 }
 
 start_panel() {
-    "$KWIN_TOOL" panel "$1" "$2" >"$WORK/panel.log" 2>"$WORK/panel.err" &
+    # KWin 6 reserves room only for layer-shell panels (KWin 5 for Plasma's own panel surfaces).
+    if [ "$(kwin_major)" -ge 6 ]; then
+        GDK_BACKEND=wayland python3 "$(dirname "${BASH_SOURCE[0]}")/layer_panel.py" "$1" "$2" >"$WORK/panel.log" 2>"$WORK/panel.err" &
+    else
+        "$KWIN_TOOL" panel "$1" "$2" >"$WORK/panel.log" 2>"$WORK/panel.err" &
+    fi
     remember $!
     wait_until "$WAIT" grep -qsx ready "$WORK/panel.log" || fail "the panel did not open: $(cat "$WORK/panel.err")"
 }
@@ -254,7 +260,7 @@ launch_tarno() {
     [ -f "$XDG_CONFIG_HOME/tarno/settings.json" ] || write_seed_settings "$XDG_CONFIG_HOME"
     # TARNO's debug lines say when it met the agent (TARNO_LOG_RULES= keeps them off, as the
     # benchmark does).
-    XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=offscreen \
+    XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=${TARNO_QPA:-offscreen} \
         QT_LOGGING_RULES=${TARNO_LOG_RULES-tarno.debug=true} "$TARNO" >"$WORK/$name.out" 2>"$WORK/$name.err" &
     TARNO_PID=$!
     remember "$TARNO_PID"
