@@ -32,6 +32,7 @@
 #include "platform/shell/GnomeShell.h"
 #include "platform/shell/KWinAgent.h"
 #include "platform/shell/ShellIndicator.h"
+#include "platform/shell/ShellKeyBindings.h"
 #include "platform/shell/ShellProtocol.h"
 #include "platform/x11/X11Geometry.h"
 #include "platform/x11/X11Keys.h"
@@ -1038,6 +1039,10 @@ AXError ShellDesktop::setAttributeValue(const ElementRef& element, const std::st
     }
     if (attribute == AXAttribute::Frontmost) return AXError::CannotComplete;
     return AXError::AttributeUnsupported;
+}
+
+std::vector<HeldChord> ShellDesktop::chordsHeldElsewhere(const std::vector<KeyChord>& chords) {
+    return heldAmong(chords, sessionBindings());
 }
 
 bool ShellDesktop::windowExists(const ElementRef& window) const {

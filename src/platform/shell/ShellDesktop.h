@@ -98,6 +98,7 @@ public:
     AXError getPid(const ElementRef& element, pid_type& pid) override;
     bool windowExists(const ElementRef& window) const override;
     std::optional<std::string> focusedApplicationId() const override;
+    std::vector<HeldChord> chordsHeldElsewhere(const std::vector<KeyChord>& chords) override;
 
     QString modifierKeyName(std::uint16_t code) const override;
     QString modifierKeyJoiner() const override;
