@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -53,47 +55,65 @@ TEST_F(AlertTest, TheAlertHasATitleItsWordsAndOneOkButtonAndNoIcon) {
     EXPECT_LE(alert.width(), 480);
 }
 
+// Runs the alert with the pointer in the middle of `screen`, dismisses it as `dismiss` does, and
+// checks where it was: on that screen, centred across its free part with a third of the room above.
+void expectAlertCentredUnderPointer(QScreen* screen, const std::function<void(qt::AlertDialog&)>& dismiss) {
+    QCursor::setPos(screen->geometry().center());
+    ASSERT_EQ(QGuiApplication::screenAt(QCursor::pos()), screen);
+    const auto area = freeAreaUnderPointer();
+    ASSERT_TRUE(area);
+    bool seen = false;
+    QRect placed;
+    // Looked at while the alert runs, then dismissed.
+    QTimer::singleShot(0, [&] {
+        auto* alert = qobject_cast<qt::AlertDialog*>(QApplication::activeModalWidget());
+        if (!alert) return;
+        seen = true;
+        placed = alert->frameGeometry();
+        dismiss(*alert);
+    });
+    EXPECT_EQ(qt::runModalAlert(headline, explanation), AlertFirstButtonReturn);
+    ASSERT_TRUE(seen) << "the alert was not shown modally";
+    EXPECT_TRUE(screen->geometry().contains(placed)) << qPrintable(screen->name());
+    EXPECT_TRUE(area->contains(placed));
+    EXPECT_NEAR(placed.center().x(), area->center().x(), 1);
+    EXPECT_NEAR(placed.top() - area->top(), (area->height() - placed.height()) / 3, 1);
+}
+
+void clickOk(qt::AlertDialog& alert) {
+    alert.okButton()->click();
+}
+
 TEST_F(AlertTest, ItOpensCentredOnTheScreenUnderThePointerAndEveryWayOutAnswersOk) {
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    QCursor::setPos(screen->geometry().center());
-    const auto area = freeAreaUnderPointer();
-    ASSERT_TRUE(area);
-    struct Case {
-        const char* how;
-        std::function<void(qt::AlertDialog&)> dismiss;
+    const auto press = [](Qt::Key key) {
+        return [key](qt::AlertDialog& alert) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(&alert, &event);
+        };
     };
-    const Case cases[] = {
-        {"the OK button", [](qt::AlertDialog& alert) { alert.okButton()->click(); }},
-        {"the Return key",
-         [](qt::AlertDialog& alert) {
-             QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-             QCoreApplication::sendEvent(&alert, &key);
-         }},
-        {"the Escape key",
-         [](qt::AlertDialog& alert) {
-             QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QCoreApplication::sendEvent(&alert, &key);
-         }},
+    const std::pair<const char*, std::function<void(qt::AlertDialog&)>> ways[] = {
+        {"the OK button", clickOk},
+        {"the Return key", press(Qt::Key_Return)},
+        {"the Escape key", press(Qt::Key_Escape)},
         {"the window's close button", [](qt::AlertDialog& alert) { alert.close(); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.how);
-        bool seen = false;
-        QRect placed;
-        // Looked at while the alert runs, then dismissed.
-        QTimer::singleShot(0, [&] {
-            auto* alert = qobject_cast<qt::AlertDialog*>(QApplication::activeModalWidget());
-            if (!alert) return;
-            seen = true;
-            placed = alert->frameGeometry();
-            c.dismiss(*alert);
-        });
-        EXPECT_EQ(qt::runModalAlert(headline, explanation), AlertFirstButtonReturn);
-        ASSERT_TRUE(seen) << "the alert was not shown modally";
-        EXPECT_TRUE(area->contains(placed));
-        EXPECT_NEAR(placed.center().x(), area->center().x(), 1);
-        EXPECT_NEAR(placed.top() - area->top(), (area->height() - placed.height()) / 3, 1);
+    for (const auto& [how, dismiss] : ways) {
+        SCOPED_TRACE(how);
+        expectAlertCentredUnderPointer(screen, dismiss);
+    }
+}
+
+// Run with two screens side by side (tests/page/two-screens.json): the alert follows the pointer.
+class TwoScreens : public SimSession {};
+
+TEST_F(TwoScreens, TheAlertOpensOnTheScreenUnderThePointer) {
+    const auto screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2) << "run with two screens";
+    for (QScreen* screen : screens) {
+        SCOPED_TRACE(qPrintable(screen->name()));
+        expectAlertCentredUnderPointer(screen, clickOk);
     }
 }
 
