@@ -222,6 +222,17 @@
     </message>
 </context>
 <context>
+    <name>KWin</name>
+    <message>
+        <source>KWin gives %1 to &quot;%2&quot; already, so TARNO does not get it: give that shortcut other keys in System Settings (Shortcuts)</source>
+        <translation>KWin ya asigna %1 a «%2», así que TARNO no lo recibe: asigna otras teclas a ese atajo en Preferencias del sistema (Atajos)</translation>
+    </message>
+    <message>
+        <source>KDE Plasma keeps some of TARNO&apos;s keys for its own shortcuts.</source>
+        <translation>KDE Plasma reserva algunas de las teclas de TARNO para sus propios atajos.</translation>
+    </message>
+</context>
+<context>
     <name>KWinAgent</name>
     <message>
         <source>the mouse chord (drag, double-click, right click) does not work on this Plasma: KWin did not load TARNO&apos;s effect &quot;%1&quot;; install the package tarno-kwin-effect (or build TARNO where kwin-dev is installed), then log out and log in again, as KWin finds a newly installed effect only then; the keys work</source>
@@ -478,6 +489,17 @@
     <message>
         <source>TARNO moves windows through its extension in GNOME Shell. Switch on &quot;TARNO&quot; in GNOME&apos;s Extensions application, or log out and log in again, then start TARNO. Then click OK.</source>
         <translation>TARNO mueve las ventanas a través de su extensión en GNOME Shell. Activa «TARNO» en la aplicación Extensiones de GNOME, o cierra la sesión y vuelve a entrar, y después ejecuta TARNO. Después pulsa Aceptar.</translation>
+    </message>
+</context>
+<context>
+    <name>ShellKeyBindings</name>
+    <message>
+        <source>GNOME (its key binding &quot;%1&quot;)</source>
+        <translation>GNOME (su combinación de teclas «%1»)</translation>
+    </message>
+    <message>
+        <source>KDE Plasma (&quot;%1&quot; of %2)</source>
+        <translation>KDE Plasma («%1» de %2)</translation>
     </message>
 </context>
 <context>

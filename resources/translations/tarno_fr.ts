@@ -222,6 +222,17 @@
     </message>
 </context>
 <context>
+    <name>KWin</name>
+    <message>
+        <source>KWin gives %1 to &quot;%2&quot; already, so TARNO does not get it: give that shortcut other keys in System Settings (Shortcuts)</source>
+        <translation>KWin attribue déjà %1 à «&#xa0;%2&#xa0;», donc TARNO ne l’obtient pas&#xa0;: donnez d’autres touches à ce raccourci dans la Configuration du système (Raccourcis)</translation>
+    </message>
+    <message>
+        <source>KDE Plasma keeps some of TARNO&apos;s keys for its own shortcuts.</source>
+        <translation>KDE Plasma garde certaines touches de TARNO pour ses propres raccourcis.</translation>
+    </message>
+</context>
+<context>
     <name>KWinAgent</name>
     <message>
         <source>the mouse chord (drag, double-click, right click) does not work on this Plasma: KWin did not load TARNO&apos;s effect &quot;%1&quot;; install the package tarno-kwin-effect (or build TARNO where kwin-dev is installed), then log out and log in again, as KWin finds a newly installed effect only then; the keys work</source>
@@ -478,6 +489,17 @@
     <message>
         <source>TARNO moves windows through its extension in GNOME Shell. Switch on &quot;TARNO&quot; in GNOME&apos;s Extensions application, or log out and log in again, then start TARNO. Then click OK.</source>
         <translation>TARNO déplace les fenêtres par son extension dans GNOME Shell. Activez «&#xa0;TARNO&#xa0;» dans l’application Extensions de GNOME, ou fermez et rouvrez la session, puis lancez TARNO. Cliquez ensuite sur OK.</translation>
+    </message>
+</context>
+<context>
+    <name>ShellKeyBindings</name>
+    <message>
+        <source>GNOME (its key binding &quot;%1&quot;)</source>
+        <translation>GNOME (son raccourci «&#xa0;%1&#xa0;»)</translation>
+    </message>
+    <message>
+        <source>KDE Plasma (&quot;%1&quot; of %2)</source>
+        <translation>KDE Plasma («&#xa0;%1&#xa0;» de %2)</translation>
     </message>
 </context>
 <context>
