@@ -7,6 +7,7 @@
 // one of the forms (forms/): the form binds Clutter, Gio, GLib, Meta, Shell, St, Main, PanelMenu,
 // PopupMenu and ShellVersion, and makes a TarnoAgent to enable and disable.
 /* exported TarnoAgent */
+/* global ShellCompat, TarnoWindows, TarnoInput, TarnoIndicator */
 
 const TarnoBusName = 'io.github.tarno.Tarno';
 const TarnoPath = '/io/github/tarno/Agent';

@@ -1,6 +1,7 @@
 // TARNO's status icon and menu in the top bar, as TARNO's indicator command describes them.
 // SPDX-License-Identifier: MIT
 /* exported TarnoIndicator */
+/* global ShellCompat */
 
 class TarnoIndicator {
     // activate(serial, index): the user chose an item of the menu TARNO sent.

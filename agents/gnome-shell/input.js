@@ -2,6 +2,7 @@
 // click and motion while TARNO is armed, taken from the applications and told to TARNO.
 // SPDX-License-Identifier: MIT
 /* exported TarnoInput */
+/* global ShellCompat, Flag, flagsOfState, modifierFlagOfKeysym, LetterPlaces */
 
 // Input held without a reply from TARNO for this long goes back (a stopped or stuck TARNO): TARNO
 // answers at least every 250 ms while the input is held, and the input is back within 1.5 s of
@@ -23,7 +24,6 @@ class TarnoInput {
         this._motionInFlight = 0;
         this._motionPending = null;
         this._firstMotionAfterPress = false;
-        this._overview = new OverviewGuard();
         // The modifiers: keys that go to a Wayland window never pass through the shell, so the
         // seat's state is read every 20 ms while the user is active, and not at all once nothing
         // happened for a second; while the input is held, its own events say them at once.
@@ -40,7 +40,6 @@ class TarnoInput {
                 this._idleMonitor.remove_watch(watch);
         }
         this._activeWatch = this._idleWatch = 0;
-        this._overview.destroy();
     }
 
     get flags() {
@@ -60,7 +59,7 @@ class TarnoInput {
         if ((this._flags & flags) !== flags || this._grab)
             return;
         this._modal = new St.Widget({
-            reactive: true, can_focus: true, opacity: 0, x: 0, y: 0,
+            name: 'tarno-input', reactive: true, can_focus: true, opacity: 0, x: 0, y: 0,
             width: global.stage.width, height: global.stage.height,
         });
         ShellCompat.addChild(Main.layoutManager.uiGroup, this._modal);
@@ -227,6 +226,9 @@ class TarnoInput {
             this._sendMotion(Math.round(x), Math.round(y), flags, now);
             return Clutter.EVENT_STOP;
         }
+        // Crossings only say where the pointer is: Clutter wants them passed on.
+        if (type === T.ENTER || type === T.LEAVE)
+            return Clutter.EVENT_PROPAGATE;
         return Clutter.EVENT_STOP;
     }
 

@@ -2,6 +2,7 @@
 // frame: one resize at a time, a window's limits and states taken into account.
 // SPDX-License-Identifier: MIT
 /* exported TarnoWindows */
+/* global ShellCompat, placedFor, monitorOf */
 
 // The longest a frame waits for the one before it (or for the window to leave fullscreen) to take.
 const FrameSettleMs = 200;

@@ -142,6 +142,7 @@ struct ShellDesktop::Impl {
     std::int64_t lastAnswerMs = 0;
     bool captured = false;       // what the system asked for
     bool agentCaptured = false;  // what the agent was last told or said
+    bool saidRefusal = false;    // that the agent could not take the keyboard
     std::uint64_t captureFlags = 0;
 
     struct Asked {
@@ -224,6 +225,7 @@ struct ShellDesktop::Impl {
     void buttonReported(bool pressed, int button, int x, int y, std::int64_t time);
     void motionReported(int x, int y);
     void capturedReported(bool held);
+    void captureRefused(const QString& why);
     void updateCapture();
 
     // --- windows and screens -------------------------------------------------------------------
@@ -297,7 +299,12 @@ void ShellDesktop::Impl::handleAgentCall(const QDBusMessage& message) {
         }
         ack(message);
         windowsPushed();
-        if (const auto held = state.takeCapturedReport()) capturedReported(*held);
+        if (const auto why = state.takeCaptureRefusal()) {
+            captureRefused(*why);
+            state.takeCapturedReport();
+        } else if (const auto held = state.takeCapturedReport()) {
+            capturedReported(*held);
+        }
         return;
     }
     if (tracing) {
@@ -635,6 +642,18 @@ void ShellDesktop::Impl::capturedReported(bool held) {
     Event notice;
     notice.type = EventType::TapDisabledByTimeout;
     tapHolder->callback(nullptr, notice.type, &notice, tapHolder->userInfo);
+}
+
+// The agent could not take the keyboard (another grab holds it) and holds nothing: said once, as
+// keys made while armed reach the application meanwhile.
+void ShellDesktop::Impl::captureRefused(const QString& why) {
+    agentCaptured = false;
+    if (saidRefusal) return;
+    saidRefusal = true;
+    qCWarning(lcTarno,
+              "the compositor gave TARNO no keyboard (%s): while that lasts, keys pressed with the activation "
+              "keys also reach the application",
+              qPrintable(why));
 }
 
 void ShellDesktop::Impl::updateCapture() {

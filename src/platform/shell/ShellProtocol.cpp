@@ -135,6 +135,8 @@ bool AgentState::apply(const QByteArray& json, QString& error) {
         doubleClickMs_ = *ms;
     if (state.value(QLatin1String("captured")).isBool())
         capturedReport_ = state.value(QLatin1String("captured")).toBool();
+    if (state.value(QLatin1String("refused")).isString())
+        captureRefusal_ = state.value(QLatin1String("refused")).toString();
     return true;
 }
 
@@ -145,6 +147,12 @@ void AgentState::clear() {
 const WindowState* AgentState::window(std::uint64_t id) const {
     const auto found = windows_.find(id);
     return found == windows_.end() ? nullptr : &found->second;
+}
+
+std::optional<QString> AgentState::takeCaptureRefusal() {
+    auto refusal = captureRefusal_;
+    captureRefusal_.reset();
+    return refusal;
 }
 
 std::optional<bool> AgentState::takeCapturedReport() {

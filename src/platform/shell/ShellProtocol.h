@@ -81,6 +81,8 @@ public:
     std::int64_t doubleClickMs() const { return doubleClickMs_; }
     // The agent's own word on holding the input, when its last push said.
     std::optional<bool> takeCapturedReport();
+    // Why the agent could not take the input it was asked to, once per report.
+    std::optional<QString> takeCaptureRefusal();
 
     // The focused window of a process: its focused window, else the one it focused last.
     std::optional<std::uint64_t> focusedWindowOf(pid_type pid) const;
@@ -93,6 +95,7 @@ private:
     std::pair<int, int> pointer_{0, 0};
     std::int64_t doubleClickMs_ = 400;
     std::optional<bool> capturedReport_;
+    std::optional<QString> captureRefusal_;
 };
 
 // Layout pixels and the system's coordinates, from the primary monitor's frame.

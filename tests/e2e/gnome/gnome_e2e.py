@@ -8,6 +8,9 @@
 #                           again, TARNO stopped and killed while armed
 #   gnome_e2e.py versions   an agent of another version; an extension GNOME Shell has not loaded;
 #                           a GNOME Shell newer than the extension knows
+#   gnome_e2e.py chord      GNOME's overview stays closed over 50 arms in either key order; a
+#                           keyboard another grab holds
+#   gnome_e2e.py limits     a window with a minimum size, one of one size, a fullscreen one
 #   gnome_e2e.py windows    TARNO's own windows on Xwayland (open, move by the background, close) and
 #                           its indicator in the top bar (its menu, its icon changing when armed)
 #
@@ -16,6 +19,7 @@
 # SPDX-License-Identifier: MIT
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -73,12 +77,13 @@ class Tarno:
 class Window:
     """A test window that logs what it gets."""
 
-    def __init__(self, s, title, width=400, height=300):
+    def __init__(self, s, title, width=400, height=300, kind=""):
         self.s = s
         self.title = title
         s.spawn("window-" + title, ["/usr/bin/python3", os.path.join(HERE, "testwindow.py"), title, str(width),
-                                    str(height)])
-        wait_for(f"window {title}", lambda: s.window(title))
+                                    str(height), kind])
+        # The shell knows a window before its client has drawn it (a frame of no size).
+        wait_for(f"window {title}", lambda: (s.window(title) or {}).get("width"))
 
     def lines(self):
         return self.s.log("window-" + self.title).splitlines()
@@ -92,12 +97,23 @@ class Window:
     def info(self):
         return self.s.window(self.title)
 
+    def point_at(self, x, y):
+        """The pointer to (X, Y) over this window, once the window has it (a press goes to it)."""
+        moved = self.count("pointer")
+
+        def over():
+            # A window just shown takes the pointer only once it is drawn: moved again until it has.
+            if self.count("pointer") > moved:
+                return True
+            self.s.point_at(x, y)
+            return False
+        wait_for(f"{self.title} to have the pointer", over, step=0.05)
+
     def focus(self):
         """A click in the middle: the window has the focus, and has logged that click."""
         x, y, w, h = self.frame()
         clicks = self.count("button 1")
-        self.s.move_to(x + w // 2, y + h // 2)
-        time.sleep(0.1)
+        self.point_at(x + w // 2, y + h // 2)
         self.s.click()
         wait_for(f"{self.title} to have the focus", lambda: self.info()["focused"])
         wait_for(f"{self.title} to log the click", lambda: self.count("button 1") > clicks)
@@ -326,6 +342,11 @@ def given_back(s, window, since, what):
         time.sleep(0.05)
 
 
+def interface_version():
+    with open(os.path.join(AGENT_SOURCE, "../interface/io.github.tarno.Agent1.xml")) as f:
+        return re.search(r"Version: ([0-9]+)\.", f.read()).group(1)
+
+
 def assemble_agent(folder, *options):
     """An agent put together from the source as the build does, with other OPTIONS."""
     target = os.path.join(folder, g.AGENT_UUID)
@@ -339,7 +360,7 @@ def versions():
     other = assemble_agent(folder, "-DVERSION=999")
     # An extension made for the two GNOME Shells before this one.
     major = g.shell_major()
-    older = assemble_agent(os.path.join(folder, "older"), "-DVERSION=1",
+    older = assemble_agent(os.path.join(folder, "older"), f"-DVERSION={interface_version()}",
                            f"-DSHELL_VERSIONS=\"{major - 2}\", \"{major - 1}\"")
     try:
         with g.Session(older) as s:
@@ -456,7 +477,131 @@ def windows():
             raise Failure("TARNO ended with its window")
 
 
-GROUPS = {"actions": actions, "session": session, "versions": versions, "windows": windows}
+def chord():
+    """The chord and the shell's own keys: GNOME's overview (a Super press and release alone)
+    stays closed over 50 arms in either key order, and a keyboard another grab holds."""
+    with g.Session(AGENT) as s:
+        a = Window(s, "A")
+        tarno = Tarno(s)
+        tarno.wait_met()
+        a.focus()
+
+        def typed_through(what):
+            """A key after the chord reaches the window: whatever the chord did in the shell is done.
+            Tapped again while it does not: a chord let go at once may still be taken by TARNO for
+            a moment, and the key with it."""
+            before = a.count("key x")
+
+            def through():
+                if a.count("key x") > before or s.overview_shown():
+                    return True
+                s.tap("x")
+                return False
+            wait_for(f"a key after {what} to reach the window", through, step=0.1)
+            if s.overview_shown():
+                raise Failure(f"GNOME's overview opened on {what}")
+
+        for i in range(50):
+            for order in (("Super", "Control"), ("Control", "Super")):
+                let_go = order if i % 2 else tuple(reversed(order))
+                what = f"arm {i + 1} ({'+'.join(order)}, let go {'+'.join(let_go)})"
+                out = a.count("focus-out")
+                s.hold(*order)
+                wait_for(f"{what} to take the input", lambda: a.count("focus-out") > out or s.overview_shown())
+                if s.overview_shown():
+                    raise Failure(f"GNOME's overview opened on {what}")
+                back = a.count("focus-in")
+                for key in let_go:
+                    s.key(key, False)
+                wait_for(f"{what} to give the input back", lambda: a.count("focus-in") > back or s.overview_shown())
+                typed_through(what)
+        # A chord let go at once, before TARNO took the input.
+        for i in range(10):
+            for order in (("Super", "Control"), ("Control", "Super")):
+                s.hold(*order)
+                s.let_go(*order)
+                typed_through(f"a chord let go at once ({'+'.join(order)}, {i + 1})")
+
+        # Another grab holds the keyboard: the agent gives up its own, TARNO says so once, and the
+        # keys reach the window.
+        if not s.call("io.github.tarno.Probe", "/io/github/tarno/Probe", "io.github.tarno.Probe1", "RefuseGrabs",
+                      g.GLib.Variant("(b)", (True,)), "(b)")[0]:
+            print("this GNOME Shell's grabs always hold the keyboard: the refused grab is not tried")
+            return
+        said = "the compositor gave TARNO no keyboard (another grab holds the keyboard)"
+        for attempt in range(2):
+            before = a.count("key x")
+            s.hold("Super", "Control")
+            wait_for("TARNO to say it has no keyboard", lambda: said in tarno.log())
+            s.tap("x")
+            wait_for("the key to reach the window while the keyboard is held elsewhere",
+                     lambda: a.count("key x") > before)
+            s.let_go("Super", "Control")
+        if tarno.log().count(said) != 1:
+            raise Failure(f"TARNO did not say once that it has no keyboard: {tarno.log()}")
+        s.call("io.github.tarno.Probe", "/io/github/tarno/Probe", "io.github.tarno.Probe1", "RefuseGrabs",
+               g.GLib.Variant("(b)", (False,)), "(b)")
+
+def limits():
+    """Windows that cannot take a snap's frame: a minimum size larger than a half, one size only,
+    fullscreen."""
+    with g.Session(AGENT) as s:
+        tarno = Tarno(s)
+        tarno.wait_met()
+        x, y, w, h = free_area(s)
+        right, bottom = x + w, y + h
+
+        def snapped(window, keys, want, what):
+            s.hold(*keys)
+            s.let_go(*keys)
+            try:
+                wait_for(what, lambda: want(*window.frame()), timeout=5)
+            except Failure:
+                raise Failure(f"{what} ({'+'.join(keys)}): {window.title} is at {window.frame()}")
+
+        def inside(fx, fy, fw, fh):
+            return fx >= x and fy >= y and fx + fw <= right and fy + fh <= bottom
+
+        # Against the target's own edge, wholly inside the free area.
+        edges = [
+            (["Left"], lambda fx, fy, fw, fh: fx == x and fy == y, "the left edge"),
+            (["Right"], lambda fx, fy, fw, fh: fx + fw == right and fy == y, "the right edge"),
+            (["Up"], lambda fx, fy, fw, fh: fx == x and fy == y, "the top edge"),
+            (["Down"], lambda fx, fy, fw, fh: fy + fh == bottom, "the bottom edge"),
+            (["Right", "Down"], lambda fx, fy, fw, fh: fx + fw == right and fy + fh == bottom,
+             "the bottom-right corner"),
+            (["Left", "Up"], lambda fx, fy, fw, fh: fx == x and fy == y, "the top-left corner"),
+        ]
+        big = Window(s, "Big", 950, 650, "min=900x600")
+        big.focus()
+        arm(s, big)
+        for keys, at, where in edges:
+            snapped(big, keys, lambda *f: at(*f) and inside(*f), f"a window of at least 900x600 against {where}")
+        disarm(s, big)
+
+        fixed = Window(s, "Fixed", 500, 400, "fixed")
+        fixed.focus()
+        size = fixed.frame()[2:]
+        arm(s, fixed)
+        for keys, at, where in edges:
+            snapped(fixed, keys, lambda *f: at(*f) and tuple(f[2:]) == size,
+                    f"a window of one size against {where} at its own size")
+        disarm(s, fixed)
+
+        full = Window(s, "Full", 400, 300, "fullscreen")
+        wait_for("the fullscreen window", lambda: full.info()["fullscreen"])
+        full.focus()
+        arm(s, full)
+        s.tap("Left")
+        expect_frame(full, (x, y, half(w), h), "Left out of fullscreen")
+        if full.info()["fullscreen"]:
+            raise Failure("the window snapped to the left half is still fullscreen")
+        disarm(s, full)
+        no_complaints(tarno)
+
+
+GROUPS = {"actions": actions, "session": session, "versions": versions, "windows": windows, "chord": chord,
+          "limits": limits}
 
 if __name__ == "__main__":
     if len(sys.argv) != 2 or sys.argv[1] not in GROUPS:

@@ -355,5 +355,12 @@ class Session:
         # Absolute motion is relative to the stream of the primary monitor; others by relative steps.
         self._rd("NotifyPointerMotionAbsolute", "(sdd)", (self.stream, float(x), float(y)))
 
+    def point_at(self, x, y):
+        """Moves the pointer to (X, Y) and waits until the shell has it there. From one pixel beside
+        it: a window that has appeared under a pointer at rest gets the pointer only by a motion."""
+        self.move_to(x - 1, y)
+        self.move_to(x, y)
+        wait_for(f"the pointer at {x}, {y}", lambda: self.pointer() == (x, y))
+
     def move_by(self, dx, dy):
         self._rd("NotifyPointerMotionRelative", "(dd)", (float(dx), float(dy)))

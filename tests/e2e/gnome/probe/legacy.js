@@ -19,7 +19,7 @@ class ProbeExtension {
         Gio.bus_unown_name(this._name);
         this._object.unexport();
         this._object = null;
-        this._probe.RefuseGrabs(false);
+        this._probe.destroy();
     }
 }
 

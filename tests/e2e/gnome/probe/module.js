@@ -22,6 +22,6 @@ export default class ProbeExtension extends Extension {
         Gio.bus_unown_name(this._name);
         this._object.unexport();
         this._object = null;
-        this._probe.RefuseGrabs(false);
+        this._probe.destroy();
     }
 }

@@ -2,7 +2,7 @@
 // put inside the form the running GNOME Shell loads (legacy.js or module.js), which binds Clutter,
 // Gio, GLib, Shell and Main.
 // SPDX-License-Identifier: MIT
-/* exported Probe */
+/* exported Probe, Xml */
 
 const Xml = `<node><interface name="io.github.tarno.Probe1">
   <method name="Windows"><arg type="s" direction="out"/></method>
@@ -12,7 +12,7 @@ const Xml = `<node><interface name="io.github.tarno.Probe1">
   <method name="Screenshot"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
   <method name="Overview"><arg type="b" direction="out"/></method>
   <method name="HideOverview"/>
-  <method name="RefuseGrabs"><arg type="b" direction="in"/></method>
+  <method name="RefuseGrabs"><arg type="b" direction="in"/><arg type="b" direction="out"/></method>
 </interface></node>`;
 
 function windows() {
@@ -35,9 +35,11 @@ function monitors() {
     for (let i = 0; i < display.get_n_monitors(); i++) {
         const m = display.get_monitor_geometry(i);
         const f = workspace.get_work_area_for_monitor(i);
-        list.push({ x: m.x, y: m.y, width: m.width, height: m.height,
+        list.push({
+            x: m.x, y: m.y, width: m.width, height: m.height,
             free: { x: f.x, y: f.y, width: f.width, height: f.height },
-            primary: i === display.get_primary_monitor() });
+            primary: i === display.get_primary_monitor(),
+        });
     }
     return list;
 }
@@ -45,10 +47,24 @@ function monitors() {
 class Probe {
     constructor() {
         this._realGrab = null;
+        this._refusing = false;
     }
 
-    Windows() { return JSON.stringify(windows()); }
-    Monitors() { return JSON.stringify(monitors()); }
+    // The stage's own grab again.
+    destroy() {
+        if (this._realGrab)
+            delete global.stage.grab;
+        this._realGrab = null;
+    }
+
+    Windows() {
+        return JSON.stringify(windows());
+    }
+
+    Monitors() {
+        return JSON.stringify(monitors());
+    }
+
     // The whole stage into a PNG file, as the compositor draws it.
     ScreenshotAsync([path], invocation) {
         const stream = Gio.File.new_for_path(path).replace(null, false, Gio.FileCreateFlags.NONE, null);
@@ -89,15 +105,20 @@ class Probe {
         Main.overview.hide();
     }
 
-    // While refusing, every stage grab says it got the pointer only, as one does when another
-    // grab holds the keyboard.
+    // While refusing, the grabs of TARNO's agent say they got the pointer only, as one does when
+    // another grab holds the keyboard. False where grabs say nothing of what they got (51 and later).
     RefuseGrabs(refuse) {
-        const stage = global.stage;
+        if (typeof Clutter.Grab.prototype.get_seat_state !== 'function')
+            return false;
+        this._refusing = refuse;
         if (refuse && !this._realGrab) {
-            this._realGrab = stage.grab;
-            const real = this._realGrab;
+            const stage = global.stage;
+            const real = stage.grab;
+            this._realGrab = real;
             stage.grab = actor => {
                 const grab = real.call(stage, actor);
+                if (!this._refusing || actor.name !== 'tarno-input')
+                    return grab;
                 return new Proxy(grab, {
                     get(target, key) {
                         if (key === 'get_seat_state')
@@ -107,10 +128,8 @@ class Probe {
                     },
                 });
             };
-        } else if (!refuse && this._realGrab) {
-            delete stage.grab;
-            this._realGrab = null;
         }
+        return true;
     }
 
     Pointer() {
