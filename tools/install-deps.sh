@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages TARNO needs:
+# Installs the Debian packages TARNO needs (and, for the checks, ESLint from the npm registry):
 #
 #   tools/install-deps.sh run   what building and running tarno need (the run command): the build, and
 #                               the private desktop of its tour where there is no display
@@ -37,7 +37,7 @@ test=(
   # the stream its remote desktop needs for absolute motion, the system's Python with PyGObject and
   # GTK for the driver and the test window.
   gnome-shell xwayland pipewire python3-gi gir1.2-gtk-3.0
-  # Node.js parses the GNOME Shell 45 form of the extension, which cannot run here.
+  # Node.js parses the GNOME Shell 45 form of the extension, and runs ESLint over the agents.
   nodejs
   # The KWin agent and its end-to-end tests: a headless KWin, the headers and CMake modules its effect
   # builds with, the tests' own Wayland client (the client library, the scanner and the protocol
@@ -63,10 +63,20 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# npm comes with a Node.js of its own making; Debian's own Node.js wants its npm package.
+if [ "${1:-all}" = all ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# ESLint for the agents' JavaScript (tools/lint.sh js), at the versions package-lock.json pins; from
+# npm's cache when it has them.
+if [ "${1:-all}" = all ]; then
+  cd "$(dirname "$0")/.."
+  npm ci --prefer-offline --no-audit --no-fund
+fi

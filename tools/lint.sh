@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the source tree: the folders' includes form no cycle and never climb the layers below, every
 # source file opens with what it holds and its licence, the C++ is formatted, and the shell scripts
-# have no findings.
+# and the agents' JavaScript (ESLint, eslint.config.mjs) have no findings.
 #
-#   tools/lint.sh [includes|graph|headers|format|shell]...   (no argument: all but graph)
+#   tools/lint.sh [includes|graph|headers|format|shell|js]...   (no argument: all but graph)
 #
 # "graph" prints the folders and their includes as a Graphviz digraph (dot -Tsvg draws it). A check
 # that is switched off below says so and exits 77, which CTest reports as skipped.
@@ -12,9 +12,11 @@ set -euo pipefail
 # TARNO_LINT_ROOT checks another tree (the lint's own test gives it one with a cycle).
 cd "${TARNO_LINT_ROOT:-$(dirname "$0")/..}"
 
-# TARNO_LINT_FORMAT=off or TARNO_LINT_SHELL=off skips a check, e.g. where its tool is missing.
+# TARNO_LINT_FORMAT=off, TARNO_LINT_SHELL=off or TARNO_LINT_JS=off skips a check, e.g. where its tool
+# is missing.
 format_check=${TARNO_LINT_FORMAT:-on}
 shell_check=${TARNO_LINT_SHELL:-on}
+js_check=${TARNO_LINT_JS:-on}
 
 readonly skipped=77
 readonly cxx_roots=(src tools tests bench fuzz)
@@ -183,12 +185,27 @@ check_shell() {
     echo "shell: ${#scripts[@]} scripts, no findings"
 }
 
+# ESLint over the GNOME Shell agent, the KWin script and the tests' probes, as tools/install-deps.sh
+# installed it.
+check_js() {
+    if [ "$js_check" != on ]; then
+        echo "js: switched off (TARNO_LINT_JS=on switches it on)"
+        return "$skipped"
+    fi
+    if [ ! -x node_modules/.bin/eslint ]; then
+        echo "js: ESLint is not installed (tools/install-deps.sh installs it): skipped"
+        return "$skipped"
+    fi
+    node_modules/.bin/eslint --max-warnings 0 agents tests eslint.config.mjs || return 1
+    echo "js: the agents' and probes' JavaScript has no findings"
+}
+
 # Every source file opens with a line saying what it holds and, in its opening comment, its licence.
 check_headers() {
     local file first bad=0
     while read -r file; do
         case $file in
-            *.cpp | *.h | *.c) first='//' ;;
+            *.cpp | *.h | *.c | *.js | *.mjs) first='//' ;;
             *) first='#' ;;
         esac
         if ! awk -v c="$first" '
@@ -205,6 +222,8 @@ check_headers() {
         cxx_files
         find tools tests bench fuzz packaging .ci -type f \( -name '*.sh' -o -name run -o -name '*.cmake' \) 2>/dev/null
         find . -name CMakeLists.txt -not -path './build*' -not -path './.git/*' 2>/dev/null | sed 's|^\./||'
+        find agents tests -name '*.js' 2>/dev/null
+        echo eslint.config.mjs
     } | sort -u)
     [ "$bad" -eq 0 ] || return 1
     echo "headers: every source file says what it holds and its licence"
@@ -217,8 +236,9 @@ run() {
         graph) print_graph ;;
         format) check_format ;;
         shell) check_shell ;;
+        js) check_js ;;
         *)
-            echo "tarno: unknown check \"$1\" (includes, graph, headers, format or shell)" >&2
+            echo "tarno: unknown check \"$1\" (includes, graph, headers, format, shell or js)" >&2
             return 2
             ;;
     esac
@@ -228,7 +248,7 @@ if [ $# -eq 1 ]; then
     run "$1"
     exit
 fi
-[ $# -eq 0 ] && set -- includes headers format shell
+[ $# -eq 0 ] && set -- includes headers format shell js
 failed=0
 for check in "$@"; do
     status=0
