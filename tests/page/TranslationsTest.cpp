@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTranslator>
+#include <QXmlStreamReader>
 
 #include "program/Translations.h"
 
@@ -78,6 +81,44 @@ TEST(Translations, EachLanguageLoadsItsOwnWordsAndEnglishLoadsNone) {
     }
     EXPECT_EQ(installTranslations({QStringLiteral("en_GB"), {}, {}, QStringLiteral("de_DE.UTF-8")}), QString());
     EXPECT_EQ(installTranslations({QStringLiteral("xx"), {}, {}, {}}), QString()) << "a language without a file";
+}
+
+// The translations as written: every text of every language translated, its placeholders, words
+// and marks kept, so that no language loses a key, a value or a highlight.
+TEST(Translations, EveryTextIsTranslatedAndKeepsItsPlaceholdersWordsAndGlyphs) {
+    const QRegularExpression placeholder(QStringLiteral("%\\d+|\\{keys\\}|\\{reopen\\}|\\*\\*"));
+    const QString glyphs =
+        QStringLiteral("\u2190\u2191\u2192\u2193\u2318\u2325\u21e7\u2026\u00bd\u2153\u2154\u2039\u203a");
+    const auto marks = [&](const QString& text) {
+        QStringList found;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();) found << it.next().captured();
+        for (const QChar c : text)
+            if (glyphs.contains(c)) found << QString(c);
+        found.sort();
+        return found;
+    };
+    for (const char* language : {"de", "fr", "es"}) {
+        SCOPED_TRACE(language);
+        QFile file(QStringLiteral(TARNO_TRANSLATIONS_SOURCE_DIR "/tarno_%1.ts").arg(QLatin1String(language)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
+        QXmlStreamReader ts(&file);
+        QString context, source;
+        int messages = 0;
+        while (!ts.atEnd()) {
+            if (ts.readNext() != QXmlStreamReader::StartElement) continue;
+            if (ts.name() == QLatin1String("name")) context = ts.readElementText();
+            if (ts.name() == QLatin1String("source")) source = ts.readElementText();
+            if (ts.name() != QLatin1String("translation")) continue;
+            ++messages;
+            const bool unfinished = ts.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            const QString translation = ts.readElementText();
+            const QString where = context + QStringLiteral(": ") + source;
+            EXPECT_FALSE(unfinished || translation.isEmpty()) << "not translated: " << qPrintable(where);
+            EXPECT_EQ(marks(translation), marks(source)) << qPrintable(where) << " -> " << qPrintable(translation);
+        }
+        EXPECT_FALSE(ts.hasError()) << qPrintable(ts.errorString());
+        EXPECT_GT(messages, 0);
+    }
 }
 
 }  // namespace
