@@ -232,14 +232,23 @@ class TarnoInput {
         return Clutter.EVENT_STOP;
     }
 
-    // Whole wheel steps, up positive; a smooth wheel's deltas add up until they make one.
+    // Whole wheel steps, up positive; a smooth wheel's deltas add up until they make one. A notch may
+    // come twice, as a step and as a smooth scroll of the same moment: the second says nothing new.
     _wheelSteps(event) {
+        if (event.get_flags() & Clutter.EventFlags.POINTER_EMULATED)
+            return 0;
         const direction = event.get_scroll_direction();
+        const smooth = direction === Clutter.ScrollDirection.SMOOTH;
+        const time = event.get_time();
+        if (this._wheelTime === time && this._wheelSmooth !== smooth)
+            return 0;
+        this._wheelTime = time;
+        this._wheelSmooth = smooth;
         if (direction === Clutter.ScrollDirection.UP)
             return 1;
         if (direction === Clutter.ScrollDirection.DOWN)
             return -1;
-        if (direction !== Clutter.ScrollDirection.SMOOTH)
+        if (!smooth)
             return 0;
         const [, dy] = event.get_scroll_delta();
         this._wheelRest = (this._wheelRest || 0) - dy;
