@@ -12,6 +12,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "platform/Integers.h"
 #include "platform/Log.h"
 #include "platform/RegularFile.h"
 #include "platform/UserDefaults.h"
@@ -133,9 +134,7 @@ bool JsonFileUserDefaults::boolForKey(const QString& key) const {
 qint64 JsonFileUserDefaults::integerForKey(const QString& key) const {
     const QJsonValue value = values_.value(key);
     if (!value.isDouble()) return 0;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 9.0e15) return 0;
-    return static_cast<qint64>(number);
+    return integerInDouble(value.toDouble()).value_or(0);
 }
 
 std::optional<QJsonArray> JsonFileUserDefaults::arrayForKey(const QString& key) const {

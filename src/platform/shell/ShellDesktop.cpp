@@ -4,7 +4,6 @@
 #include "platform/shell/ShellDesktop.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -25,6 +24,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/Clock.h"
+#include "platform/EventDelivery.h"
+#include "platform/Integers.h"
 #include "platform/Log.h"
 #include "platform/qt/Alert.h"
 #include "platform/qt/QtApplication.h"
@@ -43,11 +45,6 @@ namespace tarno {
 using namespace shell;
 
 namespace {
-
-std::int64_t nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // How long a frame TARNO asked for stands against older pushes: the agent's report of the write
 // comes after it, and reports of earlier frames may still be on their way.
@@ -110,11 +107,8 @@ std::optional<std::int64_t> numberArg(const QVariant& v) {
         case QMetaType::UShort:
         case QMetaType::UChar:
             return v.toLongLong();
-        case QMetaType::Double: {
-            const double d = v.toDouble();
-            if (d != d || d > 9.0e15 || d < -9.0e15 || d != double(std::int64_t(d))) return std::nullopt;
-            return std::int64_t(d);
-        }
+        case QMetaType::Double:
+            return integerInDouble(v.toDouble());
         default:
             return std::nullopt;
     }
@@ -151,14 +145,7 @@ struct ShellDesktop::Impl {
     };
     std::map<std::uint64_t, Asked> asked;
 
-    std::shared_ptr<DesktopEventTap> tap;
-    struct Monitor {
-        MonitorHandle handle;
-        EventMask mask;
-        std::shared_ptr<MonitorHandler> handler;
-    };
-    std::vector<Monitor> monitors;
-    MonitorHandle nextMonitorHandle = 1;
+    EventDelivery delivery;
     std::optional<Point> eventLocation;  // during delivery
 
     std::unique_ptr<JsonFileUserDefaults> defaults;
@@ -217,8 +204,7 @@ struct ShellDesktop::Impl {
     void holdPoll(const QDBusMessage& message);
 
     // --- input ---------------------------------------------------------------------------------
-    void deliver(Event event);
-    void deliverToMonitors(const Event& event);
+    void deliver(const Event& event);
     void modifiersReported(std::uint64_t flags, std::uint32_t keysym, int x, int y);
     void keyReported(bool pressed, std::uint32_t keysym, const QString& place, bool repeat);
     void deliverKey(bool pressed, std::int64_t code, bool repeat);
@@ -479,31 +465,10 @@ void ShellDesktop::Impl::queued() {
 
 // --- input -----------------------------------------------------------------------------------
 
-void ShellDesktop::Impl::deliver(Event event) {
+void ShellDesktop::Impl::deliver(const Event& event) {
     eventLocation = event.location;
-    auto tapHolder = tap;  // the callback may replace the process's tap
-    if (tapHolder && tapHolder->inRunLoop && tapHolder->enabled && tapHolder->callback &&
-        maskAdmits(tapHolder->mask, event.type)) {
-        Event copy = event;
-        Event* result = tapHolder->callback(nullptr, event.type, &copy, tapHolder->userInfo);
-        if (!result) {
-            eventLocation.reset();
-            return;  // swallowed: no monitor sees it
-        }
-        event = *result;
-    }
-    deliverToMonitors(event);
+    delivery.deliver(event);
     eventLocation.reset();
-}
-
-void ShellDesktop::Impl::deliverToMonitors(const Event& event) {
-    const auto snapshot = monitors;  // handlers add and remove monitors while this runs
-    for (const auto& monitor : snapshot) {
-        if (!maskAdmits(monitor.mask, event.type)) continue;
-        const bool stillInstalled =
-            std::any_of(monitors.begin(), monitors.end(), [&](const Monitor& m) { return m.handle == monitor.handle; });
-        if (stillInstalled) (*monitor.handler)(event);
-    }
 }
 
 void ShellDesktop::Impl::modifiersReported(std::uint64_t flags, std::uint32_t keysym, int x, int y) {
@@ -636,12 +601,7 @@ void ShellDesktop::Impl::capturedReported(bool held) {
     if (held || !captured) return;
     qCWarning(lcTarno, "the agent gave the keyboard and the mouse back while TARNO was armed");
     leftHeld = false;
-    auto tapHolder = tap;
-    if (!tapHolder || !tapHolder->inRunLoop || !tapHolder->callback) return;
-    tapHolder->enabled = false;
-    Event notice;
-    notice.type = EventType::TapDisabledByTimeout;
-    tapHolder->callback(nullptr, notice.type, &notice, tapHolder->userInfo);
+    delivery.switchTapOff();
 }
 
 // The agent could not take the keyboard (another grab holds it) and holds nothing: said once, as
@@ -660,6 +620,7 @@ void ShellDesktop::Impl::updateCapture() {
     // An agent that binds keys holds no input: it is told nothing of arming, and a snap's frame is
     // the first thing its poll brings.
     if (gate.met().isEmpty() || bindsKeys) return;
+    const auto tap = delivery.tap();
     const bool want = captured && (!tap || tap->enabled);
     if (want == agentCaptured) return;
     agentCaptured = want;
@@ -843,19 +804,14 @@ bool ShellDesktop::activateIgnoringOtherApps() {
 std::shared_ptr<EventTap> ShellDesktop::createEventTap(EventTapLocation, EventTapPlacement, EventTapOptions,
                                                        EventMask mask, EventTapCallBack callback, void* userInfo) {
     if (!callback) return nullptr;
-    auto tap = std::make_shared<DesktopEventTap>();
-    tap->mask = mask;
-    tap->callback = callback;
-    tap->userInfo = userInfo;
-    d->tap = tap;
-    return tap;
+    return d->delivery.createTap(mask, callback, userInfo);
 }
 
 void ShellDesktop::enableEventTap(EventTap& tap, bool enable) {
     auto* t = dynamic_cast<DesktopEventTap*>(&tap);
     if (!t) return;
     t->enabled = enable;
-    if (t == d->tap.get()) d->updateCapture();
+    if (t == d->delivery.tap().get()) d->updateCapture();
 }
 
 bool ShellDesktop::isEventTapEnabled(const EventTap& tap) const {
@@ -874,13 +830,11 @@ void ShellDesktop::setInputCaptured(bool captured) {
 
 std::optional<MonitorHandle> ShellDesktop::addGlobalMonitor(EventMask mask, MonitorHandler handler) {
     if (!handler) return std::nullopt;
-    const MonitorHandle handle = d->nextMonitorHandle++;
-    d->monitors.push_back({handle, mask, std::make_shared<MonitorHandler>(std::move(handler))});
-    return handle;
+    return d->delivery.addMonitor(mask, std::move(handler));
 }
 
 void ShellDesktop::removeMonitor(MonitorHandle handle) {
-    std::erase_if(d->monitors, [&](const Impl::Monitor& m) { return m.handle == handle; });
+    d->delivery.removeMonitor(handle);
 }
 
 Point ShellDesktop::mouseLocation() const {

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include "platform/Integers.h"
+
 #include "platform/x11/X11Keys.h"
 
 namespace tarno::shell {
@@ -18,10 +20,8 @@ int pollHoldMs(bool captured) {
 
 std::optional<std::int64_t> integerOf(const QJsonValue& value) {
     if (!value.isDouble()) return std::nullopt;
-    const double d = value.toDouble();
-    // Beyond 2^53 a double holds no exact integer; a window id there is no id of this compositor.
-    if (!std::isfinite(d) || std::fabs(d) > 9007199254740992.0 || d != std::floor(d)) return std::nullopt;
-    return std::int64_t(d);
+    // A window id beyond the exact integers is no id of this compositor.
+    return integerInDouble(value.toDouble());
 }
 
 namespace {

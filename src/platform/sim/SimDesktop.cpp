@@ -69,19 +69,6 @@ public:
 
 }  // namespace
 
-struct SimDesktop::SimTap : EventTap {
-    explicit SimTap(SimDesktop& owner) : owner(&owner) {}
-    ~SimTap() override {
-        if (owner && owner->tap_ == this) owner->tap_ = nullptr;
-    }
-    SimDesktop* owner;
-    EventMask mask = 0;
-    EventTapCallBack callback = nullptr;
-    void* userInfo = nullptr;
-    bool enabled = false;
-    bool inRunLoop = false;
-};
-
 class SimDesktop::SimStatusItem : public StatusItem {
     class Button : public StatusButton {
     public:
@@ -109,9 +96,7 @@ private:
 SimDesktop::SimDesktop(QString settingsPath)
     : defaults_(std::make_unique<JsonFileUserDefaults>(std::move(settingsPath))) {}
 
-SimDesktop::~SimDesktop() {
-    if (tap_) tap_->owner = nullptr;
-}
+SimDesktop::~SimDesktop() = default;
 
 // --- Building ------------------------------------------------------------------------------
 
@@ -234,36 +219,11 @@ void SimDesktop::scrollWheel(std::int64_t delta) {
 }
 
 void SimDesktop::switchTapOff() {
-    if (!tap_) return;
-    tap_->enabled = false;
-    if (!tap_->inRunLoop || !tap_->callback) return;
-    Event notice = makeEvent(EventType::TapDisabledByTimeout);
-    tap_->callback(nullptr, notice.type, &notice, tap_->userInfo);
+    delivery_.switchTapOff(makeEvent(EventType::TapDisabledByTimeout));
 }
 
 void SimDesktop::deliver(Event event) {
-    if (terminated_) return;
-    if (tap_ && tap_->enabled && tap_->inRunLoop && tap_->callback && maskAdmits(tap_->mask, event.type)) {
-        Event* passed = tap_->callback(nullptr, event.type, &event, tap_->userInfo);
-        if (!passed) return;
-        event = *passed;
-    }
-    if (terminated_) return;
-    deliverToMonitors(event);
-}
-
-void SimDesktop::deliverToMonitors(const Event& event) {
-    // Handlers may add or remove monitors; those added now see the next event, not this one.
-    std::vector<MonitorHandle> handles;
-    for (const auto& [handle, monitor] : monitors_)
-        if (maskAdmits(monitor.mask, event.type)) handles.push_back(handle);
-    for (MonitorHandle handle : handles) {
-        if (terminated_) return;
-        auto it = monitors_.find(handle);
-        if (it == monitors_.end()) continue;
-        MonitorHandler handler = it->second.handler;
-        handler(event);
-    }
+    delivery_.deliver(event);
 }
 
 // --- Application ---------------------------------------------------------------------------
@@ -271,6 +231,7 @@ void SimDesktop::deliverToMonitors(const Event& event) {
 void SimDesktop::terminate(QObject*) {
     if (terminated_) return;
     terminated_ = true;
+    delivery_.stop();
     if (delegate_)
         QMetaObject::invokeMethod(delegate_, "applicationWillTerminate", Qt::DirectConnection,
                                   Q_ARG(QObject*, nullptr));
@@ -285,45 +246,29 @@ void SimDesktop::runLoopRun() {
 std::shared_ptr<EventTap> SimDesktop::createEventTap(EventTapLocation, EventTapPlacement, EventTapOptions,
                                                      EventMask mask, EventTapCallBack callback, void* userInfo) {
     if (!eventTapAvailable_) return nullptr;
-    auto tap = std::make_shared<SimTap>(*this);
-    tap->mask = mask;
-    tap->callback = callback;
-    tap->userInfo = userInfo;
-    tap->enabled = true;
-    tap_ = tap.get();
-    return tap;
+    return delivery_.createTap(mask, callback, userInfo);
 }
 
 void SimDesktop::enableEventTap(EventTap& tap, bool enable) {
-    static_cast<SimTap&>(tap).enabled = enable;
+    if (auto* t = dynamic_cast<DesktopEventTap*>(&tap)) t->enabled = enable;
 }
 
 bool SimDesktop::isEventTapEnabled(const EventTap& tap) const {
-    return static_cast<const SimTap&>(tap).enabled;
+    const auto* t = dynamic_cast<const DesktopEventTap*>(&tap);
+    return t && t->enabled;
 }
 
 void SimDesktop::addEventTapToRunLoop(EventTap& tap) {
-    static_cast<SimTap&>(tap).inRunLoop = true;
-}
-
-bool SimDesktop::tapEnabled() const {
-    return tap_ && tap_->enabled && tap_->inRunLoop;
+    if (auto* t = dynamic_cast<DesktopEventTap*>(&tap)) t->inRunLoop = true;
 }
 
 std::optional<MonitorHandle> SimDesktop::addGlobalMonitor(EventMask mask, MonitorHandler handler) {
     if (!monitorsAvailable_) return std::nullopt;
-    const MonitorHandle handle = nextMonitor_++;
-    monitors_[handle] = {mask, std::move(handler)};
-    return handle;
+    return delivery_.addMonitor(mask, std::move(handler));
 }
 
 void SimDesktop::removeMonitor(MonitorHandle handle) {
-    monitors_.erase(handle);
-}
-
-std::size_t SimDesktop::monitorCount(EventMask mask) const {
-    return static_cast<std::size_t>(
-        std::count_if(monitors_.begin(), monitors_.end(), [mask](const auto& m) { return m.second.mask == mask; }));
+    delivery_.removeMonitor(handle);
 }
 
 StatusItem& SimDesktop::systemStatusItem() {

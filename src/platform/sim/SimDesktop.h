@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include "platform/Desktop.h"
+#include "platform/EventDelivery.h"
 #include "platform/Menu.h"
 #include "platform/sim/SimLoginItems.h"
 
@@ -92,9 +93,9 @@ public:
 
     // --- What the system did --------------------------------------------------------------
     bool terminated() const { return terminated_; }
-    bool tapEnabled() const;
-    bool tapExists() const { return tap_ != nullptr; }
-    std::size_t monitorCount(EventMask mask) const;
+    bool tapEnabled() const { return delivery_.tapListening(); }
+    bool tapExists() const { return delivery_.tap() != nullptr; }
+    std::size_t monitorCount(EventMask mask) const { return delivery_.monitorCount(mask); }
     const std::vector<AccessibilityCall>& accessibilityCalls() const { return axCalls_; }
     void clearAccessibilityCalls() { axCalls_.clear(); }
     const std::vector<Alert>& alerts() const { return alerts_; }
@@ -145,15 +146,9 @@ public:
     SimLoginItems& loginItems() override { return loginItems_; }
 
 private:
-    struct SimTap;
-    struct Monitor {
-        EventMask mask;
-        MonitorHandler handler;
-    };
     class SimStatusItem;
 
     Event makeEvent(EventType type) const;
-    void deliverToMonitors(const Event& event);
     AXError record(std::string operation, const ElementRef& element, std::string attribute, std::string value,
                    AXError result);
     ElementRef windowElement(const Window& window);
@@ -172,10 +167,8 @@ private:
     std::set<std::uint16_t> heldModifiers_;
     std::set<std::int64_t> heldKeys_;
 
-    SimTap* tap_ = nullptr;  // the tap is owned by the system; the desktop only sees it
+    EventDelivery delivery_;  // the tap is the system's; the delivery only sees it while it lives
     bool eventTapAvailable_ = true;
-    std::map<MonitorHandle, Monitor> monitors_;
-    MonitorHandle nextMonitor_ = 1;
     bool monitorsAvailable_ = true;
     bool inputCaptured_ = false;
 

@@ -3,7 +3,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -18,13 +17,9 @@
 #include <xcb/xcb_ewmh.h>
 #include <xcb/xcbext.h>
 
+#include "platform/Clock.h"
+
 namespace tarno::x11 {
-
-using Clock = std::chrono::steady_clock;
-
-inline std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-}
 
 template <typename T>
 struct FreeDeleter {

@@ -267,13 +267,8 @@ std::shared_ptr<EventTap> X11Desktop::createEventTap(EventTapLocation, EventTapP
                                                      EventMask mask, EventTapCallBack callback, void* userInfo) {
     if (!connected() || !callback) return nullptr;
     if (!d->x.hasXInput22()) return nullptr;
-    auto tap = std::make_shared<DesktopEventTap>();
-    tap->mask = mask;
-    tap->callback = callback;
-    tap->userInfo = userInfo;
     (void)options;
-    d->input->setTap(tap);
-    return tap;
+    return d->input->createTap(mask, callback, userInfo);
 }
 
 void X11Desktop::enableEventTap(EventTap& tap, bool enable) {

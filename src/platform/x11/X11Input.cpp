@@ -117,8 +117,9 @@ void InputDecoder::selectRawEvents(bool motion) {
 // Otherwise the server sends none, and watching costs nothing.
 void InputDecoder::updateRawMotion() {
     if (!events_.listening()) return;
-    const bool tapOff = tap_ && tap_->inRunLoop && !tap_->enabled && monitorsWant(EventType::MouseMoved);
-    const bool dragOutsideGrab = !grab_.pointerGrabbed() && monitorsWant(EventType::LeftMouseDragged);
+    const auto tap = delivery_.tap();
+    const bool tapOff = tap && tap->inRunLoop && !tap->enabled && delivery_.monitorsWant(EventType::MouseMoved);
+    const bool dragOutsideGrab = !grab_.pointerGrabbed() && delivery_.monitorsWant(EventType::LeftMouseDragged);
     const bool wanted = tapOff || dragOutsideGrab;
     if (wanted == rawMotionSelected_) return;
     selectRawEvents(wanted);
@@ -316,14 +317,13 @@ void InputDecoder::handleMotion(int rootX, int rootY, bool leftHeld) {
 }
 
 MonitorHandle InputDecoder::addMonitor(EventMask mask, MonitorHandler handler) {
-    const MonitorHandle handle = nextMonitorHandle_++;
-    monitors_.push_back({handle, mask, std::make_shared<MonitorHandler>(std::move(handler))});
+    const MonitorHandle handle = delivery_.addMonitor(mask, std::move(handler));
     updateRawMotion();
     return handle;
 }
 
 void InputDecoder::removeMonitor(MonitorHandle handle) {
-    std::erase_if(monitors_, [&](const Monitor& m) { return m.handle == handle; });
+    delivery_.removeMonitor(handle);
     updateRawMotion();
 }
 
@@ -337,23 +337,20 @@ void InputDecoder::keyboardTaken() {
     events_.setDispatching(false);
 }
 
-bool InputDecoder::monitorsWant(EventType type) const {
-    return std::any_of(monitors_.begin(), monitors_.end(), [&](const Monitor& m) { return maskAdmits(m.mask, type); });
-}
-
 // Raw motion comes while nothing is grabbed, and only while it is needed (updateRawMotion). A drag
 // outside the grab (another program held the pointer when the system armed) needs the position,
 // and asks for it; otherwise a move only keeps the tap alive, which needs no position and no more
 // than a few moves a second.
 void InputDecoder::handleRawMotion() {
-    if (leftButtonHeld_ && monitorsWant(EventType::LeftMouseDragged)) {
+    if (leftButtonHeld_ && delivery_.monitorsWant(EventType::LeftMouseDragged)) {
         const auto at = pointerRoot();
         eventPosition_ = at;
         handleMotion(at.first, at.second, true);
         return;
     }
     firstMotionAfterPress_ = false;
-    const bool tapOff = tap_ && tap_->inRunLoop && !tap_->enabled;
+    const auto tap = delivery_.tap();
+    const bool tapOff = tap && tap->inRunLoop && !tap->enabled;
     const std::int64_t now = nowMs();
     if (!tapOff && now - lastRawMotionDelivery_ < RawMotionIntervalMs) return;
     lastRawMotionDelivery_ = now;
@@ -363,36 +360,13 @@ void InputDecoder::handleRawMotion() {
     deliver(event);
 }
 
-void InputDecoder::deliver(Event event) {
+void InputDecoder::deliver(const Event& event) {
     grab_.retryIfIncomplete();
-    auto tapHolder = tap_;  // the callback may replace the process's tap
-    if (tapHolder && tapHolder->inRunLoop && tapHolder->enabled && tapHolder->callback &&
-        maskAdmits(tapHolder->mask, event.type)) {
-        Event copy = event;
-        Event* result = tapHolder->callback(nullptr, event.type, &copy, tapHolder->userInfo);
-        if (!result) return;  // swallowed: no monitor sees it
-        event = *result;
-    }
-    deliverToMonitors(event);
-}
-
-void InputDecoder::deliverToMonitors(const Event& event) {
-    const auto snapshot = monitors_;  // handlers add and remove monitors while this runs
-    for (const auto& monitor : snapshot) {
-        if (!maskAdmits(monitor.mask, event.type)) continue;
-        const bool stillInstalled = std::any_of(monitors_.begin(), monitors_.end(),
-                                                [&](const Monitor& m) { return m.handle == monitor.handle; });
-        if (stillInstalled) (*monitor.handler)(event);
-    }
+    delivery_.deliver(event);
 }
 
 void InputDecoder::deliverTimeoutNotice() {
-    auto tapHolder = tap_;
-    if (!tapHolder || !tapHolder->inRunLoop || !tapHolder->callback) return;
-    tapHolder->enabled = false;
-    Event notice;
-    notice.type = EventType::TapDisabledByTimeout;
-    tapHolder->callback(nullptr, notice.type, &notice, tapHolder->userInfo);
+    delivery_.switchTapOff();
 }
 
 }  // namespace tarno::x11

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Desktop.h"
+#include "platform/EventDelivery.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Events.h"
 #include "platform/x11/X11Geometry.h"
@@ -31,9 +32,11 @@ public:
     // Selects the raw events, reads the devices the grab takes and the key map.
     void setUp();
 
-    // The process's tap and the monitors.
-    void setTap(std::shared_ptr<DesktopEventTap> tap) { tap_ = std::move(tap); }
-    DesktopEventTap* tap() const { return tap_.get(); }
+    // The process's tap and the monitors, which the one delivery keeps.
+    std::shared_ptr<DesktopEventTap> createTap(EventMask mask, EventTapCallBack callback, void* userInfo) {
+        return delivery_.createTap(mask, callback, userInfo);
+    }
+    DesktopEventTap* tap() const { return delivery_.tap().get(); }
     MonitorHandle addMonitor(EventMask mask, MonitorHandler handler);
     void removeMonitor(MonitorHandle handle);
 
@@ -69,9 +72,7 @@ private:
     void handleMotion(int rootX, int rootY, bool leftHeld);
     void handleRawMotion();
     void selectRawEvents(bool motion);
-    void deliver(Event event);
-    void deliverToMonitors(const Event& event);
-    bool monitorsWant(EventType type) const;
+    void deliver(const Event& event);
 
     X11Connection& x_;
     EventDispatcher& events_;
@@ -80,14 +81,7 @@ private:
     std::function<void()> writesDone_;
     std::function<std::int64_t()> doubleClickMs_;
 
-    std::shared_ptr<DesktopEventTap> tap_;
-    struct Monitor {
-        MonitorHandle handle;
-        EventMask mask;
-        std::shared_ptr<MonitorHandler> handler;
-    };
-    std::vector<Monitor> monitors_;
-    MonitorHandle nextMonitorHandle_ = 1;
+    EventDelivery delivery_;
     std::optional<std::uint8_t> xkbEventBase_;
     XkbKeyboard keyboard_;                          // the key map and the layout in use
     std::map<xcb_keycode_t, KeyMeaning> heldKeys_;  // with the meaning each had when pressed
