@@ -4,6 +4,10 @@
 <context>
     <name>Alert</name>
     <message>
+        <source>waiting for the alert &quot;%1&quot; to be dismissed with OK</source>
+        <translation>esperando a que se cierre el aviso «%1» con Aceptar</translation>
+    </message>
+    <message>
         <source>OK</source>
         <translation>Aceptar</translation>
     </message>
@@ -660,10 +664,6 @@
         <source>; </source>
         <comment>joins what the display lacks</comment>
         <translation>; </translation>
-    </message>
-    <message>
-        <source>waiting for the alert &quot;%1&quot; to be dismissed with OK</source>
-        <translation>esperando a que se cierre el aviso «%1» con Aceptar</translation>
     </message>
     <message>
         <source>another program on this display (the window manager or a shortcut tool)</source>

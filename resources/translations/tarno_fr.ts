@@ -4,6 +4,10 @@
 <context>
     <name>Alert</name>
     <message>
+        <source>waiting for the alert &quot;%1&quot; to be dismissed with OK</source>
+        <translation>attente de la fermeture de l’alerte «&#xa0;%1&#xa0;» par OK</translation>
+    </message>
+    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -660,10 +664,6 @@
         <source>; </source>
         <comment>joins what the display lacks</comment>
         <translation>&#xa0;; </translation>
-    </message>
-    <message>
-        <source>waiting for the alert &quot;%1&quot; to be dismissed with OK</source>
-        <translation>attente de la fermeture de l’alerte «&#xa0;%1&#xa0;» par OK</translation>
     </message>
     <message>
         <source>another program on this display (the window manager or a shortcut tool)</source>

@@ -15,6 +15,8 @@
 namespace tarno::x11 {
 namespace {
 
+using namespace tarno::xkb;
+
 using Keymap = std::unique_ptr<xkb_keymap, void (*)(xkb_keymap*)>;
 
 // A key map as `setxkbmap -layout LAYOUT -variant VARIANT` makes it on a PC keyboard.

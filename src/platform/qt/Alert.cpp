@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Desktop.h"
+#include "platform/Log.h"
 #include "platform/WindowPlacement.h"
 
 namespace tarno::qt {
@@ -99,6 +100,11 @@ void AlertDialog::showEvent(QShowEvent* event) {
 }
 
 int runModalAlert(const QString& messageText, const QString& informativeText) {
+    // Where no window manager shows it, or the alert opens behind other windows, whoever reads the
+    // terminal or the session log learns what holds TARNO.
+    qCWarning(lcTarno, "%s",
+              qPrintable(QCoreApplication::translate("Alert", "waiting for the alert \"%1\" to be dismissed with OK")
+                             .arg(messageText)));
     AlertDialog alert(messageText, informativeText);
     // Mapped near its place at once; where it is shown it knows its frame and moves the last pixels.
     alert.placeUnderPointer();

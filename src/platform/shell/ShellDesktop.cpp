@@ -28,6 +28,7 @@
 #include "platform/EventDelivery.h"
 #include "platform/Integers.h"
 #include "platform/Log.h"
+#include "platform/Pixels.h"
 #include "platform/qt/Alert.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/TrayStatusItem.h"
@@ -36,9 +37,8 @@
 #include "platform/shell/ShellIndicator.h"
 #include "platform/shell/ShellKeyBindings.h"
 #include "platform/shell/ShellProtocol.h"
-#include "platform/x11/X11Geometry.h"
-#include "platform/x11/X11Keys.h"
 #include "platform/xdg/XdgAutostart.h"
+#include "platform/xkb/Keysyms.h"
 
 namespace tarno {
 
@@ -127,7 +127,7 @@ struct ShellDesktop::Impl {
     AgentGate gate;
     AgentState state;
     ModifierTracker modifiers;
-    x11::ClickCounter clicks;
+    ClickCounter clicks;
     bool leftHeld = false;
     CommandQueue commands;
     std::optional<QDBusMessage> poll;  // the agent's open NextCommands call
@@ -976,8 +976,8 @@ AXError ShellDesktop::setAttributeValue(const ElementRef& element, const std::st
         Point p;
         if (!value.getValue(AXValueType::Point, &p)) return AXError::IllegalArgument;
         const LayoutRect primary = d->primary();
-        const auto x = x11::rootCoordinateOf(p.x + primary.x);
-        const auto y = x11::rootCoordinateOf(p.y + primary.y);
+        const auto x = pixelCoordinateOf(p.x + primary.x);
+        const auto y = pixelCoordinateOf(p.y + primary.y);
         if (!x || !y) return AXError::IllegalArgument;
         d->writeFrame(id, {*x, *y, frame->width, frame->height});
         return AXError::Success;
@@ -985,8 +985,8 @@ AXError ShellDesktop::setAttributeValue(const ElementRef& element, const std::st
     if (attribute == AXAttribute::Size) {
         Size s;
         if (!value.getValue(AXValueType::Size, &s)) return AXError::IllegalArgument;
-        const auto width = x11::rootLengthOf(s.width);
-        const auto height = x11::rootLengthOf(s.height);
+        const auto width = pixelLengthOf(s.width);
+        const auto height = pixelLengthOf(s.height);
         if (!width || !height) return AXError::IllegalArgument;
         d->writeFrame(id, {frame->x, frame->y, *width, *height});
         return AXError::Success;
@@ -1043,11 +1043,11 @@ AXError ShellDesktop::getPid(const ElementRef& element, pid_type& pid) {
 }
 
 QString ShellDesktop::modifierKeyName(std::uint16_t code) const {
-    return QString::fromLatin1(x11::modifierKeyName(code));
+    return QString::fromLatin1(xkb::modifierKeyName(code));
 }
 
 QString ShellDesktop::modifierKeyJoiner() const {
-    return QString::fromLatin1(x11::ModifierKeyJoiner);
+    return QString::fromLatin1(xkb::ModifierKeyJoiner);
 }
 
 int ShellDesktop::runModalAlert(const QString& messageText, const QString& informativeText) {
@@ -1067,8 +1067,7 @@ PermissionAlertText ShellDesktop::permissionAlertText() const {
 }
 
 LoginItems& ShellDesktop::loginItems() {
-    static XdgAutostart list;
-    return list;
+    return sessionLoginItems();
 }
 
 UserDefaults& ShellDesktop::standardUserDefaults() {

@@ -10,7 +10,7 @@
 
 #include "platform/Integers.h"
 
-#include "platform/x11/X11Keys.h"
+#include "platform/xkb/Keysyms.h"
 
 namespace tarno::shell {
 
@@ -330,8 +330,8 @@ std::vector<Event> ModifierTracker::update(std::uint64_t flags, std::uint32_t ke
         changes.push_back(event);
     };
     // The key the agent named first: it is the one that changed.
-    if (const std::uint64_t bit = x11::modifierFlagForKeysym(keysym)) {
-        const std::int64_t code = x11::keyCodeForKeysym(keysym);
+    if (const std::uint64_t bit = xkb::modifierFlagForKeysym(keysym)) {
+        const std::int64_t code = xkb::keyCodeForKeysym(keysym);
         const bool held = held_.count(code) != 0;
         if ((flags & bit) && !held) {
             held_[code] = bit;
@@ -362,9 +362,9 @@ std::vector<Event> ModifierTracker::update(std::uint64_t flags, std::uint32_t ke
 }
 
 std::int64_t keyCodeOf(std::uint32_t keysym, const QString& place) {
-    const std::int64_t code = x11::keyCodeForKeysym(keysym);
-    if (code != x11::UnmappedKeyCode || place.isEmpty() || x11::isLatinLetter(keysym)) return code;
-    return x11::letterCodeAtPlace(place.toLatin1().constData());
+    const std::int64_t code = xkb::keyCodeForKeysym(keysym);
+    if (code != xkb::UnmappedKeyCode || place.isEmpty() || xkb::isLatinLetter(keysym)) return code;
+    return xkb::letterCodeAtPlace(place.toLatin1().constData());
 }
 
 }  // namespace tarno::shell

@@ -33,6 +33,7 @@
 #include "platform/x11/X11Windows.h"
 #include "platform/x11/XlibFatal.h"
 #include "platform/xdg/XdgAutostart.h"
+#include "platform/xkb/Keysyms.h"
 
 namespace tarno {
 
@@ -680,27 +681,19 @@ void X11Desktop::setInstanceRequestHandler(std::function<InstanceAnswer(Instance
 }
 
 QString X11Desktop::modifierKeyName(std::uint16_t code) const {
-    return QString::fromLatin1(x11::modifierKeyName(code));
+    return QString::fromLatin1(xkb::modifierKeyName(code));
 }
 
 QString X11Desktop::modifierKeyJoiner() const {
-    return QString::fromLatin1(x11::ModifierKeyJoiner);
+    return QString::fromLatin1(xkb::ModifierKeyJoiner);
 }
 
 int X11Desktop::runModalAlert(const QString& messageText, const QString& informativeText) {
-    // Without a window manager the alert still shows; whoever reads the terminal or the session log
-    // learns what holds TARNO.
-    qCWarning(
-        lcTarno, "%s",
-        qPrintable(QCoreApplication::translate("X11Desktop", "waiting for the alert \"%1\" to be dismissed with OK")
-                       .arg(messageText)));
     return qt::runModalAlert(messageText, informativeText);
 }
 
 LoginItems& X11Desktop::loginItems() {
-    // The XDG autostart entries; made on first use and kept for the life of the process.
-    static XdgAutostart list;
-    return list;
+    return sessionLoginItems();
 }
 
 UserDefaults& X11Desktop::standardUserDefaults() {

@@ -1,4 +1,4 @@
-// The X11 desktop's pure arithmetic: frames, free areas, click counts.
+// The X11 desktop's pure arithmetic: frames and free areas.
 // SPDX-License-Identifier: MIT
 #include "platform/x11/X11Geometry.h"
 
@@ -10,11 +10,6 @@
 namespace tarno::x11 {
 
 namespace {
-std::optional<int> roundedWithin(double value, double low, double high) {
-    if (std::isnan(value)) return std::nullopt;
-    return static_cast<int>(std::lround(std::clamp(value, low, high)));
-}
-
 // Sums of values from other clients' properties are done in 64 bits, where no sum of a few ints can
 // overflow, and come back as what X can carry.
 using Wide = std::int64_t;
@@ -28,14 +23,6 @@ int length(Wide value, Wide low = 0) {
 
 int cardinalLength(std::uint32_t value) {
     return int(std::min<std::uint32_t>(value, MaxLength));
-}
-
-std::optional<int> rootCoordinateOf(double value) {
-    return roundedWithin(value, -32768, 32767);
-}
-
-std::optional<int> rootLengthOf(double value) {
-    return roundedWithin(value, 1, 32767);
 }
 
 RootRect visibleFrameOf(const RootRect& client, const Extents& d, const Extents& s) {
@@ -280,18 +267,6 @@ std::optional<std::size_t> monitorNearest(const RootRect& rect, const std::vecto
     for (std::size_t i = 0; i < monitors.size(); ++i)
         if (!best || distanceSquared(cx, cy, monitors[i]) < distanceSquared(cx, cy, monitors[*best])) best = i;
     return best;
-}
-
-std::int64_t ClickCounter::press(int button, std::int64_t timeMs, int x, int y, std::int64_t doubleClickMs) {
-    const bool continues = count_ > 0 && button == lastButton_ && timeMs >= lastTime_ &&
-                           timeMs - lastTime_ <= doubleClickMs && std::abs(x - lastX_) <= Distance &&
-                           std::abs(y - lastY_) <= Distance;
-    count_ = continues ? count_ + 1 : 1;
-    lastButton_ = button;
-    lastTime_ = timeMs;
-    lastX_ = x;
-    lastY_ = y;
-    return count_;
 }
 
 }  // namespace tarno::x11

@@ -1,5 +1,5 @@
-// The X11 desktop's pure arithmetic: visible frames from client, frame and shadow extents, the
-// free part of a monitor from struts and work areas, and the counting of clicks.
+// The X11 desktop's pure arithmetic: visible frames from client, frame and shadow extents, and the
+// free part of a monitor from struts and work areas.
 // SPDX-License-Identifier: MIT
 #pragma once
 
@@ -9,13 +9,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Pixels.h"
+
 namespace tarno::x11 {
 
-// X carries positions as 16-bit signed and sizes as 16-bit unsigned numbers: a finite value of the
-// system's, however far off, becomes the nearest one X can carry (a size at least 1); a value that is
-// not a number becomes nothing.
-std::optional<int> rootCoordinateOf(double value);
-std::optional<int> rootLengthOf(double value);
+// X's root coordinates are the desktops' whole pixels (platform/Pixels.h).
+inline std::optional<int> rootCoordinateOf(double value) {
+    return pixelCoordinateOf(value);
+}
+inline std::optional<int> rootLengthOf(double value) {
+    return pixelLengthOf(value);
+}
 
 // What the arithmetic below gives back, whatever other clients' properties say: coordinates and
 // lengths X can carry.
@@ -119,22 +123,5 @@ RootRect placedFor(const RootRect& target, int width, int height, const RootRect
 std::optional<std::size_t> monitorHolding(const RootRect& rect, const std::vector<RootRect>& monitors);
 // The monitor nearest a rectangle's centre; absent when there is none.
 std::optional<std::size_t> monitorNearest(const RootRect& rect, const std::vector<RootRect>& monitors);
-
-// Counts presses into clicks: the same button again, soon enough and close enough, counts on.
-class ClickCounter {
-public:
-    static constexpr int Distance = 4;  // pixels either way
-    // The click count of this press.
-    std::int64_t press(int button, std::int64_t timeMs, int x, int y, std::int64_t doubleClickMs);
-    // The count an event of this button carries (a release says the count of its press).
-    std::int64_t countFor(int button) const { return button == lastButton_ ? count_ : 1; }
-
-private:
-    int lastButton_ = 0;
-    std::int64_t lastTime_ = 0;
-    int lastX_ = 0;
-    int lastY_ = 0;
-    std::int64_t count_ = 0;
-};
 
 }  // namespace tarno::x11

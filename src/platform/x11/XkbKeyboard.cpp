@@ -26,9 +26,9 @@ bool layoutWritesLatin(xkb_keymap* keymap, xkb_layout_index_t layout) {
     int places = 0;
     int latin = 0;
     for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap); keycode <= xkb_keymap_max_keycode(keymap); ++keycode) {
-        if (letterCodeAtPlace(xkb_keymap_key_get_name(keymap, keycode)) == UnmappedKeyCode) continue;
+        if (xkb::letterCodeAtPlace(xkb_keymap_key_get_name(keymap, keycode)) == xkb::UnmappedKeyCode) continue;
         ++places;
-        if (isLatinLetter(baseSymbol(keymap, keycode, layout))) ++latin;
+        if (xkb::isLatinLetter(baseSymbol(keymap, keycode, layout))) ++latin;
     }
     return 2 * latin >= places;
 }
@@ -44,8 +44,8 @@ KeyMeaning keyMeaning(xkb_keymap* keymap, xkb_layout_index_t group, bool groupWr
     if (layouts == 0) return meaning;  // not in the map, or no symbols at all
     const xkb_keysym_t active = baseSymbol(keymap, keycode, group);
     if (active == XKB_KEY_NoSymbol) return meaning;
-    if (isLatinLetter(active)) {
-        meaning.code = keyCodeForKeysym(active);
+    if (xkb::isLatinLetter(active)) {
+        meaning.code = xkb::keyCodeForKeysym(active);
         return meaning;
     }
     // Shortcuts name Latin letters: under a layout of another script, a key stands for the letter
@@ -53,16 +53,16 @@ KeyMeaning keyMeaning(xkb_keymap* keymap, xkb_layout_index_t group, bool groupWr
     if (!groupWritesLatin) {
         for (xkb_layout_index_t layout = 0; layout < layouts; ++layout) {
             const xkb_keysym_t symbol = baseSymbol(keymap, keycode, layout);
-            if (isLatinLetter(symbol)) {
-                meaning.code = keyCodeForKeysym(symbol);
+            if (xkb::isLatinLetter(symbol)) {
+                meaning.code = xkb::keyCodeForKeysym(symbol);
                 return meaning;
             }
         }
-        meaning.code = letterCodeAtPlace(xkb_keymap_key_get_name(keymap, keycode));
-        if (meaning.code != UnmappedKeyCode) return meaning;
+        meaning.code = xkb::letterCodeAtPlace(xkb_keymap_key_get_name(keymap, keycode));
+        if (meaning.code != xkb::UnmappedKeyCode) return meaning;
     }
-    meaning.code = keyCodeForKeysym(active);
-    meaning.modifierFlag = modifierFlagForKeysym(active);
+    meaning.code = xkb::keyCodeForKeysym(active);
+    meaning.modifierFlag = xkb::modifierFlagForKeysym(active);
     return meaning;
 }
 

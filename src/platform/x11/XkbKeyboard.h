@@ -10,13 +10,13 @@
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include "platform/x11/X11Keys.h"
+#include "platform/xkb/Keysyms.h"
 
 namespace tarno::x11 {
 
 // A key as the system sees it: its code and, for a modifier, the flag it holds down.
 struct KeyMeaning {
-    std::int64_t code = UnmappedKeyCode;
+    std::int64_t code = xkb::UnmappedKeyCode;
     std::uint64_t modifierFlag = 0;
     friend bool operator==(const KeyMeaning&, const KeyMeaning&) = default;
 };

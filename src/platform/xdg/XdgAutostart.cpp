@@ -432,4 +432,9 @@ bool XdgAutostart::remove(const LoginItem& item, QString* problem) {
     return false;
 }
 
+XdgAutostart& sessionLoginItems() {
+    static XdgAutostart list;
+    return list;
+}
+
 }  // namespace tarno

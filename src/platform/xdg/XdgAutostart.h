@@ -76,4 +76,8 @@ private:
     QString program_;
 };
 
+// The login items of this session, the one list every real desktop gives: made on first use and
+// kept for the life of the process.
+XdgAutostart& sessionLoginItems();
+
 }  // namespace tarno

@@ -1,6 +1,6 @@
-// The system's codes and modifier flags of key symbols, and the names the X11 desktop gives keys.
+// The system's codes and modifier flags of XKB key symbols, and the names Linux desktops give keys.
 // SPDX-License-Identifier: MIT
-#include "platform/x11/X11Keys.h"
+#include "platform/xkb/Keysyms.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@
 
 #include "platform/Events.h"
 
-namespace tarno::x11 {
+namespace tarno::xkb {
 
 namespace {
 
@@ -182,4 +182,4 @@ const char* modifierKeyName(std::uint16_t code) {
     }
 }
 
-}  // namespace tarno::x11
+}  // namespace tarno::xkb

@@ -1,10 +1,11 @@
-// The system's codes and modifier flags of key symbols, and the names the X11 desktop gives keys.
+// The system's codes and modifier flags of XKB key symbols, which X11 and Wayland share, and the
+// names the Linux desktops give modifier keys.
 // SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
 
-namespace tarno::x11 {
+namespace tarno::xkb {
 
 // The code a key gets when the system has no code for it: one that no rule of the system acts on.
 inline constexpr std::int64_t UnmappedKeyCode = 0xFFFF;
@@ -26,9 +27,9 @@ inline bool isModifierKeysym(std::uint32_t keysym) {
     return modifierFlagForKeysym(keysym) != 0;
 }
 
-// How this desktop names a modifier key in shortcut texts ("Super", "Ctrl", ...); "" for a code
+// How a Linux desktop names a modifier key in shortcut texts ("Super", "Ctrl", ...); "" for a code
 // it does not name. Names are joined by ModifierKeyJoiner: "Super+Ctrl".
 const char* modifierKeyName(std::uint16_t code);
 inline constexpr const char* ModifierKeyJoiner = "+";
 
-}  // namespace tarno::x11
+}  // namespace tarno::xkb
