@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -30,13 +31,14 @@ class AlertTest : public SimSession {};
 TEST_F(AlertTest, TheAlertHasATitleItsWordsAndOneOkButtonAndNoIcon) {
     qt::AlertDialog alert(headline, explanation);
     EXPECT_EQ(alert.windowTitle(), QStringLiteral("TARNO"));
+    EXPECT_EQ(alert.title(), QStringLiteral("TARNO")) << "the title it shows itself";
     EXPECT_EQ(alert.messageText(), headline);
     EXPECT_EQ(alert.informativeText(), explanation);
     const Qt::WindowFlags flags = alert.windowFlags();
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(flags & Qt::WindowTitleHint);
-    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    // Frameless, as TARNO's other windows: no desktop adds buttons to it.
+    EXPECT_TRUE(flags & Qt::FramelessWindowHint);
     const auto buttons = alert.findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons.front(), alert.okButton());
@@ -53,6 +55,28 @@ TEST_F(AlertTest, TheAlertHasATitleItsWordsAndOneOkButtonAndNoIcon) {
     ASSERT_NE(longest, nullptr);
     EXPECT_TRUE(longest->wordWrap());
     EXPECT_LE(alert.width(), 480);
+}
+
+TEST_F(AlertTest, APressAndADragMoveTheAlertAsTheyMoveTARNOsWindows) {
+    qt::AlertDialog alert(headline, explanation);
+    alert.show();
+    const QPoint start = alert.frameGeometry().topLeft();
+    const QPointF inside(6, 6);
+    const QPointF globalStart = QPointF(start) + inside;
+    QMouseEvent press(QEvent::MouseButtonPress, inside, globalStart, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&alert, &press);
+    QMouseEvent move(QEvent::MouseMove, inside + QPointF(30, 20), globalStart + QPointF(30, 20), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&alert, &move);
+    EXPECT_EQ(alert.frameGeometry().topLeft(), start + QPoint(30, 20));
+    QMouseEvent release(QEvent::MouseButtonRelease, inside + QPointF(30, 20), globalStart + QPointF(30, 20),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&alert, &release);
+    // Once let go, a move of the pointer leaves it where it is.
+    QMouseEvent later(QEvent::MouseMove, inside + QPointF(90, 90), globalStart + QPointF(90, 90), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&alert, &later);
+    EXPECT_EQ(alert.frameGeometry().topLeft(), start + QPoint(30, 20));
 }
 
 // Runs the alert with the pointer in the middle of `screen`, dismisses it as `dismiss` does, and

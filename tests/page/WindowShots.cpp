@@ -16,6 +16,7 @@
 
 #include "CaptureCheck.h"
 #include "core/GlobalState.h"
+#include "platform/qt/Alert.h"
 #include "platform/x11/X11Desktop.h"
 #include "program/StoryboardClasses.h"
 #include "program/Translations.h"
@@ -36,7 +37,7 @@ void pump(int milliseconds) {
     }
 }
 
-bool save(Window* window, const QString& path) {
+bool save(QWidget* window, const QString& path) {
     settleAnimations();
     // A window manager that is still starting may drop the request to map the window: after a while
     // the window is shown once more.
@@ -144,6 +145,14 @@ int main(int argc, char** argv) {
             ok &= save(controller->window(), folder + QStringLiteral("/welcome-%1.png").arg(page));
         }
         controller->close();
+    }
+    {
+        // The alert, with the words of a display that lacks a window manager.
+        qt::AlertDialog alert(x11::permissionAlertText({.windowManager = true}).messageText,
+                              x11::permissionAlertText({.windowManager = true}).informativeText);
+        alert.show();
+        ok &= save(&alert, folder + QStringLiteral("/alert.png"));
+        alert.close();
     }
     {
         auto document = std::make_shared<AboutDocument>();

@@ -1,10 +1,13 @@
-// TARNO's alert in TARNO's own look on every desktop: a title, the message in bold over its
+// TARNO's alert in TARNO's own look on every desktop: its title, the message in bold over its
 // explanation, one OK button, no icon, no minimize or maximize button, centred on the screen under
 // the pointer as TARNO's windows are.
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
+
 #include <QDialog>
+#include <QPoint>
 #include <QString>
 
 class QLabel;
@@ -17,6 +20,8 @@ class AlertDialog : public QDialog {
 public:
     AlertDialog(const QString& messageText, const QString& informativeText);
 
+    // The title it shows at its top: TARNO, as its window title is.
+    QString title() const;
     QString messageText() const;
     QString informativeText() const;
     QPushButton* okButton() const { return ok_; }
@@ -26,11 +31,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QLabel* title_ = nullptr;
     QLabel* message_ = nullptr;
     QLabel* informative_ = nullptr;
     QPushButton* ok_ = nullptr;
+    std::optional<QPoint> dragOffset_;
 };
 
 // Shows the alert and waits until it is dismissed, by its button, the Escape key or the window's
