@@ -150,10 +150,21 @@ const asked = new Map(); // KWin's id -> {frame, left: how many more times, unti
 
 // The frame asked for, at a size the window can take (its least and most size), at the target's own
 // edges where it must be larger or smaller, and wholly on the monitor's free area.
+function freeAreaAt(want) {
+    const cx = want.x + want.width / 2;
+    const cy = want.y + want.height / 2;
+    const found = kwin.monitors().find(([frame]) => {
+        const f = rect(frame);
+        return cx >= f.x && cx < f.x + f.width && cy >= f.y && cy < f.y + f.height;
+    });
+    return found ? rect(found[1]) : null;
+}
+
 function fitted(w, want) {
     const min = w.minSize || { width: 0, height: 0 };
     const max = w.maxSize || { width: 0, height: 0 };
-    const area = workspace.clientArea(KWin.MaximizeArea, w);
+    // The free area of the output the frame is sent to (the next monitor's), else of the window's own.
+    const area = freeAreaAt(want) || workspace.clientArea(KWin.MaximizeArea, w);
     const axis = (at, length, least, most, start, size) => {
         let l = Math.max(length, Math.ceil(least) || 0);
         if (most > 0) l = Math.min(l, Math.floor(most));
