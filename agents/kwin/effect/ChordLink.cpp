@@ -43,6 +43,7 @@ void ChordLink::SetChord(const QString& core, const QString& chord) {
     const uint flags = flagsOfChord(chord);
     if (!core.isEmpty() && flags != NoModifiers) {
         core_ = core;
+        chordName_ = chord;
         flags_ = flags;
         lastAnswer_ = now();
         watcher_ = std::make_unique<QDBusServiceWatcher>(core, QDBusConnection::sessionBus(),

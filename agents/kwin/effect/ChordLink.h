@@ -51,6 +51,8 @@ public Q_SLOTS:
     // From the agent's script only (KWin's own connection): the TARNO it met and the chord's
     // modifiers in KWin's words ("Meta+Ctrl"); none drops the chord.
     Q_SCRIPTABLE void SetChord(const QString& core, const QString& chord);
+    // The chord as last set ("Meta+Ctrl"), "" while none is: for whoever asks whether TARNO has it.
+    Q_SCRIPTABLE QString Chord() const { return core_.isEmpty() ? QString() : chordName_; }
 
 Q_SIGNALS:
     // The chord was set or dropped (TARNO gone, or it asked for none).
@@ -65,6 +67,7 @@ private:
     void armClock();
 
     QString core_;
+    QString chordName_;
     uint flags_ = 0;
     std::unique_ptr<QDBusServiceWatcher> watcher_;
     bool suspended_ = false;

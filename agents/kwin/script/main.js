@@ -29,13 +29,15 @@ const kwin = {
     added: plasma6 ? workspace.windowAdded : workspace.clientAdded,
     removed: plasma6 ? workspace.windowRemoved : workspace.clientRemoved,
     activated: plasma6 ? workspace.windowActivated : workspace.clientActivated,
-    // Each monitor as [frame, free area]; Plasma 6 names monitors by their output objects.
+    // Each monitor as [frame, free area, scale]; Plasma 6 names monitors by their output objects
+    // (which know their scale; a KWin 5 script sees none).
     monitors: () => {
         const outputs = plasma6 ? workspace.screens : [...Array(workspace.numScreens).keys()];
         const desktop = workspace.currentDesktop;
         return outputs.map((o) => [
             workspace.clientArea(KWin.ScreenArea, o, desktop),
             workspace.clientArea(KWin.MaximizeArea, o, desktop),
+            plasma6 && o.scale > 0 ? o.scale : 1,
         ]);
     },
     // Whether KWin holds a window maximized (in either direction), and when that changes.
@@ -96,7 +98,7 @@ function describe(w) {
 }
 
 function monitorsState() {
-    return kwin.monitors().map(([frame, free]) => Object.assign(rect(frame), { free: rect(free), scale: 1 }));
+    return kwin.monitors().map(([frame, free, scale]) => Object.assign(rect(frame), { free: rect(free), scale }));
 }
 
 function tell(method, ...args) {

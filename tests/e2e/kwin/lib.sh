@@ -4,8 +4,9 @@
 # from KWin itself (getWindowInfo), and TARNO. Every wait is a bounded poll.
 #
 #   start_kwin [OUTPUTS]        KWin with OUTPUTS virtual outputs of 1280x800 side by side (1 if
-#                               not given) and Plasma's stock shortcuts (see there); exports
-#                               WAYLAND_DISPLAY and DBUS_SESSION_BUS_ADDRESS
+#                               not given) and Plasma's stock shortcuts (see there), at the scales
+#                               KWIN_SCALES ("2", "1,2") where set; exports WAYLAND_DISPLAY and
+#                               DBUS_SESSION_BUS_ADDRESS
 #   open_window NAME [W H [maximized]]   a test window titled NAME; sets WINDOW (KWin's id of it);
 #                               what it receives goes to $WORK/NAME.log
 #   start_panel EDGE SIZE       a panel along EDGE of the first output that reserves SIZE pixels
@@ -55,6 +56,29 @@ kwin_major() {
     "$WORK/kwin_wayland" --version 2>/dev/null | grep -oE '[0-9]+' | head -1
 }
 
+# write_output_scales COUNT SCALES: KWin 6's output settings for COUNT outputs of 1280x800 side by side
+# at the scales SCALES ("2", "1,2": one each, the last for the rest); KWin 6 takes --scale only
+# from there. Each output's width in the layout is its logical one.
+write_output_scales() {
+    python3 - "$1" "$2" >"$XDG_CONFIG_HOME/kwinoutputconfig.json" <<'PY'
+import json, sys
+count, scales = int(sys.argv[1]), [float(s) for s in sys.argv[2].split(",")]
+scale = lambda i: scales[min(i, len(scales) - 1)]
+# Every key KWin 6 writes there itself: it passes over an entry that lacks one.
+outputs = [{"allowSdrSoftwareBrightness": True, "autoRotation": "InTabletMode", "brightness": 1,
+            "colorPowerTradeoff": "PreferEfficiency", "colorProfileSource": "sRGB", "connectorName": f"Virtual-{i}",
+            "highDynamicRange": False, "iccProfilePath": "",
+            "mode": {"width": 1280, "height": 800, "refreshRate": 60000}, "overscan": 0, "rgbRange": "Automatic",
+            "scale": scale(i), "sdrBrightness": 200, "sdrGamutWideness": 0, "transform": "Normal",
+            "vrrPolicy": "Never", "wideColorGamut": False} for i in range(count)]
+x, placed = 0, []
+for i in range(count):
+    placed.append({"enabled": True, "outputIndex": i, "position": {"x": x, "y": 0}, "priority": i})
+    x += round(1280 / scale(i))
+print(json.dumps([{"name": "outputs", "data": outputs}, {"name": "setups", "data": [{"lidClosed": False, "outputs": placed}]}]))
+PY
+}
+
 # shellcheck disable=SC2120 # the count is optional
 start_kwin() {
     local outputs=${1:-1}
@@ -91,6 +115,7 @@ Number=2
 Rows=1
 EOF2
     kwin_major >/dev/null
+    [ -z "${KWIN_SCALES:-}" ] || write_output_scales "$outputs" "$KWIN_SCALES"
     export WAYLAND_DISPLAY=tarno-kwin
     # shellcheck disable=SC2016 # the inner shell expands them
     # KWin finds the agent's effect where the build put it.
@@ -99,7 +124,7 @@ EOF2
         spawn_group "$WORK/kwin.log" env -u KDE_SESSION_VERSION -u KDE_FULL_SESSION dbus-run-session -- bash -c \
         'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1.tmp" && mv "$1.tmp" "$1" && shift && exec "$@"' _ "$WORK/bus" \
         "$WORK/kwin_wayland" --virtual --width 1280 --height 800 --output-count "$outputs" \
-        --socket "$WAYLAND_DISPLAY" --no-lockscreen --no-kactivities
+        ${KWIN_SCALES:+--scale "${KWIN_SCALES%%,*}"} --socket "$WAYLAND_DISPLAY" --no-lockscreen --no-kactivities
     export KWIN_PID=$SPAWNED_PID
     wait_until "$WAIT" kwin_ready || fail "KWin did not start"
     DBUS_SESSION_BUS_ADDRESS=$(cat "$WORK/bus")
@@ -265,12 +290,16 @@ launch_tarno() {
     TARNO_PID=$!
     remember "$TARNO_PID"
 }
-# The agent met TARNO: TARNO's debug line says so; without debug lines, once KWin's shortcut
-# registry gives TARNO's Meta+Ctrl+Left a key (which it keeps for an agent unloaded, so this serves
-# only the first TARNO of a session).
+# The agent met TARNO: TARNO's debug line says so; without debug lines, once KWin 6's effect has
+# TARNO's chord, or KWin's shortcut registry gives TARNO's Meta+Ctrl+Left a key (which it keeps for
+# an agent unloaded, so this serves only the first TARNO of a session).
 tarno_met_agent() {
     if [ -n "${TARNO_LOG_RULES-x}" ]; then
         grep -qs "met KWin" "$WORK/$1.err"
+    elif [ "$(kwin_major)" -ge 6 ] && effect_built; then
+        # KWin 6's effect takes the keys itself: the chord is set once the agent met TARNO.
+        gdbus call --session -d org.kde.KWin -o /io/github/tarno/KWinChord -m io.github.tarno.KWinChord1.Chord \
+            2>/dev/null | grep -q "'[A-Z]"
     else
         gdbus call --session -d org.kde.kglobalaccel -o /kglobalaccel -m org.kde.KGlobalAccel.shortcut \
             "['kwin', 'TARNO Meta+Ctrl+Left', '', '']" 2>/dev/null | grep -qE '^\(\[[1-9]'
