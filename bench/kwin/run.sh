@@ -18,7 +18,9 @@ export KWIN_TOOL=$build/bin/kwin_tool TARNO=$build/bin/tarno TARNO_KWIN_PLUGINS=
 # shellcheck source=tests/e2e/kwin/lib.sh
 source "$root/tests/e2e/kwin/lib.sh"
 
-motions=5000 hz=1000 step=0.15
+# 600 px of travel: the half-wide window dragged from the left half stays on the screen, which TARNO
+# keeps a dragged window on.
+motions=5000 hz=1000 step=0.12
 travel=$(awk -v n=$motions -v d=$step 'BEGIN {printf "%d", n * d}')
 
 # cpu PID...: user + system time of the processes, in ms (the kernel counts in 10 ms steps).
@@ -106,10 +108,10 @@ idle_extra=$(awk -v a="$(cat "$WORK/idle-kwin-agent")" -v b="$(cat "$WORK/idle-k
 echo "| measure | made by | n | median | p95 | max | ÷ reference (median) | goal | met |"
 echo "|---|---|--:|--:|--:|--:|--:|---|---|"
 row "snap: key press → KWin's last report of the new frame (ms)" "TARNO (Super+Control+←/→)" "$WORK/snap-tarno" \
-    "${snap_ratio}×" "median ≤ 1.50×" "$(met "$snap_ratio" 1.5)"
+    "${snap_ratio}×" "median ≤ 1.10×" "$(met "$snap_ratio" 1.1)"
 row "" "KWin's quick tiling (Super+←/→)" "$WORK/snap-kwin"
 row "drag, $motions moves at 1 kHz: CPU of KWin + TARNO (ms)" "TARNO (Super+Control+left button)" \
-    "$WORK/drag-cpu-tarno" "${drag_ratio}×" "median ≤ 1.50×" "$(met "$drag_ratio" 1.5)"
+    "$WORK/drag-cpu-tarno" "${drag_ratio}×" "median ≤ 1.10×" "$(met "$drag_ratio" 1.1)"
 for part in 1 2 3; do cut -d' ' -f$part "$WORK/drag-parts-tarno" >"$WORK/drag-part-$part"; done
 row "" "… KWin" "$WORK/drag-part-1"
 row "" "… TARNO" "$WORK/drag-part-2"

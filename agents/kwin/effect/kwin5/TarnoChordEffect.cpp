@@ -120,7 +120,9 @@ void TarnoChordEffect::chordClicked(Qt::MouseButton button) {
         paceMs_ = paceAt(at);
         KWin::effects->startMouseInterception(this, Qt::ArrowCursor);
         intercepting_ = true;
-        link_.tell("Modifiers", {link_.chord(), 0u, at.x(), at.y()});
+        // The chord is held, whatever KWin last told of the modifiers.
+        reported_ = flagsOf(held_) | link_.chord();
+        link_.tell("Modifiers", {reported_, 0u, at.x(), at.y()});
     }
     link_.tell("Button", {true, buttonNumber(button), at.x(), at.y(), link_.now(), link_.chord()});
 }
@@ -151,8 +153,11 @@ void TarnoChordEffect::stopIntercepting() {
     intercepting_ = false;
     link_.dropMotion();
     KWin::effects->stopMouseInterception(this);
+    // The modifiers as they are now: the chord may still be held for a key.
+    if (!link_.chord()) return;
     const QPoint at = cursor();
-    link_.tell("Modifiers", {NoModifiers, 0u, at.x(), at.y()});
+    reported_ = flagsOf(held_);
+    link_.tell("Modifiers", {reported_, 0u, at.x(), at.y()});
 }
 
 }  // namespace tarno::kwin
