@@ -92,7 +92,10 @@ protected:
         tarnoBus_ = bus_.connect(QStringLiteral("tarno"));
         agent_ = bus_.connect(QStringLiteral("agent"));
         stranger_ = bus_.connect(QStringLiteral("stranger"));
+        // The fake agent speaks from the compositor's own connection, as an agent inside GNOME Shell does.
+        ASSERT_TRUE(agent_.registerService(QStringLiteral("org.gnome.Shell")));
         desktop_ = std::make_unique<ShellDesktop>(&tarnoBus_);
+        desktop_->setCompositorName(QStringLiteral("org.gnome.Shell"));
         desktop_->start();
         std::string error;
         ASSERT_TRUE(desktop_->claimInstance(error)) << error;
@@ -144,6 +147,34 @@ TEST_F(ShellBusTest, TheAgentItMetIsTheOnlyOneHeard) {
         EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << member.toStdString();
         EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied")) << member.toStdString();
     }
+    EXPECT_EQ(desktop_->frontmostApplicationPid(), 40);
+}
+
+// Any program on the bus may call Hello; only the compositor's connection becomes the agent, before
+// the agent greeted and after, and a reloaded agent greets from the same name and is taken again.
+TEST_F(ShellBusTest, AStrangersHelloIsRefusedAndTheAgentKeepsItsPlace) {
+    const auto hello = [](QDBusConnection& from) {
+        return call(from, QStringLiteral("Hello"),
+                    {QStringLiteral("evil"), shell::InterfaceVersion, QStringLiteral(R"({"capture": true})")});
+    };
+    QDBusMessage reply = hello(stranger_);
+    ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+    EXPECT_FALSE(desktop_->agentMet());
+    meet();
+    reply = hello(stranger_);
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+    // The agent met is still the one heard, and the stranger is not.
+    ASSERT_EQ(call(agent_, QStringLiteral("State"), {QStringLiteral(R"({"focus": 0})")}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(desktop_->frontmostApplicationPid(), std::nullopt);
+    EXPECT_EQ(call(stranger_, QStringLiteral("State"), {QString::fromLatin1(State)}).type(),
+              QDBusMessage::ErrorMessage);
+    EXPECT_EQ(desktop_->frontmostApplicationPid(), std::nullopt);
+    // A stranger that owns some other name fares no better; the reloaded agent is taken.
+    ASSERT_TRUE(stranger_.registerService(QStringLiteral("org.example.Shell")));
+    EXPECT_EQ(hello(stranger_).type(), QDBusMessage::ErrorMessage);
+    meet();
     EXPECT_EQ(desktop_->frontmostApplicationPid(), 40);
 }
 

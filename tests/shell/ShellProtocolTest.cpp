@@ -169,14 +169,17 @@ TEST(AgentGateTest, OnlyTheAgentItMetSpeaksUntilItsNameGoes) {
     AgentGate gate;
     QString line;
     EXPECT_FALSE(gate.accepts(":1.5"));
-    EXPECT_EQ(gate.hello(":1.5", "GNOME Shell 43.9", InterfaceVersion, line), AgentGate::Greeting::Accepted);
+    EXPECT_EQ(gate.hello(":1.5", ":1.5", "GNOME Shell 43.9", InterfaceVersion, line), AgentGate::Greeting::Accepted);
     EXPECT_TRUE(gate.accepts(":1.5"));
     EXPECT_FALSE(gate.accepts(":1.6"));
     EXPECT_FALSE(gate.accepts(""));
     EXPECT_FALSE(gate.nameGone(":1.6"));
     EXPECT_TRUE(gate.accepts(":1.5"));
-    // A reloaded agent replaces the one before.
-    EXPECT_EQ(gate.hello(":1.7", "GNOME Shell 43.9", InterfaceVersion, line), AgentGate::Greeting::Accepted);
+    // The agent reloaded in the same compositor greets from the same name and is taken again.
+    EXPECT_EQ(gate.hello(":1.5", ":1.5", "GNOME Shell 43.9", InterfaceVersion, line), AgentGate::Greeting::Accepted);
+    EXPECT_TRUE(gate.accepts(":1.5"));
+    // A compositor started anew owns its name from a new connection, whose agent replaces the one before.
+    EXPECT_EQ(gate.hello(":1.7", ":1.7", "GNOME Shell 43.9", InterfaceVersion, line), AgentGate::Greeting::Accepted);
     EXPECT_FALSE(gate.accepts(":1.5"));
     EXPECT_TRUE(gate.nameGone(":1.7"));
     EXPECT_FALSE(gate.accepts(":1.7"));
@@ -185,16 +188,49 @@ TEST(AgentGateTest, OnlyTheAgentItMetSpeaksUntilItsNameGoes) {
 TEST(AgentGateTest, AnotherVersionIsRefusedWithOneLineThatSaysWhatToDo) {
     AgentGate gate;
     QString line;
-    EXPECT_EQ(gate.hello(":1.5", "GNOME Shell 43.9", InterfaceVersion + 1, line), AgentGate::Greeting::VersionMismatch);
+    EXPECT_EQ(gate.hello(":1.5", ":1.5", "GNOME Shell 43.9", InterfaceVersion + 1, line),
+              AgentGate::Greeting::VersionMismatch);
     EXPECT_FALSE(gate.accepts(":1.5"));
     EXPECT_FALSE(line.contains(QLatin1Char('\n')));
     EXPECT_TRUE(line.startsWith(QStringLiteral("GNOME Shell 43.9 speaks version %1").arg(InterfaceVersion + 1)));
     EXPECT_TRUE(line.contains(QStringLiteral("this TARNO version %1").arg(InterfaceVersion)));
     EXPECT_TRUE(line.contains(QStringLiteral("install")));
     // A refused agent does not take the place of the one met.
-    ASSERT_EQ(gate.hello(":1.5", "GNOME Shell 43.9", InterfaceVersion, line), AgentGate::Greeting::Accepted);
-    gate.hello(":1.8", "old", 0, line);
+    ASSERT_EQ(gate.hello(":1.5", ":1.5", "GNOME Shell 43.9", InterfaceVersion, line), AgentGate::Greeting::Accepted);
+    gate.hello(":1.5", ":1.5", "old", 0, line);
     EXPECT_TRUE(gate.accepts(":1.5"));
+}
+
+// Only the compositor's own connection becomes the agent: a stranger's Hello, before the agent's or
+// after it, of the right version or not, is refused with one line naming it, and takes no place.
+TEST(AgentGateTest, AHelloFromAnyoneButTheCompositorIsRefused) {
+    struct Case {
+        const char* what;
+        QString compositor;  // the owner of the compositor's name now
+        bool agentMetFirst;
+        std::uint32_t version;
+    };
+    const Case cases[] = {
+        {"a stranger before the agent", ":1.5", false, InterfaceVersion},
+        {"a stranger after the agent", ":1.5", true, InterfaceVersion},
+        {"a stranger of another version", ":1.5", true, InterfaceVersion + 1},
+        {"no one owns the compositor's name", "", false, InterfaceVersion},
+        {"the compositor's name went after the agent met", "", true, InterfaceVersion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AgentGate gate;
+        QString line;
+        if (c.agentMetFirst)
+            ASSERT_EQ(gate.hello(":1.5", ":1.5", "GNOME Shell 43.9", InterfaceVersion, line),
+                      AgentGate::Greeting::Accepted);
+        line.clear();
+        EXPECT_EQ(gate.hello(":1.9", c.compositor, "evil", c.version, line), AgentGate::Greeting::NotTheCompositor);
+        EXPECT_FALSE(gate.accepts(":1.9"));
+        EXPECT_EQ(gate.accepts(":1.5"), c.agentMetFirst);
+        EXPECT_TRUE(line.contains(QStringLiteral(":1.9"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QLatin1Char('\n')));
+    }
 }
 
 namespace {

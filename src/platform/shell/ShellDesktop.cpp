@@ -184,6 +184,16 @@ struct ShellDesktop::Impl {
     int agentWaitMs = 5000;
     std::unique_ptr<QEventLoop> waitLoop;
     std::set<QString> refusedSenders;
+    // The compositor's well-known name (org.gnome.Shell, org.kde.KWin): only the connection that owns
+    // it may become the agent. Callers of Hello refused for not being it, each said once.
+    QString compositorName;
+    std::set<QString> refusedGreeters;
+    QString compositorConnection() const {
+        auto* iface = bus.interface();
+        if (compositorName.isEmpty() || !iface) return {};
+        const auto owner = iface->serviceOwner(compositorName);
+        return owner.isValid() ? owner.value() : QString();
+    }
     // TARNO_SHELL_TRACE=1: every push and every batch of commands, on standard error.
     bool tracing = qEnvironmentVariableIntValue("TARNO_SHELL_TRACE") == 1;
 
@@ -355,7 +365,15 @@ void ShellDesktop::Impl::hello(const QDBusMessage& message) {
     }
     const QString previous = gate.met();
     QString line;
-    if (gate.hello(message.service(), agent, std::uint32_t(*version), line) == AgentGate::Greeting::VersionMismatch) {
+    const auto greeting = gate.hello(message.service(), compositorConnection(), agent, std::uint32_t(*version), line);
+    if (greeting == AgentGate::Greeting::NotTheCompositor) {
+        if (refusedGreeters.insert(message.service()).second) qCWarning(lcTarno, "%s", qPrintable(line));
+        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                   QStringLiteral("TARNO takes its agent only from the compositor's own connection (the owner of %1)")
+                       .arg(compositorName.isEmpty() ? QStringLiteral("the compositor's name") : compositorName));
+        return;
+    }
+    if (greeting == AgentGate::Greeting::VersionMismatch) {
         qCWarning(lcTarno, "%s", qPrintable(line));
         replyError(message, QLatin1String(VersionError), line);
         return;
@@ -669,7 +687,12 @@ ShellDesktop::ShellDesktop(const QDBusConnection* bus) : d(std::make_unique<Impl
     d->bus = bus ? *bus : QDBusConnection::sessionBus();
 }
 
+void ShellDesktop::setCompositorName(const QString& busName) {
+    d->compositorName = busName;
+}
+
 void ShellDesktop::startKWinAgent() {
+    setCompositorName(QStringLiteral("org.kde.KWin"));
     const KWinAgentStart start = shell::startKWinAgent(d->bus, kwinScriptPath());
     if (!start.script)
         setMissingAgentReason(QCoreApplication::translate("ShellDesktop", "TARNO could not start its helper in KWin."),
@@ -679,6 +702,7 @@ void ShellDesktop::startKWinAgent() {
 }
 
 void ShellDesktop::switchOnGnomeExtension() {
+    setCompositorName(QStringLiteral("org.gnome.Shell"));
     const ExtensionCheck check = ensureGnomeExtension(d->bus);
     if (!check.ready) setMissingAgentReason(check.headline, check.whatToDo);
 }

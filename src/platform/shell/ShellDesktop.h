@@ -52,6 +52,10 @@ public:
     using InstanceHandler = std::function<std::pair<std::string, bool>(bool about, bool firstOfBurst)>;
     void setInstanceRequestHandler(InstanceHandler handler);
 
+    // The compositor's well-known bus name: only the connection that owns it can become the agent.
+    // Set by switchOnGnomeExtension (org.gnome.Shell) and startKWinAgent (org.kde.KWin); until it
+    // is set, no Hello is taken.
+    void setCompositorName(const QString& busName);
     // In a GNOME session: switches TARNO's GNOME Shell extension on where it is off, and keeps what
     // else keeps it away for the permission alert.
     void switchOnGnomeExtension();

@@ -274,8 +274,13 @@ QString versionMismatchLine(const QString& agent, std::uint32_t agentVersion) {
         .arg(InterfaceVersion);
 }
 
-AgentGate::Greeting AgentGate::hello(const QString& sender, const QString& agent, std::uint32_t version,
-                                     QString& line) {
+AgentGate::Greeting AgentGate::hello(const QString& sender, const QString& compositor, const QString& agent,
+                                     std::uint32_t version, QString& line) {
+    if (compositor.isEmpty() || sender != compositor) {
+        line = QStringLiteral("a Hello from %1, which is not the compositor's own connection%2, was refused")
+                   .arg(sender, compositor.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(compositor));
+        return Greeting::NotTheCompositor;
+    }
     if (version != InterfaceVersion) {
         line = versionMismatchLine(agent, version);
         return Greeting::VersionMismatch;

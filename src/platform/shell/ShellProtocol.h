@@ -125,12 +125,16 @@ private:
     QJsonArray commands_;
 };
 
-// Who may speak for the agent: the caller whose Hello was accepted, until its name goes.
+// Who may speak for the agent: the caller whose Hello was accepted, until its name goes. Only the
+// compositor's own connection may become the agent (`compositor`: the unique name that owns the
+// compositor's bus name now, empty when none does); any other caller's Hello is refused and the
+// agent met keeps its place.
 class AgentGate {
 public:
-    enum class Greeting { Accepted, VersionMismatch };
-    // A Hello from `sender`; on a mismatch, `line` says what to do.
-    Greeting hello(const QString& sender, const QString& agent, std::uint32_t version, QString& line);
+    enum class Greeting { Accepted, VersionMismatch, NotTheCompositor };
+    // A Hello from `sender`; when refused, `line` says why (and, on a mismatch, what to do).
+    Greeting hello(const QString& sender, const QString& compositor, const QString& agent, std::uint32_t version,
+                   QString& line);
     bool accepts(const QString& sender) const { return !met_.isEmpty() && sender == met_; }
     // A name left the bus; true when it was the agent's.
     bool nameGone(const QString& name);

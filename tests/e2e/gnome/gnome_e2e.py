@@ -298,9 +298,12 @@ def session():
             expect_frame(a, want, "+".join(keys) + " on the second monitor")
         disarm(s, a)
 
+        # A stranger's Hello, after the agent's and (below) while it is away, takes no place.
+        strangers_hello(s, tarno)
         # The extension disabled and enabled again while TARNO runs: TARNO meets it again.
         s.extensions("DisableExtension", g.AGENT_UUID)
         wait_for("the extension to be off", lambda: s.extension_state(g.AGENT_UUID) == 2)
+        strangers_hello(s, tarno)
         before = a.frame()
         s.hold("Super", "Control")
         s.tap("Left")
@@ -330,6 +333,16 @@ def session():
         killed = time.monotonic()
         given_back(s, a, killed, "TARNO was killed")
         s.let_go("Super", "Control")
+
+
+def strangers_hello(s, tarno):
+    """A Hello from a program on the bus that is not GNOME Shell is refused, with one line."""
+    said = subprocess.run(["gdbus", "call", "--session", "--dest", "io.github.tarno.Tarno", "--object-path",
+                           "/io/github/tarno/Agent", "--method", "io.github.tarno.Agent1.Hello", "evil",
+                           interface_version(), "{}"], env=s.env(), capture_output=True, text=True, timeout=30)
+    if said.returncode == 0 or "AccessDenied" not in said.stderr:
+        raise Failure(f"a stranger's Hello was answered {said.stdout!r} {said.stderr!r}")
+    wait_for("TARNO's line on the stranger", lambda: "which is not the compositor's own connection" in tarno.log())
 
 
 def given_back(s, window, since, what):

@@ -38,7 +38,21 @@ kill -0 "$TARNO_PID" || fail "the first TARNO ended"
 # The agent loaded again while TARNO runs (as KWin's script settings do): it meets TARNO again.
 script=$(tr '\0' '\n' </proc/"$TARNO_PID"/cmdline | head -1)
 script=$(dirname "$script")/../agents/kwin/script/tarno/contents/code/main.js
+# A stranger's Hello, after the agent's and while the agent is away, is refused: only KWin's own
+# connection becomes the agent.
+strangers_hello() {
+    local said version
+    version=$(sed -n 's/^const TarnoVersion = \([0-9]*\);/\1/p' "$script")
+    if said=$(gdbus call --session -d io.github.tarno.Tarno -o /io/github/tarno/Agent \
+        -m io.github.tarno.Agent1.Hello evil "$version" '{}' 2>&1); then
+        fail "a stranger's Hello was answered: $said"
+    fi
+    grep -q AccessDenied <<<"$said" || fail "a stranger's Hello got: $said"
+}
+strangers_hello
+grep -q "which is not the compositor's own connection" "$WORK/tarno.err" || fail "TARNO said nothing of the stranger"
 gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript tarno >/dev/null
+strangers_hello
 id=$(gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript "$script" tarno | grep -oE -- '-?[0-9]+')
 # KWin 6 serves the script at /Scripting/ScriptN, KWin 5 at /N.
 gdbus call --session -d org.kde.KWin -o "/Scripting/Script$id" -m org.kde.kwin.Script.run >/dev/null 2>&1 ||
