@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "input/TakenKeys.h"
 
+#include <optional>
+
 #include "core/GlobalState.h"
 
 namespace tarno {
@@ -29,7 +31,16 @@ std::vector<KeyChord> gestureChords() {
 }
 
 void refreshKeysTakenByDesktop() {
-    taken() = activationKeys.empty() ? std::vector<HeldChord>{} : desktop().chordsHeldElsewhere(gestureChords());
+    // Asking may take the desktop a moment (GNOME's settings are read by a program of its own):
+    // keys asked about already are not asked about again.
+    static std::optional<std::vector<KeyChord>> asked;
+    static const Desktop* askedOf = nullptr;
+    if (!hasDesktop()) return;
+    const std::vector<KeyChord> chords = gestureChords();
+    if (asked == chords && askedOf == &desktop()) return;
+    asked = chords;
+    askedOf = &desktop();
+    taken() = activationKeys.empty() ? std::vector<HeldChord>{} : desktop().chordsHeldElsewhere(chords);
 }
 
 const std::vector<HeldChord>& keysTakenByDesktop() {
