@@ -42,10 +42,11 @@ for path in /usr/bin/tarno /usr/share/applications/$id.desktop /usr/share/metain
     /usr/share/gnome-shell/extensions/tarno@tarno.github.io/extension.js; do
     grep -qx "$path" "$work/files" || fail "the package lacks $path"
 done
-# TARNO's translations, where the installed program looks for them.
-for language in de es fr; do
-    grep -qx "/usr/share/tarno/translations/tarno_$language.qm" "$work/files" ||
-        fail "the package lacks the $language translation"
+# Every translation the build made, where the installed program looks for it.
+qms=("$build"/share/tarno/translations/tarno_*.qm)
+[ -e "${qms[0]}" ] || fail "the build made no translations in $build/share/tarno/translations"
+for qm in "${qms[@]}"; do
+    grep -qx "/usr/share/tarno/translations/${qm##*/}" "$work/files" || fail "the package lacks ${qm##*/}"
 done
 # The KWin agent's script is tarno's, its effect is not.
 for path in /usr/share/kwin/scripts/tarno/metadata.json /usr/share/kwin/scripts/tarno/contents/code/main.js; do

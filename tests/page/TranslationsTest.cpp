@@ -97,9 +97,11 @@ TEST(Translations, EveryTextIsTranslatedAndKeepsItsPlaceholdersWordsAndGlyphs) {
         found.sort();
         return found;
     };
-    for (const char* language : {"de", "fr", "es"}) {
-        SCOPED_TRACE(language);
-        QFile file(QStringLiteral(TARNO_TRANSLATIONS_SOURCE_DIR "/tarno_%1.ts").arg(QLatin1String(language)));
+    const QStringList languages = QStringLiteral(TARNO_LANGUAGES).split(QLatin1Char(','));
+    ASSERT_FALSE(languages.isEmpty());
+    for (const QString& language : languages) {
+        SCOPED_TRACE(qPrintable(language));
+        QFile file(QStringLiteral(TARNO_TRANSLATIONS_SOURCE_DIR "/tarno_%1.ts").arg(language));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
         QXmlStreamReader ts(&file);
         QString context, source;
