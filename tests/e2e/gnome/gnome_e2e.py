@@ -11,6 +11,7 @@
 #   gnome_e2e.py chord      GNOME's overview stays closed over 50 arms in either key order; a
 #                           keyboard another grab holds
 #   gnome_e2e.py limits     a window with a minimum size, one of one size, a fullscreen one
+#   gnome_e2e.py hidpi      snaps and the drag at scale 2 and 1.5, two monitors of scales 1 and 2
 #   gnome_e2e.py windows    TARNO's own windows on Xwayland (open, move by the background, close) and
 #                           its indicator in the top bar (its menu, its icon changing when armed)
 #
@@ -613,8 +614,61 @@ def limits():
         no_complaints(tarno)
 
 
+def hidpi():
+    """Snaps, maximize and the drag at scale 2 and 1.5 (in logical pixels, as the shell lays out),
+    and on two monitors of scales 1 and 2."""
+    for monitor, scale in (("2560x1600", 2), ("1920x1200", 1.5)):
+        with g.Session(AGENT, monitors=(monitor,), scales=(scale,)) as s:
+            a = Window(s, "A")
+            tarno = Tarno(s)
+            tarno.wait_met()
+            a.focus()
+            x, y, w, h = free_area(s)
+            arm(s, a)
+            check_positions(s, a, x, y, w, h)
+            double_click(s, x + 500, y + 400)
+            expect_frame(a, (x, y, w, h), f"double-click maximizes at scale {scale}")
+            double_click(s, x + 500, y + 400)
+            drag_follows(s, a, x + w // 2, y + h // 2, 10, 12, -7)
+            disarm(s, a)
+            no_complaints(tarno)
+
+    with g.Session(AGENT, monitors=("1280x800", "2560x1600"), scales=(1, 2)) as s:
+        a = Window(s, "A")
+        tarno = Tarno(s)
+        tarno.wait_met()
+        a.focus()
+        monitors = s.monitors_info()
+        second = next(m for m in monitors if not m["primary"])
+        if (second["x"], second["width"], second["height"]) != (1280, 1280, 800):
+            raise Failure(f"the second monitor at scale 2 is {second}")
+        for m in monitors:
+            f = m["free"]
+            x, y, w, h = f["x"], f["y"], f["width"], f["height"]
+            arm(s, a)
+            # Onto that monitor by a drag, then its snaps against its own free area.
+            fx, fy, fw, fh = a.frame()
+            s.move_to(fx + fw // 2, fy + fh // 2)
+            time.sleep(0.1)
+            s.button(BTN_LEFT, True)
+            dx = (m["x"] + m["width"] // 2) - (fx + fw // 2)
+            for _ in range(20):
+                s.move_by(dx / 20, 0)
+                time.sleep(0.02)
+            s.button(BTN_LEFT, False)
+            wait_for("the window to reach the monitor", lambda: m["x"] <= a.frame()[0] + a.frame()[2] // 2 <
+                     m["x"] + m["width"])
+            for keys, want in ((["Left"], (x, y, half(w), h)), (["Right", "Up"], (x + half(w), y, half(w), half(h))),
+                               (["s"], (x, y + half(h), w, half(h)))):
+                s.hold(*keys)
+                s.let_go(*keys)
+                expect_frame(a, want, "+".join(keys) + f" on the monitor at {m['x']}")
+            disarm(s, a)
+        no_complaints(tarno)
+
+
 GROUPS = {"actions": actions, "session": session, "versions": versions, "windows": windows, "chord": chord,
-          "limits": limits}
+          "limits": limits, "hidpi": hidpi}
 
 if __name__ == "__main__":
     if len(sys.argv) != 2 or sys.argv[1] not in GROUPS:

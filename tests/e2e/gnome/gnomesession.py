@@ -76,7 +76,7 @@ class Session:
     """One headless GNOME Shell with its own session bus; stop() ends all it started."""
 
     def __init__(self, agent_dir, monitors=("1280x800",), keep=False, with_agent=True, enabled=True,
-                 extra_env=None, x11=False):
+                 extra_env=None, x11=False, scales=None):
         self.work = tempfile.mkdtemp(prefix="tarno-gnome.")
         self.keep = keep or bool(os.environ.get("KEEP"))
         self.processes = []
@@ -88,6 +88,9 @@ class Session:
         self.x11 = x11
         self.x11_display = None
         self.extra_env = extra_env or {}
+        # Each monitor's scale (its size in MONITORS is in device pixels), None: the shell's own.
+        self.scales = scales
+        self.stream_scale = 1.0
         self.bus = None
         self.rd = None
 
@@ -163,6 +166,12 @@ class Session:
         # corner: a pointer passing the top-left corner would open the overview.
         for key in ("enable-animations", "enable-hot-corners"):
             subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", key, "false"], env=env, check=True)
+        if self.scales:
+            self.write_monitors_xml()
+            # Scales in logical pixels, fractional ones too: 43 asks for it; 51, where it is how the
+            # shell always lays out, knows the setting no more.
+            subprocess.run(["gsettings", "set", "org.gnome.mutter", "experimental-features",
+                            "['scale-monitor-framebuffer']"], env=env, capture_output=True)
         self.spawn("pipewire", ["pipewire"])
         self.clear_crash_guard()
         argv = ["gnome-shell", "--wayland", "--headless", "--wayland-display", self.display]
@@ -178,9 +187,49 @@ class Session:
                  step=0.1)
         wait_for("Mutter's remote desktop", lambda: self.has_name("org.gnome.Mutter.RemoteDesktop") and
                  self.has_name("org.gnome.Mutter.ScreenCast"), step=0.1)
+        if self.scales and [m["width"] for m in self.monitors_info()] != self.logical_widths():
+            self.apply_scales()
+        self.stream_scale = self.scales[0] if self.scales else 1.0
         self.start_input()
         self.close_overview()
         return self
+
+    def logical_widths(self):
+        return [round(int(m.split("x")[0]) / scale) for m, scale in zip(self.monitors, self.scales)]
+
+    def write_monitors_xml(self):
+        """The scales as the shell's stored monitor configuration, which it applies as it starts."""
+        logical, x = [], 0
+        for i, (monitor, scale) in enumerate(zip(self.monitors, self.scales)):
+            width, height = monitor.split("x")
+            logical.append(f"""<logicalmonitor><x>{x}</x><y>0</y><scale>{scale}</scale>{"<primary>yes</primary>" if i == 0 else ""}
+<monitor><monitorspec><connector>Meta-{i}</connector><vendor>MetaVendor</vendor><product>MetaVirtualMonitor</product>
+<serial>0x{i:02x}</serial></monitorspec><mode><width>{width}</width><height>{height}</height><rate>60.000</rate></mode>
+</monitor></logicalmonitor>""")
+            x += round(int(width) / scale)
+        with open(os.path.join(self.work, "home/.config/monitors.xml"), "w") as f:
+            f.write('<monitors version="2"><configuration><layoutmode>logical</layoutmode>' + "".join(logical) +
+                    "</configuration></monitors>\n")
+
+    def apply_scales(self):
+        """Gives the monitors their scales, side by side from left to right, the first primary."""
+        dc = "org.gnome.Mutter.DisplayConfig"
+        serial, monitors, _, _ = self.call(
+            dc, "/org/gnome/Mutter/DisplayConfig", dc, "GetCurrentState", None,
+            "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})")
+        logical, x = [], 0
+        for i, (monitor, scale) in enumerate(zip(monitors, self.scales)):
+            spec, modes = monitor[0], monitor[1]
+            mode = modes[0]
+            if scale not in [round(s, 3) for s in mode[5]] and not any(abs(s - scale) < 0.01 for s in mode[5]):
+                raise Failure(f"{spec[0]} offers the scales {mode[5]}, not {scale}")
+            scale = min(mode[5], key=lambda s: abs(s - scale))
+            logical.append((x, 0, scale, 0, i == 0, [(spec[0], mode[0], {})]))
+            x += round(mode[1] / scale)
+        self.call(dc, "/org/gnome/Mutter/DisplayConfig", dc, "ApplyMonitorsConfig",
+                  GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})", (serial, 1, logical, {})), None)
+        want = [round(m[1][0][1] / sc) for m, sc in zip(monitors, self.scales)]
+        wait_for("the monitors' scales", lambda: [m["width"] for m in self.monitors_info()] == want)
 
     def overview_shown(self):
         return self.call("io.github.tarno.Probe", "/io/github/tarno/Probe", "io.github.tarno.Probe1", "Overview",
@@ -352,8 +401,10 @@ class Session:
         self.button(code, False)
 
     def move_to(self, x, y):
-        # Absolute motion is relative to the stream of the primary monitor; others by relative steps.
-        self._rd("NotifyPointerMotionAbsolute", "(sdd)", (self.stream, float(x), float(y)))
+        # Absolute motion is relative to the stream of the primary monitor, in its device pixels;
+        # others by relative steps.
+        self._rd("NotifyPointerMotionAbsolute", "(sdd)", (self.stream, float(x) * self.stream_scale,
+                                                           float(y) * self.stream_scale))
 
     def point_at(self, x, y):
         """Moves the pointer to (X, Y) and waits until the shell has it there. From one pixel beside
