@@ -4,17 +4,19 @@
 #   - a drag of 1,000 motions at 1 kHz: CPU of gnome-shell + TARNO against GNOME's own Super+drag,
 #     and where the window ends against the pointer's travel;
 #   - gnome-shell's CPU over 60 s idle with the agent and TARNO against without them.
-# Prints a Markdown table. Usage (a built tree):
+# Prints a Markdown table headed by the GNOME Shell version. Usage (a built tree):
 #   /usr/bin/python3 bench/gnome/gnome_bench.py build [SNAPS [IDLE_SECONDS [DRAGS]]]
 # SPDX-License-Identifier: MIT
 import json
 import os
 import statistics
+import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/e2e/gnome"))
+import gnome_e2e as e  # noqa: E402
 import gnomesession as g  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
 
@@ -23,7 +25,7 @@ SNAPS = int(sys.argv[2]) if len(sys.argv) > 2 else 100
 IDLE = float(sys.argv[3]) if len(sys.argv) > 3 else 60
 DRAGS = int(sys.argv[4]) if len(sys.argv) > 4 else 11
 TARNO = os.path.join(BUILD, "bin/tarno")
-AGENT = os.path.join(BUILD, "agents/gnome-shell/legacy", g.AGENT_UUID)
+AGENT = os.path.join(BUILD, "agents/gnome-shell", g.agent_form(), g.AGENT_UUID)
 TICK = os.sysconf("SC_CLK_TCK")
 
 
@@ -140,15 +142,13 @@ def row(measure, who, values, reference=None, goal="", unit=""):
 
 
 def main():
-    lines = ["| measure | made by | n | median | p95 | max | ÷ reference (median) | goal |",
+    version = subprocess.run(["gnome-shell", "--version"], capture_output=True, text=True).stdout.strip()
+    lines = [f"{version}:", "",
+             "| measure | made by | n | median | p95 | max | ÷ reference (median) | goal |",
              "|---|---|--:|--:|--:|--:|--:|---|"]
     with g.Session(AGENT, enabled=False) as s:
-        s.spawn("window", ["/usr/bin/python3", os.path.join(HERE, "../../tests/e2e/gnome/testwindow.py"), "B",
-                           "500", "400"])
-        g.wait_for("the window", lambda: s.window("B"))
-        x, y, w, h = s.frame("B")
-        s.move_to(x + w // 2, y + h // 2)
-        s.click()
+        window = e.Window(s, "B", 500, 400)
+        window.focus()
         shell = shell_pid(s)
 
         # References first, with neither the agent nor TARNO.
@@ -176,9 +176,7 @@ def main():
                        "deminimizeButton": 8, "isNotFirstTime": True, "maximizingEnabled": True}, f)
         tarno = s.spawn("tarno", [TARNO], env={**s.env(), "QT_QPA_PLATFORM": "offscreen"})
         g.wait_for("the agent to meet TARNO", lambda: "TARNO: met TARNO" in s.log("shell"))
-        x, y, w, h = s.frame("B")
-        s.move_to(x + w // 2, y + h // 2)
-        s.click()
+        window.focus()
         time.sleep(5)
         idle_with = [idle_cpu(shell, IDLE)]
         s.hold("Super", "Control")
@@ -194,11 +192,11 @@ def main():
 
     gs = statistics.median(gnome_snaps)
     lines.append(row("snap: key press → the new frame, as the compositor reads it (ms)",
-                     "TARNO (Super+Control+←/→)", tarno_snaps, gs, "median ≤ 1.5×"))
+                     "TARNO (Super+Control+←/→)", tarno_snaps, gs, "median ≤ 1.1×"))
     lines.append(row("", "GNOME's tiling (Super+←/→)", gnome_snaps))
     gc = statistics.median(gnome_cpu)
     lines.append(row("drag, 1,000 motions at 1 kHz: CPU of gnome-shell + TARNO (ms)", "TARNO (Super+Control+drag)",
-                     tarno_cpu, gc, "median ≤ 1.5×"))
+                     tarno_cpu, gc, "median ≤ 1.1×"))
     lines.append(row("", "GNOME's Super+drag", gnome_cpu))
     lines.append(row("", "of which one screenshot (nothing new to draw)", shots))
     lines.append(row("drag: the window's end from the pointer's travel (px)", "TARNO", tarno_off, None,
