@@ -578,6 +578,21 @@
     </message>
 </context>
 <context>
+    <name>TrayStatusItem</name>
+    <message>
+        <source>cannot draw the image &quot;%1&quot; for the tray (is Qt&apos;s SVG support installed?)</source>
+        <translation>das Bild „%1“ lässt sich für den Infobereich nicht zeichnen (ist Qts SVG-Unterstützung installiert?)</translation>
+    </message>
+    <message>
+        <source>no system tray is available; the status icon and its menu show when a tray starts (until then `tarno --preferences` and `tarno --about` open those windows)</source>
+        <translation>kein Infobereich verfügbar; das Statussymbol und sein Menü erscheinen, sobald ein Infobereich startet (bis dahin öffnen `tarno --preferences` und `tarno --about` diese Fenster)</translation>
+    </message>
+    <message>
+        <source>the system tray did not take the status icon</source>
+        <translation>der Infobereich hat das Statussymbol nicht aufgenommen</translation>
+    </message>
+</context>
+<context>
     <name>X11Connection</name>
     <message>
         <source>this Wayland session%1 offers no X11 display (DISPLAY is not set): TARNO works in GNOME and KDE Plasma Wayland sessions, and elsewhere on X11; start Xwayland in this session, or log in to a GNOME, KDE Plasma or X11 session</source>

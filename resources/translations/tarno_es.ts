@@ -578,6 +578,21 @@
     </message>
 </context>
 <context>
+    <name>TrayStatusItem</name>
+    <message>
+        <source>cannot draw the image &quot;%1&quot; for the tray (is Qt&apos;s SVG support installed?)</source>
+        <translation>no se puede dibujar la imagen «%1» para la bandeja (¿está instalado el soporte SVG de Qt?)</translation>
+    </message>
+    <message>
+        <source>no system tray is available; the status icon and its menu show when a tray starts (until then `tarno --preferences` and `tarno --about` open those windows)</source>
+        <translation>no hay bandeja del sistema disponible; el icono de estado y su menú aparecen cuando se inicia una bandeja (hasta entonces, `tarno --preferences` y `tarno --about` abren esas ventanas)</translation>
+    </message>
+    <message>
+        <source>the system tray did not take the status icon</source>
+        <translation>la bandeja del sistema no aceptó el icono de estado</translation>
+    </message>
+</context>
+<context>
     <name>X11Connection</name>
     <message>
         <source>this Wayland session%1 offers no X11 display (DISPLAY is not set): TARNO works in GNOME and KDE Plasma Wayland sessions, and elsewhere on X11; start Xwayland in this session, or log in to a GNOME, KDE Plasma or X11 session</source>

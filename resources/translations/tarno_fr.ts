@@ -578,6 +578,21 @@
     </message>
 </context>
 <context>
+    <name>TrayStatusItem</name>
+    <message>
+        <source>cannot draw the image &quot;%1&quot; for the tray (is Qt&apos;s SVG support installed?)</source>
+        <translation>impossible de dessiner l’image «&#xa0;%1&#xa0;» pour la zone de notification (la prise en charge SVG de Qt est-elle installée&#xa0;?)</translation>
+    </message>
+    <message>
+        <source>no system tray is available; the status icon and its menu show when a tray starts (until then `tarno --preferences` and `tarno --about` open those windows)</source>
+        <translation>aucune zone de notification disponible&#xa0;; l’icône d’état et son menu apparaissent quand une zone de notification démarre (d’ici là, `tarno --preferences` et `tarno --about` ouvrent ces fenêtres)</translation>
+    </message>
+    <message>
+        <source>the system tray did not take the status icon</source>
+        <translation>la zone de notification n’a pas accueilli l’icône d’état</translation>
+    </message>
+</context>
+<context>
     <name>X11Connection</name>
     <message>
         <source>this Wayland session%1 offers no X11 display (DISPLAY is not set): TARNO works in GNOME and KDE Plasma Wayland sessions, and elsewhere on X11; start Xwayland in this session, or log in to a GNOME, KDE Plasma or X11 session</source>

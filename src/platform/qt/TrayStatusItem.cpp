@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -134,7 +135,9 @@ public:
         image_ = image;
         icon_ = trayIconNamed(image->name, path);
         if (icon_.isNull())
-            complain(QStringLiteral("cannot draw the image \"%1\" for the tray (is Qt's SVG support installed?)")
+            complain(QCoreApplication::translate("TrayStatusItem",
+                                                 "cannot draw the image \"%1\" for the tray (is Qt's SVG support "
+                                                 "installed?)")
                          .arg(image->name));
         item_.showImage();
     }
@@ -185,9 +188,10 @@ TrayStatusItem::TrayStatusItem(std::function<bool()> xembedHostPresent)
     noTrayNotice_->setSingleShot(true);
     QObject::connect(noTrayNotice_.get(), &QTimer::timeout, trayMenu_.get(), [this] {
         if (trayIcon_ && trayIcon_->isVisible()) return;
-        complain(
-            QStringLiteral("no system tray is available; the status icon and its menu show when a tray "
-                           "starts (until then `tarno --preferences` and `tarno --about` open those windows)"));
+        complain(QCoreApplication::translate("TrayStatusItem",
+                                             "no system tray is available; the status icon and its menu show when a "
+                                             "tray starts (until then `tarno --preferences` and `tarno --about` open "
+                                             "those windows)"));
     });
     noTrayNotice_->start(noTrayNoticeMilliseconds);
 }
@@ -294,7 +298,7 @@ void TrayStatusItem::checkDocking() {
     }
     if (++dockChecks_ > dockChecks) {
         dockTimer_->stop();
-        complain(QStringLiteral("the system tray did not take the status icon"));
+        complain(QCoreApplication::translate("TrayStatusItem", "the system tray did not take the status icon"));
         return;
     }
     if (dockChecks_ % 2 == 0) {
