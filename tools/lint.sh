@@ -54,6 +54,20 @@ layer_of() {
     if [ "$best" -ge 0 ]; then echo "$best"; fi
 }
 
+# The desktops that implement the seam side by side (the shared parts, qt/, xdg/ and xkb/, are none).
+readonly desktops=(src/platform/sim src/platform/x11 src/platform/shell)
+
+# The desktop a folder belongs to; nothing for a folder of none.
+desktop_of() {
+    local name
+    for name in "${desktops[@]}"; do
+        if [[ $1 == "$name" || $1 == "$name"/* ]]; then
+            echo "$name"
+            return
+        fi
+    done
+}
+
 # The C++ files of the project, one a line.
 cxx_files() {
     local roots=()
@@ -121,6 +135,16 @@ check_includes() {
         while IFS= read -r file; do echo "  $file" >&2; done <<<"$x11"
         status=1
     fi
+    # Each desktop stands on the seam and the shared parts alone: none includes a sibling desktop.
+    local sibling
+    while read -r from to; do
+        sibling=$(desktop_of "$to")
+        if [ -n "$sibling" ] && [ "$(desktop_of "$from")" != "$sibling" ] && [ -n "$(desktop_of "$from")" ]; then
+            echo "tarno: the desktop $from includes the desktop $to, a sibling of its own:" >&2
+            cycle_includes "$from"$'\n'"$to" | grep -F "  $from -> $to " >&2 || true
+            status=1
+        fi
+    done <<<"$edges"
     if [ "$status" -eq 0 ]; then echo "includes: $(wc -l <<<"$edges") folder dependencies, no cycle, none climbs"; fi
     return "$status"
 }
