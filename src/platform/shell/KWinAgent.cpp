@@ -59,11 +59,16 @@ QString kwinScriptPath() {
     return QStringLiteral(TARNO_KWIN_SCRIPT_INSTALLED);
 }
 
+bool kwinScriptLoaded(const QDBusConnection& bus) {
+    return firstOf(callKWin(bus, scripting, scriptingInterface, QStringLiteral("isScriptLoaded"),
+                            {QLatin1String(KWinScriptName)}))
+        .toBool();
+}
+
 KWinAgentStart startKWinAgent(const QDBusConnection& bus, const QString& scriptPath) {
     KWinAgentStart start;
     const QString name = QLatin1String(KWinScriptName);
-    if (firstOf(callKWin(bus, scripting, scriptingInterface, QStringLiteral("isScriptLoaded"), {name})).toBool())
-        callKWin(bus, scripting, scriptingInterface, QStringLiteral("unloadScript"), {name});
+    if (kwinScriptLoaded(bus)) callKWin(bus, scripting, scriptingInterface, QStringLiteral("unloadScript"), {name});
 
     const QString effect = QLatin1String(KWinEffectName);
     start.effect =

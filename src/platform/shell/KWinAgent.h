@@ -42,6 +42,10 @@ QString kwinScriptPath();
 // of an earlier TARNO is unloaded first.
 KWinAgentStart startKWinAgent(const QDBusConnection& bus, const QString& scriptPath);
 
+// Whether TARNO's script is loaded in the KWin on `bus` (it unloads itself when TARNO did not
+// answer for its limit).
+bool kwinScriptLoaded(const QDBusConnection& bus);
+
 // The keys, in KWin's words ("Meta+Ctrl+Left"), an agent without capture binds for the activation
 // keys (the system's modifier codes) and the reopen letter (a system key code). Empty, with
 // `problem` set, when KWin cannot bind that chord (Caps Lock or Fn in it, or no modifier).

@@ -51,6 +51,10 @@ namespace {
 constexpr std::int64_t AskedFrameLifetimeMs = 300;
 // The shortest time between two batches of commands (a 120 Hz monitor's frame).
 constexpr std::int64_t CommandPaceMs = 8;
+// An agent that got a reply and has not polled again after this long is gone.
+constexpr std::int64_t AgentSilenceMs = 1000;
+// A timer this late says TARNO did not run meanwhile (the GNOME agent gives the input back after as long).
+constexpr std::int64_t StallMs = 1500;
 
 class ShellElement : public AXElement {
 public:
@@ -132,6 +136,14 @@ struct ShellDesktop::Impl {
     CommandQueue commands;
     std::optional<QDBusMessage> poll;  // the agent's open NextCommands call
     std::unique_ptr<QTimer> pollTimer;
+    std::int64_t pollDueMs = 0;  // when the held poll is answered, by the clock
+    // After a reply the agent polls again at once: silence means it is gone (KWin's script unloads
+    // itself when TARNO did not answer for its limit), and TARNO brings it back.
+    std::unique_ptr<QTimer> silenceTimer;
+    std::int64_t silenceDueMs = 0;
+    std::int64_t stalledMs = 0;  // how long TARNO did not run, when it noticed it had not
+    bool kwin = false;
+    QString kwinScript;
     bool flushQueued = false;
     std::int64_t lastAnswerMs = 0;
     bool captured = false;       // what the system asked for
@@ -212,6 +224,9 @@ struct ShellDesktop::Impl {
     void queued();  // a command waits: it goes out once this round of handling is over
     void answerPoll();
     void holdPoll(const QDBusMessage& message);
+    void pollDue();
+    void noteStall(std::int64_t dueMs);
+    void agentSilent();
 
     // --- input ---------------------------------------------------------------------------------
     void deliver(const Event& event);
@@ -425,6 +440,7 @@ void ShellDesktop::Impl::agentGone() {
               qPrintable(gate.agentName().isEmpty() ? QStringLiteral("the agent") : gate.agentName()));
     poll.reset();
     if (pollTimer) pollTimer->stop();
+    if (silenceTimer) silenceTimer->stop();
     commands.clear();
     state.clear();
     asked.clear();
@@ -436,6 +452,7 @@ void ShellDesktop::Impl::agentGone() {
 }
 
 void ShellDesktop::Impl::holdPoll(const QDBusMessage& message) {
+    silenceTimer->stop();
     // One poll at a time: an older one still open is answered now.
     if (poll) bus.send(poll->createReply(QVariantList{QStringLiteral("[]")}));
     message.setDelayedReply(true);
@@ -454,6 +471,12 @@ void ShellDesktop::Impl::holdPoll(const QDBusMessage& message) {
         answerPoll();
         return;
     }
+    if (stalledMs) {
+        qCWarning(lcTarno, "TARNO did not run for %.1f s: it serves %s again", double(stalledMs) / 1000,
+                  qPrintable(gate.agentName().isEmpty() ? QStringLiteral("its agent") : gate.agentName()));
+        stalledMs = 0;
+    }
+    pollDueMs = nowMs() + pollHoldMs(agentCaptured);
     pollTimer->start(pollHoldMs(agentCaptured));
 }
 
@@ -466,6 +489,32 @@ void ShellDesktop::Impl::answerPoll() {
     bus.send(poll->createReply(QVariantList{QString::fromUtf8(text)}));
     if (checkBoundKeys == BoundCheck::Queued) checkBoundKeys = BoundCheck::Delivered;
     poll.reset();
+    silenceDueMs = nowMs() + AgentSilenceMs;
+    silenceTimer->start(int(AgentSilenceMs));
+}
+
+// A timer that fires this late says TARNO did not run meanwhile (stopped, or stuck).
+void ShellDesktop::Impl::noteStall(std::int64_t dueMs) {
+    const std::int64_t late = nowMs() - dueMs;
+    if (late > StallMs) stalledMs = std::max(stalledMs, late);
+}
+
+void ShellDesktop::Impl::pollDue() {
+    noteStall(pollDueMs);
+    answerPoll();
+}
+
+void ShellDesktop::Impl::agentSilent() {
+    noteStall(silenceDueMs);
+    if (gate.met().isEmpty() || !kwin || kwinScriptLoaded(bus)) return;
+    if (stalledMs)
+        qCWarning(lcTarno, "TARNO did not run for %.1f s and KWin unloaded its script meanwhile: TARNO loads it again",
+                  double(stalledMs) / 1000);
+    else
+        qCWarning(lcTarno, "KWin unloaded TARNO's script: TARNO loads it again");
+    stalledMs = 0;
+    const KWinAgentStart start = shell::startKWinAgent(bus, kwinScript);
+    if (!start.script) qCWarning(lcTarno, "%s", qPrintable(start.problem));
 }
 
 void ShellDesktop::Impl::queued() {
@@ -693,7 +742,9 @@ void ShellDesktop::setCompositorName(const QString& busName) {
 
 void ShellDesktop::startKWinAgent() {
     setCompositorName(QStringLiteral("org.kde.KWin"));
-    const KWinAgentStart start = shell::startKWinAgent(d->bus, kwinScriptPath());
+    d->kwin = true;
+    d->kwinScript = kwinScriptPath();
+    const KWinAgentStart start = shell::startKWinAgent(d->bus, d->kwinScript);
     if (!start.script)
         setMissingAgentReason(QCoreApplication::translate("ShellDesktop", "TARNO could not start its helper in KWin."),
                               start.problem);
@@ -730,7 +781,10 @@ void ShellDesktop::start() {
     if (d->endpoint) return;
     d->pollTimer = std::make_unique<QTimer>();
     d->pollTimer->setSingleShot(true);
-    QObject::connect(d->pollTimer.get(), &QTimer::timeout, [this] { d->answerPoll(); });
+    QObject::connect(d->pollTimer.get(), &QTimer::timeout, [this] { d->pollDue(); });
+    d->silenceTimer = std::make_unique<QTimer>();
+    d->silenceTimer->setSingleShot(true);
+    QObject::connect(d->silenceTimer.get(), &QTimer::timeout, [this] { d->agentSilent(); });
     d->releaseTimer = std::make_unique<QTimer>();
     d->releaseTimer->setSingleShot(true);
     QObject::connect(d->releaseTimer.get(), &QTimer::timeout, [this] { d->boundKeysDue(); });

@@ -323,9 +323,19 @@ def session():
         os.kill(tarno.p.pid, signal.SIGSTOP)
         stopped = time.monotonic()
         given_back(s, a, stopped, "TARNO was stopped")
+        # Still stopped past the agent's 1.5 s limit (the stall is the behaviour under test): running
+        # again, TARNO says so once and serves its agent, which snaps again.
+        time.sleep(2.0)
         os.kill(tarno.p.pid, signal.SIGCONT)
         s.let_go("Super", "Control")
-        time.sleep(0.3)
+        wait_for("TARNO's line on running again", lambda: "TARNO did not run for" in tarno.log())
+        if tarno.log().count("TARNO did not run for") != 1:
+            raise Failure(f"TARNO said more than once that it did not run: {tarno.log()}")
+        a.focus()
+        arm(s, a)
+        s.tap("Down")
+        expect_frame(a, (x, y + half(h), w, half(h)), "Down (on the second monitor) after TARNO ran again")
+        disarm(s, a)
 
         # A killed TARNO: the input comes back at once.
         a.focus()

@@ -86,6 +86,25 @@ hold_mouse() {
     send "button $BUTTON_LEFT 1"
 }
 
+# Stopped past the script's limit (6.5 s without an answer): the script unloads itself; TARNO,
+# running again, notices, says so once and loads it again.
+arm
+tap Left
+disarm
+expect_frame "$A" 0 0 640 800 "Left before TARNO is stopped"
+kill -STOP "$TARNO_PID"
+script_unloaded() {
+    gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.isScriptLoaded tarno | grep -q false
+}
+wait_until 20 script_unloaded || fail "the script did not give a stopped TARNO up"
+kill -CONT "$TARNO_PID"
+started=$SECONDS
+snaps_right() { arm && tap d && disarm && key_pause && frame_is "$A" 640 0 640 800; }
+wait_until "$WAIT" snaps_right || fail "TARNO running again after its script gave it up does not snap"
+echo "stopped past the script's limit: snapping again after $((SECONDS - started)) s"
+said=$(grep -c "KWin unloaded its script meanwhile" "$WORK/tarno.err" || true)
+[ "$said" -eq 1 ] || fail "TARNO said $said times that it loads its script again: $(cat "$WORK/tarno.err")"
+
 if effect_built; then
     # Stopped while it holds the mouse: the effect lets go once TARNO answers nothing for 1.5 s,
     # and quick chord clicks reach the window from then on, long before the script gives TARNO up
