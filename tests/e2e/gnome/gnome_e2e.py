@@ -396,7 +396,8 @@ def versions():
                           "log out and log in again"):
                 if words not in tarno.log():
                     raise Failure(f"TARNO did not say \"{words}\": {tarno.log()}")
-            if tarno.log().count(said) != 1:
+            # Said once; the line that TARNO waits on its alert names it too.
+            if sum(line.startswith(f"tarno: {said}") for line in tarno.log().splitlines()) != 1:
                 raise Failure(f"TARNO said more than once that GNOME Shell is newer: {tarno.log()}")
             tarno.p.kill()
             tarno.p.wait()
