@@ -42,6 +42,14 @@ std::optional<double> wholeHalf(double length) {
     return static_cast<double>(static_cast<long long>(length) / 2);
 }
 
+// The window's frame from its position and size, read in that order; absent when either is.
+std::optional<Rect> frameOf(const AccessibilityElement& window) {
+    const auto origin = window.position();
+    const auto size = window.size();
+    if (!origin || !size) return std::nullopt;
+    return Rect{origin->x, origin->y, size->width, size->height};
+}
+
 }  // namespace
 
 SwipeManager::SwipeManager() {
@@ -230,10 +238,9 @@ std::optional<HistoryStep> SwipeManager::applyStep(AccessibilityElement& window,
         }
         return step;
     }
-    const auto origin = window.position();
-    const auto size = window.size();
-    if (!origin || !size) return std::nullopt;
-    const Rect present{origin->x, origin->y, size->width, size->height};
+    const auto read = frameOf(window);
+    if (!read) return std::nullopt;
+    const Rect present = *read;
     setScreenManager(std::make_unique<ScreenManager>());
     if (step.kind == HistoryStep::Kind::Position) {
         // A screen that went away since: the window comes back on the nearest one.
@@ -285,14 +292,12 @@ void SwipeManager::redoLastChange() {
 void SwipeManager::moveToNextScreen(int step) {
     auto window = focusedWindow();
     if (!window) return;
-    const auto origin = window->position();
-    const auto size = window->size();
-    if (!origin || !size) return;
-    const Rect frame{origin->x, origin->y, size->width, size->height};
+    const auto frame = frameOf(*window);
+    if (!frame) return;
     setScreenManager(std::make_unique<ScreenManager>());
-    const auto target = screenManager()->frameOnNextScreen(frame, step);
+    const auto target = screenManager()->frameOnNextScreen(*frame, step);
     if (!target) return;
-    remember(*window, {HistoryStep::Kind::Frame, frame});
+    remember(*window, {HistoryStep::Kind::Frame, *frame});
     window->setSize(target->size());
     window->setPosition(target->origin());
     window->setSize(target->size());
@@ -301,21 +306,19 @@ void SwipeManager::moveToNextScreen(int step) {
 void SwipeManager::resizeByWheel(int direction) {
     auto window = focusedWindow();
     if (!window) return;
-    const auto origin = window->position();
-    const auto size = window->size();
-    if (!origin || !size) return;
-    const Rect frame{origin->x, origin->y, size->width, size->height};
+    const auto frame = frameOf(*window);
+    if (!frame) return;
     setScreenManager(std::make_unique<ScreenManager>());
-    const Rect target = screenManager()->frameForWheel(frame, direction);
-    if (target == frame) return;
+    const Rect target = screenManager()->frameForWheel(*frame, direction);
+    if (target == *frame) return;
     // A run of wheel steps on one window is one undo step, as a drag is.
     if (const std::string key = window->description(); wheelRecordedFor_ != key) {
-        remember(*window, {HistoryStep::Kind::Frame, frame});
+        remember(*window, {HistoryStep::Kind::Frame, *frame});
         wheelRecordedFor_ = key;
     }
     window->setSize(target.size());
     // The window keeps its own minimum: what it took is centred where the frame was.
-    const Rect placed = screenManager()->frameAroundCentre(frame, window->size().value_or(target.size()));
+    const Rect placed = screenManager()->frameAroundCentre(*frame, window->size().value_or(target.size()));
     window->setPosition(placed.origin());
 }
 

@@ -24,6 +24,12 @@ def with_gap(x, y, w, h, left, right, top, bottom):
     return round(x + gl), round(y + gt), round(w - gl - gr), round(h - gt - gb)
 
 
+def shifted(s, key):
+    s.hold("Shift")
+    s.tap(key)
+    s.let_go("Shift")
+
+
 def near(frame, want, slack=2):
     return all(abs(a - b) <= slack for a, b in zip(frame, want))
 
@@ -56,19 +62,17 @@ def arrange():
         expect_near(a, left, "Left with a gap")
         s.tap("z")
         expect_near(a, first, "Z undoes the snap")
-        s.hold("Shift")
-        s.tap("z")
-        s.let_go("Shift")
+        shifted(s, "z")
         expect_near(a, left, "Shift+Z redoes it")
 
         # A whole drag is one step.
         fx, fy, fw, fh = a.frame()
         s.move_to(fx + fw // 2, fy + fh // 2)
-        time.sleep(0.1)
+        time.sleep(0.1)  # as the other cases pace it: the shell moves the pointer before the press
         s.button(g.BTN_LEFT, True)
         for _ in range(10):
             s.move_by(15, 10)
-            time.sleep(0.02)
+            time.sleep(0.02)  # a hand's pace: steps of one drag, not one jump
         s.button(g.BTN_LEFT, False)
         wait_for("the drag to move the window", lambda: a.frame()[0] > fx + 50)
         s.tap("z")
@@ -77,9 +81,7 @@ def arrange():
         # The next monitor keeps the left half; back with Shift+N.
         s.tap("n")
         expect_near(a, with_gap(sx, sy, sw / 2, sh, True, False, True, True), "N: the left half of the other monitor")
-        s.hold("Shift")
-        s.tap("n")
-        s.let_go("Shift")
+        shifted(s, "n")
         expect_near(a, left, "Shift+N: the previous monitor")
 
         # The wheel: a tenth of the free area around the centre.
