@@ -17,8 +17,8 @@ namespace tarno {
 
 namespace {
 
-using Request = X11Desktop::InstanceRequest;
-using Shown = X11Desktop::InstanceWindow;
+using Request = InstanceRequest;
+using Shown = InstanceWindow;
 
 // Which of TARNO's windows is open.
 Shown openWindow() {
@@ -37,7 +37,7 @@ Shown openWindow() {
 // TARNO's windows is open those lines are off, and the open window comes to the front instead, at
 // the first request of a burst. Says at once what happens; it happens from the event loop, as a
 // menu choice would, and a window asked for and not open yet is not asked for again.
-X11Desktop::InstanceAnswer openAsAsked(Desktop& desktop, Request request, bool mayBringForward) {
+InstanceAnswer openAsAsked(Desktop& desktop, Request request, bool mayBringForward) {
     const Shown asked = request == Request::OpenAbout ? Shown::About : Shown::Preferences;
     auto* delegate = qobject_cast<AppDelegate*>(desktop.applicationDelegate());
     if (!delegate) return {asked, true, false};
@@ -128,7 +128,7 @@ const Reply replies[] = {
 }  // namespace
 
 // What the running TARNO did, in words, and whether it is what was asked.
-std::pair<std::string, bool> whatHappened(Request request, const X11Desktop::InstanceAnswer& answer) {
+std::pair<std::string, bool> whatHappened(Request request, const InstanceAnswer& answer) {
     if (answer.busy)
         return {QCoreApplication::translate("LaterLaunch", "it is asked too often just now, and nothing opens")
                     .toStdString(),

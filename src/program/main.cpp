@@ -21,7 +21,9 @@
 #include "platform/shell/GnomeShell.h"
 #include "platform/shell/KWinAgent.h"
 #include "platform/shell/ShellDesktop.h"
+#if TARNO_WITH_X11
 #include "platform/x11/X11Desktop.h"
+#endif
 #include "program/ApplicationMain.h"
 #include "program/LaterLaunch.h"
 #include "program/SessionWindows.h"
@@ -63,7 +65,7 @@ bool waylandSession() {
 // GNOME Shell extension, or the KWin script and effect), for native and Xwayland windows alike.
 // One TARNO per session holds the agents' bus name; a later launch asks it for what it would open,
 // as on X11.
-int runInShell(char* program, bool asked, tarno::X11Desktop::InstanceRequest request, bool kwin, bool debug) {
+int runInShell(char* program, bool asked, tarno::InstanceRequest request, bool kwin, bool debug) {
     if (const auto why = tarno::whyWindowsCannotOpenInSession()) {
         say(*why);
         return 1;
@@ -86,7 +88,7 @@ int runInShell(char* program, bool asked, tarno::X11Desktop::InstanceRequest req
     }
     desktop.start();
     std::string refusal;
-    const bool about = request == tarno::X11Desktop::InstanceRequest::OpenAbout;
+    const bool about = request == tarno::InstanceRequest::OpenAbout;
     if (!desktop.claimInstance(refusal)) {
         std::string words, why;
         bool done = false;
@@ -107,8 +109,7 @@ int runInShell(char* program, bool asked, tarno::X11Desktop::InstanceRequest req
     tarno::setDebugLinesWritten(debug || tarno::debugLinesAsked());
     tarno::installDesktop(&desktop);
     desktop.setInstanceRequestHandler([](bool openAbout, bool firstOfBurst) {
-        const auto asked = openAbout ? tarno::X11Desktop::InstanceRequest::OpenAbout
-                                     : tarno::X11Desktop::InstanceRequest::OpenPreferences;
+        const auto asked = openAbout ? tarno::InstanceRequest::OpenAbout : tarno::InstanceRequest::OpenPreferences;
         return tarno::whatHappened(asked, tarno::openAsAsked(desktop, asked, firstOfBurst));
     });
     if (asked) QTimer::singleShot(0, [request] { tarno::openAsAsked(desktop, request, true); });
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // What to open: asked for, or, for a plain later launch, Preferences of the one that runs.
-    using Request = tarno::X11Desktop::InstanceRequest;
+    using Request = tarno::InstanceRequest;
     const bool asked = parser.isSet(preferencesOption) || parser.isSet(aboutOption);
     const Request request =
         parser.isSet(aboutOption) && !parser.isSet(preferencesOption) ? Request::OpenAbout : Request::OpenPreferences;
@@ -198,6 +199,14 @@ int main(int argc, char** argv) {
     if (waylandSession() && tarno::shell::isGnomeDesktop()) return runInShell(argv[0], asked, request, false, debug);
     if (waylandSession() && tarno::shell::isKdeDesktop()) return runInShell(argv[0], asked, request, true, debug);
 
+#if !TARNO_WITH_X11
+    // A build for Wayland alone (a distribution's without X11): GNOME and Plasma are all it serves.
+    qCWarning(
+        lcTarno, "%s",
+        qPrintable(QCoreApplication::translate(
+            "CommandLine", "this TARNO was built without X11: it runs in GNOME and KDE Plasma Wayland sessions only")));
+    return 1;
+#else
     // The display next: without one nothing else can run.
     static tarno::X11Desktop desktop;
     if (!desktop.connected()) {
@@ -244,4 +253,5 @@ int main(int argc, char** argv) {
     if (asked) QTimer::singleShot(0, [request] { tarno::openAsAsked(desktop, request, true); });
     tarno::launchApplication(desktop);
     return 0;
+#endif
 }

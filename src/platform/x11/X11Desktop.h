@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Desktop.h"
+#include "platform/Instance.h"
 
 namespace tarno {
 
@@ -31,22 +32,13 @@ public:
     // Whether the display of `DISPLAY` answered; otherwise why not, in one line.
     bool connected() const;
     const std::string& connectionError() const;
-    // What a later launch asks of the TARNO that runs on the display.
-    enum class InstanceRequest : std::uint32_t { OpenPreferences = 1, OpenAbout = 2 };
+    // What a later launch asks of the TARNO that runs on the display (platform/Instance.h).
+    using InstanceRequest = tarno::InstanceRequest;
     // Claims this display for one TARNO; false, with the reason naming the holder (its window and,
     // where known, its process), when another client holds it.
     bool claimInstance(std::string& error);
-    // What the running TARNO did: `window` opens, or is open already (another one than asked for,
-    // while one of TARNO's windows is open) and comes to the front; `repeated`: it was asked the
-    // same a moment ago and did nothing more this time; `busy`: asked too often just now, it did
-    // nothing at all.
-    enum class InstanceWindow : std::uint32_t { None = 0, Preferences = 1, About = 2, Welcome = 3 };
-    struct InstanceAnswer {
-        InstanceWindow window = InstanceWindow::None;
-        bool opens = false;
-        bool repeated = false;
-        bool busy = false;
-    };
+    using InstanceWindow = tarno::InstanceWindow;
+    using InstanceAnswer = tarno::InstanceAnswer;
     // Hands the request to the TARNO holding this display and waits briefly for its answer; false,
     // with why, when no TARNO answered.
     bool askRunningInstance(InstanceRequest request, InstanceAnswer& answer, std::string& error);
