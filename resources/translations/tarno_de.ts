@@ -50,6 +50,10 @@
         <source>this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus; in a GNOME or KDE Plasma session, or on X11, it arranges every window</source>
         <translation>dies ist eine Wayland-Sitzung: TARNO ordnet nur X11-Fenster (Xwayland) an, und nur, solange eines davon den Fokus hat; in einer GNOME- oder KDE-Plasma-Sitzung oder unter X11 ordnet es jedes Fenster an</translation>
     </message>
+    <message>
+        <source>this TARNO was built without X11: it runs in GNOME and KDE Plasma Wayland sessions only</source>
+        <translation>dieses TARNO wurde ohne X11 gebaut: Es läuft nur in Wayland-Sitzungen von GNOME und KDE Plasma</translation>
+    </message>
 </context>
 <context>
     <name>GnomeShell</name>

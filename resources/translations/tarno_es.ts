@@ -50,6 +50,10 @@
         <source>this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus; in a GNOME or KDE Plasma session, or on X11, it arranges every window</source>
         <translation>esta es una sesión Wayland: TARNO solo organiza ventanas X11 (Xwayland), y solo mientras una de ellas tiene el foco; en una sesión de GNOME o KDE Plasma, o en X11, organiza todas las ventanas</translation>
     </message>
+    <message>
+        <source>this TARNO was built without X11: it runs in GNOME and KDE Plasma Wayland sessions only</source>
+        <translation>este TARNO se compiló sin X11: solo funciona en sesiones Wayland de GNOME y KDE Plasma</translation>
+    </message>
 </context>
 <context>
     <name>GnomeShell</name>

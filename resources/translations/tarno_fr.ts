@@ -50,6 +50,10 @@
         <source>this is a Wayland session: TARNO arranges only X11 (Xwayland) windows, and only while one of them has the focus; in a GNOME or KDE Plasma session, or on X11, it arranges every window</source>
         <translation>ceci est une session Wayland&#xa0;: TARNO n’organise que les fenêtres X11 (Xwayland), et seulement quand l’une d’elles a le focus&#xa0;; dans une session GNOME ou KDE Plasma, ou sous X11, il organise toutes les fenêtres</translation>
     </message>
+    <message>
+        <source>this TARNO was built without X11: it runs in GNOME and KDE Plasma Wayland sessions only</source>
+        <translation>ce TARNO a été construit sans X11&#xa0;: il ne fonctionne que dans les sessions Wayland de GNOME et de KDE Plasma</translation>
+    </message>
 </context>
 <context>
     <name>GnomeShell</name>
