@@ -163,9 +163,9 @@ def check_positions(s, window, x, y, w, h):
 
 
 def double_click(s, x, y):
-    s.move_to(x, y)
-    time.sleep(0.1)
+    s.point_at(x, y)
     s.click()
+    # Clicks count by time: the second comes well within the double-click time.
     time.sleep(0.06)
     s.click()
     # The next pair lies further apart than the double-click time.
@@ -176,8 +176,7 @@ def drag_follows(s, window, x, y, steps, dx, dy):
     """Presses at (X, Y) and moves in STEPS steps; after each but the first, which records where
     the drag starts, the window has followed the pointer by all the steps since."""
     fx, fy, fw, fh = window.frame()
-    s.move_to(x, y)
-    time.sleep(0.1)
+    s.point_at(x, y)
     s.button(BTN_LEFT, True)
     for i in range(1, steps + 1):
         x, y = x + dx, y + dy
@@ -236,13 +235,17 @@ def actions():
         clicks = a.count("button 1")
         s.tap("x")
         s.click()
-        time.sleep(0.3)
+        # A snap after them: once it shows, the key and the click before it were handled too.
+        s.tap("Left")
+        expect_frame(a, (x, y, half(w), h), "Left after a key and a click")
         if a.count("key x") or a.count("button 1") > clicks:
             raise Failure("the window got a key or a click made while TARNO was armed")
         disarm(s, a)
         # ... and gets them again after.
         s.tap("x")
         wait_for("the window to get keys again", lambda: a.count("key x") == 1)
+        fx, fy, fw, fh = a.frame()
+        a.point_at(fx + fw // 2, fy + fh // 2)
         s.click()
         wait_for("the window to get clicks again", lambda: a.count("button 1") == clicks + 1)
 
@@ -281,11 +284,11 @@ def session():
         # Onto the second monitor by a drag, then its snaps and maximize against its own area.
         arm(s, a)
         fx, fy, fw, fh = a.frame()
-        s.move_to(fx + fw // 2, fy + fh // 2)
-        time.sleep(0.1)
+        s.point_at(fx + fw // 2, fy + fh // 2)
         s.button(BTN_LEFT, True)
         for _ in range(20):
             s.move_by(60, 0)
+            # A drag's pace: steps a frame apart, as a hand makes them.
             time.sleep(0.02)
         s.button(BTN_LEFT, False)
         second = next(m for m in monitors if not m["primary"])
@@ -363,6 +366,7 @@ def given_back(s, window, since, what):
         if time.monotonic() - since > 1.5:
             raise Failure(f"the window got no key within 1.5 s after {what}")
         s.tap("x")
+        # A key every 50 ms until one gets through: the 1.5 s it may take is what is tested.
         time.sleep(0.05)
 
 
@@ -452,7 +456,9 @@ def windows():
         # slow machine (a sanitized TARNO on two cores): then it is dragged again from where it is.
         for attempt in range(3):
             x, y, w, h = s.frame(title)
-            s.move_to(x + 30, y + h - 20)
+            s.point_at(x + 30, y + h - 20)
+            # An X11 window of Xwayland learns that the pointer is over it after the shell does:
+            # the press waits a moment for it, and the drag goes at a hand's pace.
             time.sleep(0.2)
             s.button(BTN_LEFT, True)
             time.sleep(0.1)
@@ -492,7 +498,8 @@ def windows():
 
         # Closed by its close button (its top-left corner).
         x, y, w, h = s.frame(title)
-        s.move_to(x + 19, y + 20)
+        s.point_at(x + 19, y + 20)
+        # As above: the X11 window learns of the pointer after the shell.
         time.sleep(0.2)
         s.button(BTN_LEFT, True)
         time.sleep(0.1)
@@ -584,6 +591,13 @@ def limits():
             except Failure:
                 raise Failure(f"{what} ({'+'.join(keys)}): {window.title} is at {window.frame()}")
 
+        def out_of_the_way(window):
+            """Minimized by the chord's right click, and the chord let go: the next window is alone."""
+            s.click(BTN_RIGHT)
+            wait_for(f"{window.title} to be minimized", lambda: window.info()["minimized"])
+            s.let_go("Super", "Control")
+            wait_for("the chord to be let go", lambda: s.probe("Pointer")["mods"] == 0)
+
         def inside(fx, fy, fw, fh):
             return fx >= x and fy >= y and fx + fw <= right and fy + fh <= bottom
 
@@ -602,7 +616,7 @@ def limits():
         arm(s, big)
         for keys, at, where in edges:
             snapped(big, keys, lambda *f: at(*f) and inside(*f), f"a window of at least 900x600 against {where}")
-        disarm(s, big)
+        out_of_the_way(big)
 
         fixed = Window(s, "Fixed", 500, 400, "fixed")
         fixed.focus()
@@ -611,7 +625,7 @@ def limits():
         for keys, at, where in edges:
             snapped(fixed, keys, lambda *f: at(*f) and tuple(f[2:]) == size,
                     f"a window of one size against {where} at its own size")
-        disarm(s, fixed)
+        out_of_the_way(fixed)
 
         full = Window(s, "Full", 400, 300, "fullscreen")
         wait_for("the fullscreen window", lambda: full.info()["fullscreen"])
@@ -659,12 +673,12 @@ def hidpi():
             arm(s, a)
             # Onto that monitor by a drag, then its snaps against its own free area.
             fx, fy, fw, fh = a.frame()
-            s.move_to(fx + fw // 2, fy + fh // 2)
-            time.sleep(0.1)
+            s.point_at(fx + fw // 2, fy + fh // 2)
             s.button(BTN_LEFT, True)
             dx = (m["x"] + m["width"] // 2) - (fx + fw // 2)
             for _ in range(20):
                 s.move_by(dx / 20, 0)
+                # A drag's pace: steps a frame apart, as a hand makes them.
                 time.sleep(0.02)
             s.button(BTN_LEFT, False)
             wait_for("the window to reach the monitor", lambda: m["x"] <= a.frame()[0] + a.frame()[2] // 2 <
