@@ -7,14 +7,14 @@
 # SPDX-License-Identifier: MIT
 set -euo pipefail
 build=${1:?usage: forms_parse.sh BUILD_DIR}
-command -v node >/dev/null || { echo "node is not installed: skipped"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/harness.sh
+HARNESS_NAME=tarno-forms . "$(dirname "$0")/../harness.sh"
+command -v node >/dev/null || skip "node is not installed"
 dir=$build/agents/gnome-shell
-cp "$dir/legacy/tarno@tarno.github.io/extension.js" "$work/legacy.js"
-cp "$dir/module/tarno@tarno.github.io/extension.js" "$work/module.mjs"
-node --check "$work/legacy.js" || { echo "FAIL: the form for GNOME Shell 43 does not parse" >&2; exit 1; }
-node --check "$work/module.mjs" || { echo "FAIL: the form for GNOME Shell 45 on does not parse" >&2; exit 1; }
-grep -q '^export default class' "$work/module.mjs" || { echo "FAIL: the module form exports no extension" >&2; exit 1; }
-grep -q '^function init()' "$work/legacy.js" || { echo "FAIL: the form for GNOME Shell 43 has no init()" >&2; exit 1; }
+cp "$dir/legacy/tarno@tarno.github.io/extension.js" "$WORK/legacy.js"
+cp "$dir/module/tarno@tarno.github.io/extension.js" "$WORK/module.mjs"
+node --check "$WORK/legacy.js" || fail "the form for GNOME Shell 43 does not parse"
+node --check "$WORK/module.mjs" || fail "the form for GNOME Shell 45 on does not parse"
+grep -q '^export default class' "$WORK/module.mjs" || fail "the module form exports no extension"
+grep -q '^function init()' "$WORK/legacy.js" || fail "the form for GNOME Shell 43 has no init()"
 echo "forms: ok"
