@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/shell/AgentEndpoint.h"
 #include "platform/shell/ShellDesktop.h"
 #include "platform/shell/ShellProtocol.h"
 
@@ -176,6 +177,23 @@ TEST_F(ShellBusTest, AStrangersHelloIsRefusedAndTheAgentKeepsItsPlace) {
     EXPECT_EQ(hello(stranger_).type(), QDBusMessage::ErrorMessage);
     meet();
     EXPECT_EQ(desktop_->frontmostApplicationPid(), 40);
+}
+
+// The agent's calls are dispatched by the members the interface description documents: each one
+// is answered, nothing else is, and a call of a member it does not document is told so.
+TEST_F(ShellBusTest, EveryDocumentedMemberIsAnsweredAndNothingElse) {
+    QStringList documented = shell::documentedMembers(QLatin1String(shell::AgentInterface));
+    ASSERT_TRUE(documented.contains(QStringLiteral("Hello")) && documented.contains(QStringLiteral("NextCommands")))
+        << documented.join(QLatin1Char(' ')).toStdString();
+    QStringList handled = desktop_->agentMembersHandled();
+    documented.sort();
+    handled.sort();
+    EXPECT_EQ(handled, documented);
+    EXPECT_EQ(desktop_->agentMembersRefused(), QStringList{});
+    EXPECT_EQ(shell::documentedMembers(QStringLiteral("io.github.tarno.NoSuchInterface")), QStringList{});
+    meet();
+    const QDBusMessage reply = call(agent_, QStringLiteral("Reboot"));
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
 }
 
 TEST_F(ShellBusTest, AnAgentOfAnotherVersionIsToldWhatToDoAndNotMet) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/Desktop.h"
 
@@ -69,6 +70,10 @@ public:
     void setAgentWaitMs(int ms);
     // Whether an agent is met now.
     bool agentMet() const;
+    // The members of the agent's interface this desktop answers, and those it was given a handler
+    // for that the interface description does not document (none).
+    QStringList agentMembersHandled() const;
+    QStringList agentMembersRefused() const;
 
     QObject* applicationDelegate() const override;
     void setApplicationDelegate(QObject* delegate) override;
