@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Undo and redo of a snap and of a drag, the next screen, the wheel, gaps and a window left alone,
-# on two RandR monitors of different sizes with a panel along the top, read back from the X server.
+# Undo and redo of a snap, a drag and a minimize, the next screen, the wheel, gaps, a window left
+# alone and the keys another client holds, on two RandR monitors of different sizes with a panel
+# along the top, read back from the X server.
 # shellcheck source=tests/e2e/lib.sh
 # SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
@@ -60,6 +61,14 @@ expect_frame "$A" 90 84 625 333 "the wheel down shrinks by a tenth"
 xdotool click 4
 # Its centre lies at y = 250.5 now: the top edge of the grown frame is 40.5, written as 41.
 expect_frame "$A" 10 41 785 420 "the wheel up grows it by as much"
+
+# A minimize undone opens the window again, where it was.
+xdotool click 3
+wait_until "$WAIT" "$E2E_TOOL" wait-hidden "$A" 1 0.2 || fail "right click did not minimize"
+xdotool key z
+wait_until "$WAIT" "$E2E_TOOL" wait-hidden "$A" 0 0.2 || fail "Z did not reopen the window minimized"
+"$E2E_TOOL" wait-active "$A" "$WAIT" || fail "the window Z reopened is not active"
+expect_frame "$A" 10 41 785 420 "the window Z reopened"
 disarm A
 
 # A window left alone: the chord does not arm over it and its keys reach it.
