@@ -71,4 +71,14 @@ bool Value::getValue(AXValueType type, Rect* out) const {
     return true;
 }
 
+AXError DesktopElement::pidOf(const ElementRef& element, pid_type& pid, const WindowPid& windowPid) {
+    const auto* e = dynamic_cast<const DesktopElement*>(element.get());
+    if (!e) return AXError::IllegalArgument;
+    if (e->kind() == Kind::Application) {
+        pid = e->pid();
+        return AXError::Success;
+    }
+    return windowPid(e->window(), pid);
+}
+
 }  // namespace tarno

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,25 @@ public:
     virtual std::string description() const = 0;
 };
 using ElementRef = std::shared_ptr<const AXElement>;
+
+// An element of a real desktop: an application by its process, or a window by the desktop's own id.
+class DesktopElement : public AXElement {
+public:
+    enum class Kind { Application, Window };
+    DesktopElement(Kind kind, pid_type pid, std::uint64_t window) : kind_(kind), pid_(pid), window_(window) {}
+    Kind kind() const { return kind_; }
+    pid_type pid() const { return pid_; }
+    std::uint64_t window() const { return window_; }
+
+    // The process of an element: an application's own; a window's as `windowPid` finds it.
+    using WindowPid = std::function<AXError(std::uint64_t window, pid_type& pid)>;
+    static AXError pidOf(const ElementRef& element, pid_type& pid, const WindowPid& windowPid);
+
+private:
+    Kind kind_;
+    pid_type pid_;
+    std::uint64_t window_;
+};
 
 // What a value is, as a type check tells it.
 enum class ValueKind { AXValue, Number, Element, String, Other };

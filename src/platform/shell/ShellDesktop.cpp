@@ -39,26 +39,19 @@ using namespace shell;
 
 namespace {
 
-class ShellElement : public AXElement {
+// Windows by the compositor's ids, printed as the agent gives them.
+class ShellElement : public DesktopElement {
 public:
-    enum class Kind { Application, Window };
-    ShellElement(Kind kind, pid_type pid, std::uint64_t id) : kind_(kind), pid_(pid), id_(id) {}
+    using DesktopElement::DesktopElement;
     std::string description() const override {
         char text[64];
-        if (kind_ == Kind::Application)
-            std::snprintf(text, sizeof text, "<application %d>", pid_);
+        if (kind() == Kind::Application)
+            std::snprintf(text, sizeof text, "<application %d>", pid());
         else
-            std::snprintf(text, sizeof text, "<window %llu>", static_cast<unsigned long long>(id_));
+            std::snprintf(text, sizeof text, "<window %llu>", static_cast<unsigned long long>(window()));
         return text;
     }
-    Kind kind() const { return kind_; }
-    pid_type pid() const { return pid_; }
-    std::uint64_t id() const { return id_; }
-
-private:
-    Kind kind_;
-    pid_type pid_;
-    std::uint64_t id_;
+    std::uint64_t id() const { return window(); }
 };
 
 }  // namespace
@@ -511,16 +504,12 @@ std::optional<std::string> ShellDesktop::focusedApplicationId() const {
 }
 
 AXError ShellDesktop::getPid(const ElementRef& element, pid_type& pid) {
-    const auto* e = dynamic_cast<const ShellElement*>(element.get());
-    if (!e) return AXError::IllegalArgument;
-    if (e->kind() == ShellElement::Kind::Application) {
-        pid = e->pid();
+    return DesktopElement::pidOf(element, pid, [this](std::uint64_t window, pid_type& found) {
+        const WindowState* w = d->windows.state().window(window);
+        if (!w) return AXError::InvalidUIElement;
+        found = w->pid;
         return AXError::Success;
-    }
-    const WindowState* w = d->windows.state().window(e->id());
-    if (!w) return AXError::InvalidUIElement;
-    pid = w->pid;
-    return AXError::Success;
+    });
 }
 
 QString ShellDesktop::modifierKeyName(std::uint16_t code) const {

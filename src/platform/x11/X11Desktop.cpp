@@ -39,19 +39,11 @@ namespace tarno {
 
 namespace x11 {
 
-class X11Element : public AXElement {
+class X11Element : public DesktopElement {
 public:
-    enum class Kind { Application, Window };
-    X11Element(Kind kind, pid_type pid, xcb_window_t window) : kind_(kind), pid_(pid), window_(window) {}
+    X11Element(Kind kind, pid_type pid, xcb_window_t window) : DesktopElement(kind, pid, window) {}
     std::string description() const override;
-    Kind kind() const { return kind_; }
-    pid_type pid() const { return pid_; }
-    xcb_window_t window() const { return window_; }
-
-private:
-    Kind kind_;
-    pid_type pid_;
-    xcb_window_t window_;
+    xcb_window_t window() const { return static_cast<xcb_window_t>(DesktopElement::window()); }
 };
 
 }  // namespace x11
@@ -121,10 +113,10 @@ int windowManagerWaitSeconds() {
 
 std::string X11Element::description() const {
     char text[64];
-    if (kind_ == Kind::Application)
-        std::snprintf(text, sizeof text, "<application %d>", pid_);
+    if (kind() == Kind::Application)
+        std::snprintf(text, sizeof text, "<application %d>", pid());
     else
-        std::snprintf(text, sizeof text, "<window 0x%x>", window_);
+        std::snprintf(text, sizeof text, "<window 0x%x>", window());
     return text;
 }
 
@@ -585,17 +577,13 @@ AXError X11Desktop::setAttributeValue(const ElementRef& element, const std::stri
 }
 
 AXError X11Desktop::getPid(const ElementRef& element, pid_type& pid) {
-    const auto* e = dynamic_cast<const X11Element*>(element.get());
-    if (!e) return AXError::IllegalArgument;
-    if (e->kind() == X11Element::Kind::Application) {
-        pid = e->pid();
+    return DesktopElement::pidOf(element, pid, [this](std::uint64_t window, pid_type& found) {
+        if (!connected()) return AXError::CannotComplete;
+        const auto known = d->windows->pidOfWindow(static_cast<xcb_window_t>(window));
+        if (!known) return AXError::InvalidUIElement;
+        found = *known;
         return AXError::Success;
-    }
-    if (!connected()) return AXError::CannotComplete;
-    auto found = d->windows->pidOfWindow(e->window());
-    if (!found) return AXError::InvalidUIElement;
-    pid = *found;
-    return AXError::Success;
+    });
 }
 
 bool X11Desktop::windowExists(const ElementRef& window) const {
