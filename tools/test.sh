@@ -8,15 +8,9 @@
 # SPDX-License-Identifier: MIT
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-rm -rf build
-werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
-tools/build.sh -DTARNO_WERROR=$werror
-# The soak runs alone, under the sanitizers, below.
-ctest --test-dir build --output-on-failure -j "$(nproc)" -LE '^soak$' "$@"
 
-# timed NAME COMMAND...: runs COMMAND, noting how long it took under NAME.
+# timed NAME COMMAND...: runs COMMAND, noting how long it took under NAME; the run ends with the
+# table of them, also when a step stops it.
 timings=()
 timed() {
   local name=$1 start=$SECONDS status=0 note=''
@@ -26,6 +20,16 @@ timed() {
   timings+=("$(printf '%-36s %5d s%s' "$name" $((SECONDS - start)) "$note")")
   return "$status"
 }
+
+trap 'printf "%s\n" "${timings[@]}" >&2' EXIT
+
+tools/install-deps.sh
+rm -rf build
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+timed "host: build" tools/build.sh -DTARNO_WERROR=$werror
+# The soak runs alone, under the sanitizers, below.
+timed "host: tests" ctest --test-dir build --output-on-failure -j "$(nproc)" -LE '^soak$' "$@"
 
 # in_root RELEASE: TARNO built from scratch in that release's root with its tests (no sanitizers),
 # then the GNOME and KWin end-to-end groups and the package's checks. Everything they need is in the
@@ -72,7 +76,6 @@ if [ "${TARNO_RELEASE_TESTS:-1}" != 0 ]; then
   done
   timed "bookworm: making its root" tools/root.sh bookworm >/dev/null &&
     timed "bookworm: its packages" packages bookworm || failed+=("bookworm packages")
-  printf '%s\n' "${timings[@]}" >&2
   if [ ${#failed[@]} -gt 0 ]; then
     echo "failed in the roots of other releases: ${failed[*]}" >&2
   fi
@@ -87,8 +90,8 @@ sanitized() {
   local preset=$1 status=0 report tests
   shift
   rm -rf "build-$preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  cmake --preset "$preset" >/dev/null || return 1
+  cmake --build --preset "$preset" || return 1
   for tests in "${@:-$preset}"; do
     ctest --preset "$tests" -j "$(nproc)" || status=$?
   done
@@ -107,9 +110,9 @@ if [ "${TARNO_SANITIZE_TESTS:-1}" != 0 ]; then
   # AddressSanitizer with leak detection and UndefinedBehaviorSanitizer with float casts (which
   # stops a process at its first finding): every test but the tree's and the package's checks,
   # the tarno program on private X servers included; then, alone, a minute of random gestures.
-  sanitized sanitize sanitize soak
+  timed "host: sanitized tests, soak" sanitized sanitize sanitize soak
   # ThreadSanitizer: the end-to-end tests of the grab's watchdog thread and the keeper.
-  sanitized tsan
+  timed "host: ThreadSanitizer" sanitized tsan
 fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed in the roots of other releases: ${failed[*]}" >&2
