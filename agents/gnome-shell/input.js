@@ -206,6 +206,12 @@ class TarnoInput {
             const [x, y] = event.get_coords();
             this._agent.tell('Button', new GLib.Variant('(buiiuu)', [type === T.BUTTON_PRESS, event.get_button(),
                 Math.round(x), Math.round(y), event.get_time() >>> 0, flags]));
+            // A drag starts where it was pressed: the shell's first motion after a press may already
+            // have travelled several pixels, which TARNO takes as where the drag starts.
+            if (type === T.BUTTON_PRESS && event.get_button() === 1) {
+                this._firstMotionAfterPress = false;
+                this._sendMotion(Math.round(x), Math.round(y), flags, true);
+            }
             return Clutter.EVENT_STOP;
         }
         if (type === T.SCROLL) {

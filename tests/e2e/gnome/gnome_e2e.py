@@ -173,19 +173,15 @@ def double_click(s, x, y):
 
 
 def drag_follows(s, window, x, y, steps, dx, dy):
-    """Presses at (X, Y) and moves in STEPS steps; after each but the first, which records where
-    the drag starts, the window has followed the pointer by all the steps since."""
+    """Presses at (X, Y) and moves in STEPS steps: after each the window has followed the pointer by
+    all the steps since the press (the drag starts where it was pressed)."""
     fx, fy, fw, fh = window.frame()
     s.point_at(x, y)
     s.button(BTN_LEFT, True)
     for i in range(1, steps + 1):
         x, y = x + dx, y + dy
         s.move_to(x, y)
-        if i == 1:
-            # The shell merges the motions of one frame: the first step gets a frame of its own.
-            time.sleep(0.1)
-            continue
-        expect_frame(window, (fx + (i - 1) * dx, fy + (i - 1) * dy, fw, fh), f"drag step {i}")
+        expect_frame(window, (fx + i * dx, fy + i * dy, fw, fh), f"drag step {i}")
     s.button(BTN_LEFT, False)
 
 
@@ -496,15 +492,22 @@ def windows():
         s.let_go("Super", "Control")
         wait_for("the icon of waiting", lambda: s.probe("Indicator")["icon"] == indicator["icon"])
 
-        # Closed by its close button (its top-left corner).
-        x, y, w, h = s.frame(title)
-        s.point_at(x + 19, y + 20)
-        # As above: the X11 window learns of the pointer after the shell.
-        time.sleep(0.2)
-        s.button(BTN_LEFT, True)
-        time.sleep(0.1)
-        s.button(BTN_LEFT, False)
-        wait_for("Preferences to close", lambda: own() is None)
+        # Closed by its close button (its top-left corner); clicked again where the X11 window
+        # learnt of the pointer too late for the first click (as the drag above).
+        for attempt in range(3):
+            x, y, w, h = s.frame(title)
+            s.point_at(x + 19, y + 20)
+            # As above: the X11 window learns of the pointer after the shell.
+            time.sleep(0.2)
+            s.button(BTN_LEFT, True)
+            time.sleep(0.1)
+            s.button(BTN_LEFT, False)
+            try:
+                wait_for("Preferences to close", lambda: own() is None, timeout=5)
+                break
+            except Failure:
+                if attempt == 2:
+                    raise
         if not tarno.alive():
             raise Failure("TARNO ended with its window")
 
