@@ -221,9 +221,10 @@ TEST(AgentGateTest, AHelloFromAnyoneButTheCompositorIsRefused) {
         SCOPED_TRACE(c.what);
         AgentGate gate;
         QString line;
-        if (c.agentMetFirst)
+        if (c.agentMetFirst) {
             ASSERT_EQ(gate.hello(":1.5", ":1.5", "GNOME Shell 43.9", InterfaceVersion, line),
                       AgentGate::Greeting::Accepted);
+        }
         line.clear();
         EXPECT_EQ(gate.hello(":1.9", c.compositor, "evil", c.version, line), AgentGate::Greeting::NotTheCompositor);
         EXPECT_FALSE(gate.accepts(":1.9"));
