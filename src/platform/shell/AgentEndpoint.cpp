@@ -25,8 +25,10 @@ namespace {
 constexpr std::int64_t CommandPaceMs = 8;
 // An agent that got a reply and has not polled again after this long is gone.
 constexpr std::int64_t AgentSilenceMs = 1000;
-// A timer this late says TARNO did not run meanwhile (the GNOME agent gives the input back after as long).
-constexpr std::int64_t StallMs = 1500;
+// A timer this late says TARNO did not run meanwhile: less than the least an agent that gave TARNO up
+// shows (the KWin script gives up 1.5 s after a held poll was due, the GNOME agent lets go of the
+// input 1.25 s after).
+constexpr std::int64_t StallMs = 1000;
 
 QByteArray description() {
     QFile file(QStringLiteral(":/agents/io.github.tarno.Agent1.xml"));
@@ -123,6 +125,8 @@ void AgentEndpoint::start(Calls calls) {
     pollTimer_->setSingleShot(true);
     QObject::connect(pollTimer_.get(), &QTimer::timeout, [this] {
         noteStall(pollDueMs_);
+        // After a stall the answer asks the agent to show it is still there by polling again.
+        provingAlive_ = stalledMs_ > 0;
         answerPoll();
     });
     silenceTimer_ = std::make_unique<QTimer>();
@@ -271,6 +275,9 @@ void AgentEndpoint::nameGone(const QString& name) {
 }
 
 void AgentEndpoint::holdPoll(const QDBusMessage& message) {
+    // The poll TARNO held, or the agent's silence it timed, overdue: TARNO did not run meanwhile.
+    if (pollTimer_->isActive()) noteStall(pollDueMs_);
+    if (silenceTimer_->isActive()) noteStall(silenceDueMs_);
     silenceTimer_->stop();
     // One poll at a time: an older one still open is answered now.
     if (poll_) bus_.send(poll_->createReply(QVariantList{QStringLiteral("[]")}));
@@ -281,10 +288,18 @@ void AgentEndpoint::holdPoll(const QDBusMessage& message) {
         answerPoll();
         return;
     }
+    if (stalledMs_ && !provingAlive_) {
+        // This poll may be one the agent sent before it gave TARNO up: answered at once, an agent
+        // that is still there polls again, and one that is gone is found by its silence.
+        provingAlive_ = true;
+        answerPoll();
+        return;
+    }
     if (stalledMs_) {
         qCWarning(lcTarno, "TARNO did not run for %.1f s: it serves %s again", double(stalledMs_) / 1000,
                   qPrintable(gate_.agentName().isEmpty() ? QStringLiteral("its agent") : gate_.agentName()));
         stalledMs_ = 0;
+        provingAlive_ = false;
     }
     const int hold = pollHoldMs(calls_.holdingInput && calls_.holdingInput());
     pollDueMs_ = nowMs() + hold;
@@ -311,6 +326,7 @@ void AgentEndpoint::noteStall(std::int64_t dueMs) {
 }
 
 std::int64_t AgentEndpoint::takeStall() {
+    provingAlive_ = false;
     return std::exchange(stalledMs_, 0);
 }
 

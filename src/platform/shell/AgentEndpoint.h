@@ -136,7 +136,8 @@ private:
     // After a reply the agent polls again at once: silence means it is gone.
     std::unique_ptr<QTimer> silenceTimer_;
     std::int64_t silenceDueMs_ = 0;
-    std::int64_t stalledMs_ = 0;
+    std::int64_t stalledMs_ = 0;  // how long TARNO did not run, when it noticed it had not
+    bool provingAlive_ = false;   // since then, a poll was answered at once
     bool flushQueued_ = false;
     std::int64_t lastAnswerMs_ = 0;
     bool tracing_;

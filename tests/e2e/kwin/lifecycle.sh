@@ -102,7 +102,7 @@ started=$SECONDS
 snaps_right() { arm && tap d && disarm && key_pause && frame_is "$A" 640 0 640 800; }
 wait_until "$WAIT" snaps_right || fail "TARNO running again after its script gave it up does not snap"
 echo "stopped past the script's limit: snapping again after $((SECONDS - started)) s"
-said=$(grep -c "KWin unloaded its script meanwhile" "$WORK/tarno.err" || true)
+said=$(grep -c "TARNO loads it again" "$WORK/tarno.err" || true)
 [ "$said" -eq 1 ] || fail "TARNO said $said times that it loads its script again: $(cat "$WORK/tarno.err")"
 
 if effect_built; then
