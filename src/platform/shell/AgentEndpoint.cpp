@@ -331,13 +331,13 @@ std::int64_t AgentEndpoint::takeStall() {
 }
 
 void AgentEndpoint::queued() {
-    if (flushQueued_) return;
+    if (flushQueued_ || !pollTimer_) return;  // before start no agent polls
     flushQueued_ = true;
     // Paced: a drag's moves reach the agent at most one batch per CommandPaceMs, the newest frame
     // each time (the queue merges the rest), so a fast mouse costs the compositor no more work
     // than its frames can show.
     const std::int64_t wait = std::max<std::int64_t>(0, lastAnswerMs_ + CommandPaceMs - nowMs());
-    QTimer::singleShot(int(wait), [this] {
+    QTimer::singleShot(int(wait), pollTimer_.get(), [this] {
         flushQueued_ = false;
         if (poll_ && !commands_.empty()) answerPoll();
     });
