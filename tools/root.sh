@@ -67,6 +67,9 @@ case $release in
   bookworm|trixie|sid) ;;
   *) die "no root of \"$release\": bookworm, trixie or sid" ;;
 esac
+# From Debian 13 on, Qt's SVG image plugin (TARNO's icons, the GNOME indicator's among them) is a
+# package of its own.
+[ "$release" = bookworm ] || packages+=(qt6-svg-plugins)
 command=()
 if [ $# -gt 0 ]; then
   if [ "$1" != -- ] || [ $# -lt 2 ]; then usage; fi
