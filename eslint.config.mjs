@@ -155,7 +155,7 @@ export default [
         rules: faults,
     },
     {
-        files: ['eslint.config.mjs'],
+        files: ['eslint.config.mjs', 'tests/**/*.mjs'],
         languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: globals.node },
         rules: { ...faults, ...layout },
     },

@@ -246,7 +246,7 @@ check_headers() {
         cxx_files
         find tools tests bench fuzz packaging .ci -type f \( -name '*.sh' -o -name run -o -name '*.cmake' \) 2>/dev/null
         find . -name CMakeLists.txt -not -path './build*' -not -path './.git/*' 2>/dev/null | sed 's|^\./||'
-        find agents tests -name '*.js' 2>/dev/null
+        find agents tests \( -name '*.js' -o -name '*.mjs' \) 2>/dev/null
         echo eslint.config.mjs
     } | sort -u)
     [ "$bad" -eq 0 ] || return 1
