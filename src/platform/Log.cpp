@@ -169,6 +169,13 @@ void flushDiagnostics() {
     sayRepeatsLocked();
 }
 
+void forgetLastDiagnostic() {
+    std::lock_guard lock(writing);
+    sayRepeatsLocked();
+    lastKind.clear();
+    lastLine.clear();
+}
+
 void debugLine(std::string_view line) {
     if (!debugLinesOn.load(std::memory_order_relaxed)) return;
     std::fwrite(line.data(), 1, line.size(), stdout);

@@ -28,6 +28,9 @@ QByteArray repeatedLine(long long times, bool varied);
 // Says how often the last message came again, if it did and that is not said yet; for the ways
 // out of the process that skip its static destructors.
 void flushDiagnostics();
+// As flushDiagnostics, and forgets the last message too, so that the next one is said whatever came
+// before it: for tests that read what one step says, many of them in one process.
+void forgetLastDiagnostic();
 
 // One debug line on standard output (`line` without its newline), out at once; nothing when the
 // debug lines are off.
