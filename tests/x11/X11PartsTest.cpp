@@ -177,8 +177,11 @@ protected:
         settle();
         return {frame, client};
     }
-    // The ConfigureRequest the window manager would receive next, if one came.
+    // The ConfigureRequest the window manager would receive next, if one came. The desktop's
+    // connection is synced first: the server may take the test's own round trip before a request
+    // the desktop only flushed, and the request's notice would come after the look.
     std::optional<xcb_configure_request_event_t> configureRequest() {
+        x.sync();
         syncOther();
         while (auto* event = xcb_poll_for_event(other)) {
             const bool request = (event->response_type & 0x7f) == XCB_CONFIGURE_REQUEST;
