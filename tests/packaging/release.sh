@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The checks of one Debian release's packages (those tools/package.sh prints), in roots of that
 # release (tools/root.sh): lintian of the release finds no error in any; in a fresh root,
-# `apt-get install ./tarno_*.deb` installs tarno with nothing of KWin, Qt 5 or KF5 and the program
-# tells its version; then tarno-kwin-effect installs beside it, with the very KWin library it asks
-# for, and puts the effect where that KWin looks.
+# `apt-get install ./tarno_*.deb` installs tarno with the Qt plugins it loads and nothing of KWin,
+# Qt 5 or KF5, and the program tells its version; then tarno-kwin-effect installs beside it, with
+# the very KWin library it asks for, and puts the effect where that KWin looks.
 #
 #   tests/packaging/release.sh RELEASE DEB...
 # SPDX-License-Identifier: MIT
@@ -40,11 +40,16 @@ echo "installing in a fresh $release root"
 "$here/tools/root.sh" --fresh "$release" -- bash -euc '
   release=$1 tarno=$2 effect=$3
   fail() { echo "FAIL ($release): $*" >&2; exit 1; }
-  install() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q "$@" >/tmp/apt.log 2>&1 ||
+  # Without what the libraries only recommend: what tarno needs, it asks for itself.
+  install() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "$@" >/tmp/apt.log 2>&1 ||
                 { cat /tmp/apt.log >&2; fail "apt-get install $* failed"; }; }
   install "$tarno"
   version=$(dpkg-deb -f "$tarno" Version)
   [ "$(tarno --version 2>&1)" = "tarno $version" ] || fail "the installed tarno says \"$(tarno --version 2>&1)\""
+  # Qt loads these, nothing links them: the X11 platform, the SVG pictures.
+  for plugin in platforms/libqxcb.so imageformats/libqsvg.so; do
+    compgen -G "/usr/lib/*/qt6/plugins/$plugin" >/dev/null || fail "installing tarno brought no Qt plugin $plugin"
+  done
   pulled=$(dpkg-query -W -f="\${Package}\n" | grep -E "kwin|qt5|kf5" || true)
   [ -z "$pulled" ] || fail "installing tarno brought along: $pulled"
   echo "installed: tarno $version"
