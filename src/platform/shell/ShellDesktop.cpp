@@ -105,6 +105,7 @@ void ShellDesktop::Impl::handleCalls() {
         }
         endpoint.ack(message);
         windows.pushed();
+        input.focusPushed();
         if (const auto why = windows.state().takeCaptureRefusal()) {
             input.captureRefused(*why);
             windows.state().takeCapturedReport();

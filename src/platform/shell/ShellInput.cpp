@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/shell/ShellInput.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <QJsonArray>
@@ -251,15 +252,31 @@ void ShellInput::updateBoundKeys() {
         for (const QJsonValue& v : *stored) codes.push_back(v.toInteger(-1));
     }
     QString problem;
-    const QStringList keys =
-        kwinBoundKeys(codes, defaults_().integerForKey(QStringLiteral("deminimizeButton")), problem);
+    QStringList keys = kwinBoundKeys(codes, defaults_().integerForKey(QStringLiteral("deminimizeButton")), problem);
     if (!problem.isEmpty() && problem != saidBindProblem_) qCWarning(lcTarno, "%s", qPrintable(problem));
     saidBindProblem_ = problem;
+    // While a window left alone has the focus the agent holds no chord: its keys, clicks and wheel
+    // reach that window, which TARNO would not arm over anyway.
+    if (focusLeftAlone()) keys.clear();
     if (keys == boundKeys_) return;
     boundKeys_ = keys;
     endpoint_.commands().bindKeys(keys);
     endpoint_.queued();
     checkBoundKeys_ = BoundCheck::Queued;
+}
+
+bool ShellInput::focusLeftAlone() const {
+    const WindowState* focused = windows_.state().window(windows_.state().focus());
+    if (!focused || focused->appId.empty()) return false;
+    const QString id = QString::fromStdString(focused->appId);
+    const auto alone = defaults_().arrayForKey(QStringLiteral("leftAloneApplications"));
+    return alone && std::any_of(alone->begin(), alone->end(), [&](const QJsonValue& v) {
+               return v.isString() && v.toString().compare(id, Qt::CaseInsensitive) == 0;
+           });
+}
+
+void ShellInput::focusPushed() {
+    if (bindsKeys_) updateBoundKeys();
 }
 
 void ShellInput::boundKeyPressed(std::int64_t code, std::uint64_t flags) {

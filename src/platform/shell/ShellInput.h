@@ -45,6 +45,8 @@ public:
     void meeting(const QJsonObject& features);
     void met();
     void gone();
+    // A push came, which may have moved the focus to or from a window left alone.
+    void focusPushed();
     // The agent's poll came, was answered.
     void polled();
     void answered();
@@ -68,6 +70,7 @@ private:
 
     // Keys bound as shortcuts.
     void updateBoundKeys();
+    bool focusLeftAlone() const;
     void boundKeyPressed(std::int64_t code, std::uint64_t flags);
     void boundKeysDue();
     void letBoundKeysGo(const std::vector<std::int64_t>& up);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Undo and redo of a snap and of a drag, the next and previous output, and gaps on KWin: two outputs
-# side by side, a panel along the bottom of the first.
+# Undo and redo of a snap and of a drag, the next and previous output, gaps, the wheel and a window
+# left alone on KWin: two outputs side by side, a panel along the bottom of the first.
 # shellcheck source=tests/e2e/kwin/lib.sh
 # SPDX-License-Identifier: MIT
 source "$(dirname "$0")/lib.sh"
@@ -13,7 +13,8 @@ A=$WINDOW
 mkdir -p "$XDG_CONFIG_HOME/tarno"
 cat >"$XDG_CONFIG_HOME/tarno/settings.json" <<'JSON'
 {"LoadsOnStartup": false, "activationKeys": [55, 59], "centeringEnabled": true, "deminimizeButton": 8,
- "isNotFirstTime": true, "maximizingEnabled": true, "gapPixels": 10}
+ "isNotFirstTime": true, "maximizingEnabled": true, "gapPixels": 10,
+ "leftAloneApplications": ["tarno-left-alone"]}
 JSON
 start_tarno
 read -r -a first < <(frame_of "$A")
@@ -51,6 +52,39 @@ press shift
 tap n
 release shift
 expect_frame "$A" 645 10 625 740 "Shift+N: the previous output"
+
+# The wheel: a tenth of the free area (128 x 76) around the centre, a step a notch; the window under
+# the pointer scrolls nothing.
+if [ "$(kwin_major)" -ge 6 ]; then
+    send "move 900 300" "axis 0 15"
+    expect_frame "$A" 709 48 497 664 "the wheel down shrinks by a tenth"
+    send "axis 0 -15"
+    expect_frame "$A" 645 10 625 740 "the wheel up grows it by as much"
+    [ "$(count_lines A axis)" = 0 ] || fail "the wheel with the chord held reached the window"
+else
+    echo "KWin 5's effect sees no wheel without a chord click: the wheel is not tried" >&2
+fi
 disarm
+
+# A window left alone: the chord does not arm over it, and on KWin 6 its keys reach it.
+open_window B 400 300 app=tarno-left-alone
+B=$WINDOW
+wait_until "$WAIT" grep -qsx "focus 1" "$WORK/B.log" || fail "window B did not get the focus"
+read -r -a alone < <(frame_of "$B")
+chord_dropped() {
+    [ "$(gdbus call --session -d org.kde.KWin -o /io/github/tarno/KWinChord -m io.github.tarno.KWinChord1.Chord)" = "('',)" ]
+}
+wait_until "$WAIT" chord_dropped || fail "the effect still holds the chord over a window left alone"
+arm
+tap Left
+disarm
+if [ "$(kwin_major)" -ge 6 ]; then
+    got_left() { [ "$(count_lines B "key ${KEY[Left]} [01]")" = 2 ]; }
+    wait_until "$WAIT" got_left || fail "the window left alone did not get the chord's key: $(cat "$WORK/B.log")"
+else
+    # KWin 5 runs its shortcuts ahead of the effect: a bound key stays KWin's, which TARNO ignores.
+    key_pause
+fi
+expect_frame "$B" "${alone[@]}" "a window left alone is not snapped"
 grep -v -e "no system tray" -e "^tarno: met" "$WORK/tarno.err" | grep '^tarno:' && fail "TARNO complained: $(cat "$WORK/tarno.err")"
 echo PASS

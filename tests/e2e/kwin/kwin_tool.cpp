@@ -1,11 +1,11 @@
 // The KWin end-to-end tests' own Wayland client: a test window, a panel, fake input, the window list.
 //
-//   window TITLE W H [maximized|minimum|fixed|fullscreen]   a window that writes what it receives to
-//                             standard output, one
-//                             line each: "ready", "size W H", "key CODE 0|1", "button CODE 0|1",
+//   window TITLE W H [maximized|minimum|fixed|fullscreen|app=ID]   a window that writes what it
+//                             receives to standard output, one line each: "ready", "size W H", "key CODE 0|1", "button CODE 0|1",
 //                             "focus 0|1", "axis" (keys and buttons are evdev codes); maximized: it asks
 //                             KWin to maximize it, so that its frame shows the free area; minimum: W H
-//                             is its least size; fixed: its only size; fullscreen: it asks for that
+//                             is its least size; fixed: its only size; fullscreen: it asks for that;
+//                             app=ID: its app id is ID (else "tarno-kwin-test")
 //   panel top|bottom|left|right SIZE   a panel along that edge of the first output, always shown,
 //                             that reserves SIZE pixels; writes "ready"
 //   input                     reads lines from standard input and sends them as input:
@@ -237,7 +237,7 @@ void surfaceConfigure(void* data, xdg_surface* xdgSurface, uint32_t serial) {
 }
 const xdg_surface_listener surfaceListener = {surfaceConfigure};
 
-void makeToplevel(Surface& s, const std::string& title) {
+void makeToplevel(Surface& s, const std::string& title, const std::string& appId = "tarno-kwin-test") {
     if (!g.compositor || !g.shm || !g.wmBase) die("the compositor lacks wl_compositor, wl_shm or xdg_wm_base");
     s.surface = wl_compositor_create_surface(g.compositor);
     s.xdgSurface = xdg_wm_base_get_xdg_surface(g.wmBase, s.surface);
@@ -245,7 +245,7 @@ void makeToplevel(Surface& s, const std::string& title) {
     s.toplevel = xdg_surface_get_toplevel(s.xdgSurface);
     xdg_toplevel_add_listener(s.toplevel, &toplevelListener, &s);
     xdg_toplevel_set_title(s.toplevel, title.c_str());
-    xdg_toplevel_set_app_id(s.toplevel, "tarno-kwin-test");
+    xdg_toplevel_set_app_id(s.toplevel, appId.c_str());
 }
 
 [[noreturn]] void runUntilClosed() {
@@ -297,7 +297,7 @@ int window(const std::string& title, int w, int h, const std::string& kind) {
     Surface s;
     s.width = w;
     s.height = h;
-    makeToplevel(s, title);
+    makeToplevel(s, title, kind.rfind("app=", 0) == 0 ? kind.substr(4) : "tarno-kwin-test");
     if (kind == "maximized") xdg_toplevel_set_maximized(s.toplevel);
     if (kind == "minimum" || kind == "fixed") xdg_toplevel_set_min_size(s.toplevel, w, h);
     if (kind == "fixed") xdg_toplevel_set_max_size(s.toplevel, w, h);

@@ -7,6 +7,7 @@
 #include <effect/effecthandler.h>
 #include <input_event.h>
 #include <algorithm>
+#include <cstdlib>
 
 #include "ChordFlags.h"
 
@@ -38,10 +39,8 @@ bool ChordFilter::pointerButton(KWin::PointerButtonEvent* event) {
 bool ChordFilter::pointerMotion(KWin::PointerMotionEvent* event) {
     return effect_.motion(*event);
 }
-// The wheel while TARNO holds the mouse goes nowhere: TARNO has no use for it, and the window
-// under the pointer is not its to scroll mid-drag.
-bool ChordFilter::pointerAxis(KWin::PointerAxisEvent*) {
-    return effect_.wheel();
+bool ChordFilter::pointerAxis(KWin::PointerAxisEvent* event) {
+    return effect_.wheel(*event);
 }
 
 TarnoChordEffect::TarnoChordEffect() : filter_(std::make_unique<ChordFilter>(*this)) {
@@ -114,6 +113,31 @@ bool TarnoChordEffect::button(const KWin::PointerButtonEvent& event) {
     }
     buttonsTaken_.insert(code);
     link_.tell(QStringLiteral("Button"), {true, number, at.x(), at.y(), link_.now(), flags});
+    return true;
+}
+
+// The wheel with the chord held is TARNO's, told as X11 numbers its steps: a press and a release of
+// 4 up, of 5 down, one each whole notch (a smooth wheel's deltas add up until they make one).
+// Sideways it means nothing to TARNO: it goes nowhere only while TARNO holds the mouse, as the window
+// under the pointer is not its to scroll mid-drag.
+bool TarnoChordEffect::wheel(const KWin::PointerAxisEvent& event) {
+    const uint flags = flagsOf(event.modifiers);
+    const bool chord = chordHeld(flags, link_.chord()) && link_.serving();
+    if (event.orientation != Qt::Vertical || !chord) {
+        wheelRest_ = 0;
+        return holding_;
+    }
+    // KWin counts a notch as 120 of deltaV120, or 15 of delta where the device gives no notches.
+    wheelRest_ += event.deltaV120 != 0 ? event.deltaV120 / 120.0 : event.delta / 15.0;
+    const int whole = int(wheelRest_);
+    wheelRest_ -= whole;
+    const QPoint at = event.position.toPoint();
+    link_.flushMotion();
+    for (int i = 0; i < std::abs(whole); ++i) {
+        const uint number = whole > 0 ? 5u : 4u;  // down is positive
+        link_.tell(QStringLiteral("Button"), {true, number, at.x(), at.y(), link_.now(), flags});
+        link_.tell(QStringLiteral("Button"), {false, number, at.x(), at.y(), link_.now(), flags});
+    }
     return true;
 }
 

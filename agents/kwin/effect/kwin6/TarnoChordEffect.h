@@ -1,6 +1,6 @@
-// TARNO's chord inside KWin 6: while its modifiers are held, every key and the mouse from a chord
-// click until its last button is let go, told to the TARNO the agent's script met and kept from
-// applications and from KWin's own shortcuts.
+// TARNO's chord inside KWin 6: while its modifiers are held, every key and the wheel, and the mouse
+// from a chord click until its last button is let go, told to the TARNO the agent's script met and
+// kept from applications and from KWin's own shortcuts.
 // SPDX-License-Identifier: MIT
 #pragma once
 
@@ -44,7 +44,7 @@ private:
     bool key(const KWin::KeyboardKeyEvent& event);
     bool button(const KWin::PointerButtonEvent& event);
     bool motion(const KWin::PointerMotionEvent& event);
-    bool wheel() const { return holding_; }
+    bool wheel(const KWin::PointerAxisEvent& event);
     void modifiersChanged(Qt::KeyboardModifiers held);
     void letGo();
 
@@ -53,6 +53,7 @@ private:
     uint reported_ = NoReport;  // the modifiers TARNO was last told
     bool holding_ = false;      // the mouse is TARNO's, from a chord click to its last button's release
     int paceMs_ = 8;
+    double wheelRest_ = 0;  // a smooth wheel's travel short of a whole notch
     QSet<quint32> keysTaken_;  // pressed while the chord was held: their releases are TARNO's too
     QSet<quint32> buttonsTaken_;
     static constexpr uint NoReport = 0;
