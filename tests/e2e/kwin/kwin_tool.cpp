@@ -1,11 +1,12 @@
 // The KWin end-to-end tests' own Wayland client: a test window, a panel, fake input, the window list.
 //
 //   window TITLE W H [maximized|minimum|fixed|fullscreen|app=ID]   a window that writes what it
-//                             receives to standard output, one line each: "ready", "size W H", "key CODE 0|1", "button CODE 0|1",
-//                             "focus 0|1", "axis" (keys and buttons are evdev codes); maximized: it asks
-//                             KWin to maximize it, so that its frame shows the free area; minimum: W H
-//                             is its least size; fixed: its only size; fullscreen: it asks for that;
-//                             app=ID: its app id is ID (else "tarno-kwin-test")
+//                             receives to standard output, one line each: "ready", "size W H",
+//                             "key CODE 0|1", "button CODE 0|1", "focus 0|1", "axis" (keys and
+//                             buttons are evdev codes); maximized: it asks KWin to maximize it, so
+//                             that its frame shows the free area; minimum: W H is its least size;
+//                             fixed: its only size; fullscreen: it asks for that; app=ID: its app
+//                             id is ID (else "tarno-kwin-test")
 //   panel top|bottom|left|right SIZE   a panel along that edge of the first output, always shown,
 //                             that reserves SIZE pixels; writes "ready"
 //   input                     reads lines from standard input and sends them as input:
