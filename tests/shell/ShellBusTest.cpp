@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -310,6 +311,53 @@ TEST_F(ShellBusTest, TheFocusedAppIdClosedWindowsAndTheWheelReachTheSeam) {
               QDBusMessage::ReplyMessage);
     EXPECT_FALSE(desktop_->windowExists(window));
     EXPECT_EQ(desktop_->focusedApplicationId(), std::nullopt);
+}
+
+// An agent that binds TARNO's keys (KWin's) binds none while a window of an application left alone
+// has the focus, so that the chord's keys and clicks reach that window, and binds them again after.
+TEST_F(ShellBusTest, NoKeysAreBoundWhileAWindowLeftAloneHasTheFocus) {
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    desktop_->standardUserDefaults().setObject(QJsonArray{QStringLiteral("remmina")},
+                                               QStringLiteral("leftAloneApplications"));
+    ASSERT_EQ(call(agent_, QStringLiteral("Hello"),
+                   {QStringLiteral("fake KWin"), shell::InterfaceVersion,
+                    QStringLiteral(R"({"capture": false, "releases": "agent"})")})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    const auto boundKeys = [this]() -> std::optional<QJsonArray> {
+        std::optional<QJsonArray> keys;
+        for (const QJsonValue& c : commandsOf(call(agent_, QStringLiteral("NextCommands"))))
+            if (c.toObject().value("do") == QLatin1String("bindKeys")) keys = c.toObject().value("keys").toArray();
+        return keys;
+    };
+    const auto first = boundKeys();
+    ASSERT_TRUE(first && !first->isEmpty());
+    ASSERT_EQ(call(agent_, QStringLiteral("State"),
+                   {QStringLiteral(R"({"windows": [)"
+                                   R"({"id": 8, "pid": 41, "x": 0, "y": 0, "width": 9, "height": 9, "appId": "remmina"},)"
+                                   R"({"id": 9, "pid": 42, "x": 0, "y": 0, "width": 9, "height": 9},)"
+                                   R"({"id": 10, "pid": 43, "x": 0, "y": 0, "width": 9, "height": 9, "appId": "REMMINA"},)"
+                                   R"({"id": 11, "pid": 44, "x": 0, "y": 0, "width": 9, "height": 9,)"
+                                   R"( "appId": "remmina-helper"}]})")})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    // Each focus changes what is bound, so that each push is answered by a command.
+    for (const auto& [focus, alone] : std::vector<std::pair<int, bool>>{
+             {8, true},     // left alone
+             {9, false},    // no app id said
+             {10, true},    // the same id in other letters
+             {11, false}})  // another id that begins alike
+    {
+        ASSERT_EQ(call(agent_, QStringLiteral("State"), {QStringLiteral(R"({"focus": %1})").arg(focus)}).type(),
+                  QDBusMessage::ReplyMessage);
+        const auto keys = boundKeys();
+        ASSERT_TRUE(keys) << focus;
+        EXPECT_EQ(*keys, alone ? QJsonArray{} : *first) << focus;
+    }
+    qputenv("XDG_CONFIG_HOME", before);
 }
 
 TEST_F(ShellBusTest, TheAgentsNameGoingLetsGoOfTheKeysItReportedHeld) {
