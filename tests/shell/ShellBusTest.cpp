@@ -335,21 +335,17 @@ TEST_F(ShellBusTest, NoKeysAreBoundWhileAWindowLeftAloneHasTheFocus) {
     };
     const auto first = boundKeys();
     ASSERT_TRUE(first && !first->isEmpty());
-    ASSERT_EQ(call(agent_, QStringLiteral("State"),
-                   {QStringLiteral(R"({"windows": [)"
-                                   R"({"id": 8, "pid": 41, "x": 0, "y": 0, "width": 9, "height": 9, "appId": "remmina"},)"
-                                   R"({"id": 9, "pid": 42, "x": 0, "y": 0, "width": 9, "height": 9},)"
-                                   R"({"id": 10, "pid": 43, "x": 0, "y": 0, "width": 9, "height": 9, "appId": "REMMINA"},)"
-                                   R"({"id": 11, "pid": 44, "x": 0, "y": 0, "width": 9, "height": 9,)"
-                                   R"( "appId": "remmina-helper"}]})")})
-                  .type(),
-              QDBusMessage::ReplyMessage);
+    const char* windows = R"({"windows": [
+      {"id": 8, "pid": 41, "x": 0, "y": 0, "width": 9, "height": 9, "appId": "remmina"},
+      {"id": 9, "pid": 42, "x": 0, "y": 0, "width": 9, "height": 9},
+      {"id": 10, "pid": 43, "x": 0, "y": 0, "width": 9, "height": 9, "appId": "REMMINA"},
+      {"id": 11, "pid": 44, "x": 0, "y": 0, "width": 9, "height": 9, "appId": "remmina-helper"}]})";
+    ASSERT_EQ(call(agent_, QStringLiteral("State"), {QString::fromLatin1(windows)}).type(), QDBusMessage::ReplyMessage);
     // Each focus changes what is bound, so that each push is answered by a command.
-    for (const auto& [focus, alone] : std::vector<std::pair<int, bool>>{
-             {8, true},     // left alone
-             {9, false},    // no app id said
-             {10, true},    // the same id in other letters
-             {11, false}})  // another id that begins alike
+    for (const auto& [focus, alone] : std::vector<std::pair<int, bool>>{{8, true},     // left alone
+                                                                        {9, false},    // no app id said
+                                                                        {10, true},    // the same id in other letters
+                                                                        {11, false}})  // another id that begins alike
     {
         ASSERT_EQ(call(agent_, QStringLiteral("State"), {QStringLiteral(R"({"focus": %1})").arg(focus)}).type(),
                   QDBusMessage::ReplyMessage);
