@@ -75,12 +75,13 @@ chord_dropped() {
     [ "$(gdbus call --session -d org.kde.KWin -o /io/github/tarno/KWinChord -m io.github.tarno.KWinChord1.Chord)" = "('',)" ]
 }
 wait_until "$WAIT" chord_dropped || fail "the effect still holds the chord over a window left alone"
+# D, which KWin binds to nothing of its own (Plasma 6 switches desktops with the arrows).
 arm
-tap Left
+tap d
 disarm
 if [ "$(kwin_major)" -ge 6 ]; then
-    got_left() { [ "$(count_lines B "key ${KEY[Left]} [01]")" = 2 ]; }
-    wait_until "$WAIT" got_left || fail "the window left alone did not get the chord's key: $(cat "$WORK/B.log")"
+    got_d() { [ "$(count_lines B "key ${KEY[d]} [01]")" = 2 ]; }
+    wait_until "$WAIT" got_d || fail "the window left alone did not get the chord's key: $(cat "$WORK/B.log")"
 else
     # KWin 5 runs its shortcuts ahead of the effect: a bound key stays KWin's, which TARNO ignores.
     key_pause

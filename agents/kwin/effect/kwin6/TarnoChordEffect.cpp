@@ -118,21 +118,22 @@ bool TarnoChordEffect::button(const KWin::PointerButtonEvent& event) {
 
 // The wheel with the chord held is TARNO's, told as X11 numbers its steps: a press and a release of
 // 4 up, of 5 down, one each whole notch (a smooth wheel's deltas add up until they make one).
-// Sideways it means nothing to TARNO: it goes nowhere only while TARNO holds the mouse, as the window
-// under the pointer is not its to scroll mid-drag.
+// Sideways it means nothing to TARNO. While TARNO holds the mouse for a drag the wheel goes nowhere:
+// a window's size does not change under a drag, and the window under the pointer is not its to
+// scroll meanwhile.
 bool TarnoChordEffect::wheel(const KWin::PointerAxisEvent& event) {
-    const uint flags = flagsOf(event.modifiers);
-    const bool chord = chordHeld(flags, link_.chord()) && link_.serving();
+    if (holding_) return true;
+    const bool chord = chordHeld(flagsOf(event.modifiers), link_.chord()) && link_.serving();
     if (event.orientation != Qt::Vertical || !chord) {
         wheelRest_ = 0;
-        return holding_;
+        return false;
     }
     // KWin counts a notch as 120 of deltaV120, or 15 of delta where the device gives no notches.
     wheelRest_ += event.deltaV120 != 0 ? event.deltaV120 / 120.0 : event.delta / 15.0;
     const int whole = int(wheelRest_);
     wheelRest_ -= whole;
     const QPoint at = event.position.toPoint();
-    link_.flushMotion();
+    const uint flags = flagsOf(event.modifiers);
     for (int i = 0; i < std::abs(whole); ++i) {
         const uint number = whole > 0 ? 5u : 4u;  // down is positive
         link_.tell(QStringLiteral("Button"), {true, number, at.x(), at.y(), link_.now(), flags});
