@@ -66,7 +66,7 @@ else
 fi
 disarm
 
-# A window left alone: the chord does not arm over it, and on KWin 6 its keys reach it.
+# A window left alone: the chord does not arm over it, its clicks reach it, and on KWin 6 its keys.
 open_window B 400 300 app=tarno-left-alone
 B=$WINDOW
 wait_until "$WAIT" grep -qsx "focus 1" "$WORK/B.log" || fail "window B did not get the focus"
@@ -87,5 +87,13 @@ else
     key_pause
 fi
 expect_frame "$B" "${alone[@]}" "a window left alone is not snapped"
+# Its chord clicks are its own too, on both releases.
+arm
+send "move $((alone[0] + alone[2] / 2)) $((alone[1] + alone[3] / 2))"
+click "$BUTTON_LEFT"
+disarm
+got_click() { [ "$(count_lines B "button $BUTTON_LEFT [01]")" = 2 ]; }
+wait_until "$WAIT" got_click || fail "the window left alone did not get the chord's click: $(cat "$WORK/B.log")"
+expect_frame "$B" "${alone[@]}" "a window left alone is not moved by a chord click"
 grep -v -e "no system tray" -e "^tarno: met" "$WORK/tarno.err" | grep '^tarno:' && fail "TARNO complained: $(cat "$WORK/tarno.err")"
 echo PASS
