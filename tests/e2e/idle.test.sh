@@ -32,6 +32,9 @@ sleep 0.5  # the time the watching is counted over
 [ $(($(switches "$TARNO_PID") - t0)) -ge 2 ] || fail "the watchdog does not watch while armed"
 disarm A
 synced
+# The keeper and the watchdog look once more at their next tick (100 ms) after the grab is let go,
+# then sleep: the wait is on their tick.
+sleep 0.5
 woke=$(idle_wakeups 3)
 [ "$woke" -le 4 ] || fail "after an arm, TARNO and its keeper woke $woke times in 3 s"
 echo "idle: ok"
