@@ -95,13 +95,24 @@ start_csd_client() {
     wait_until "$WAIT" grep -qx watching "$WORK/$name.log" || fail "the focus of $name is not watched"
 }
 
+# framed_or_mapped_again WINDOW: true once the window manager framed the window. A window manager
+# busy with the window mapped just before (pekwm with a panel) may drop the map request and leave
+# the window unmapped for good: such a window is mapped again, as its program would.
+framed_or_mapped_again() {
+    "$E2E_TOOL" framed "$1" && return 0
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsUnMapped' && xdotool windowmap "$1" 2>/dev/null
+    return 1
+}
+
 client_opened() {
     local name=$1
     CLIENT_PID=$2
     remember "$CLIENT_PID"
     wait_until "$WAIT" grep -qs '^window ' "$WORK/$name.log" || fail "window $name did not open"
     CLIENT=$(awk '/^window /{print $2; exit}' "$WORK/$name.log")
-    wait_until "$WAIT" "$E2E_TOOL" framed "$CLIENT" || fail "window $name got no frame"
+    # The first request gets its time; only a window still unmapped after it is mapped again.
+    wait_until 2 "$E2E_TOOL" framed "$CLIENT" || wait_until "$WAIT" framed_or_mapped_again "$CLIENT" ||
+        fail "window $name got no frame"
     activate "$CLIENT" || fail "window $name did not become active"
 }
 
