@@ -219,12 +219,12 @@ class Session:
             "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})")
         logical, x = [], 0
         for i, (monitor, scale) in enumerate(zip(monitors, self.scales)):
-            spec, modes = monitor[0], monitor[1]
+            names, modes = monitor[0], monitor[1]
             mode = modes[0]
             if scale not in [round(s, 3) for s in mode[5]] and not any(abs(s - scale) < 0.01 for s in mode[5]):
-                raise Failure(f"{spec[0]} offers the scales {mode[5]}, not {scale}")
+                raise Failure(f"{names[0]} offers the scales {mode[5]}, not {scale}")
             scale = min(mode[5], key=lambda s: abs(s - scale))
-            logical.append((x, 0, scale, 0, i == 0, [(spec[0], mode[0], {})]))
+            logical.append((x, 0, scale, 0, i == 0, [(names[0], mode[0], {})]))
             x += round(mode[1] / scale)
         self.call(dc, "/org/gnome/Mutter/DisplayConfig", dc, "ApplyMonitorsConfig",
                   GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})", (serial, 1, logical, {})), None)
