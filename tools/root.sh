@@ -121,8 +121,10 @@ enter() {
   for name in $(compgen -e); do
     case $name in CI|TARNO_*) pass+=("$name=${!name}") ;; esac
   done
-  mkdir -p "$tmpdir/home"
-  chmod 1777 "$tmpdir"
+  mkdir -p "$tmpdir/home" "$tmpdir/.X11-unix"
+  # As a booted system has them: Xwayland, started by GNOME Shell, refuses a socket folder that not
+  # everyone may write to (it would make one of 1755 itself in an empty /tmp, and then refuse it).
+  chmod 1777 "$tmpdir" "$tmpdir/.X11-unix"
   # shellcheck disable=SC2016 # the script's own variables
   unshare --mount --propagation private -- bash -euc '
     root=$1 tmpdir=$2 src=$3 lower=$4 layers=$5 archives=$6
