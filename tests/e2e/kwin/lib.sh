@@ -305,4 +305,12 @@ tarno_met_agent() {
             "['kwin', 'TARNO Meta+Ctrl+Left', '', '']" 2>/dev/null | grep -qE '^\(\[[1-9]'
     fi
 }
+# TARNO meets the agent before it asks for its keys: they are bound (on KWin 5 by the script) once
+# the effect has TARNO's chord. A test that presses at once after start_tarno waits for it.
+wait_for_chord() {
+    effect_built || return 0
+    wait_until "$WAIT" eval "gdbus call --session -d org.kde.KWin -o /io/github/tarno/KWinChord \
+        -m io.github.tarno.KWinChord1.Chord 2>/dev/null | grep -q \"'[A-Z]\"" ||
+        fail "the effect was given no chord"
+}
 tarno_gone() { ! kill -0 "$TARNO_PID" 2>/dev/null; }

@@ -136,6 +136,7 @@ input_back "TARNO killed"
 
 # Quit by T: TARNO ends, and its keys reach applications again.
 start_tarno tarno2
+wait_for_chord
 arm
 tap t
 disarm

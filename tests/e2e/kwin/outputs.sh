@@ -16,13 +16,7 @@ B=$WINDOW
 read -r bx _ _ _ < <(frame_of "$B")
 [ "$bx" -ge 1280 ] || fail "window B did not open on the second output (x $bx)"
 start_tarno
-# TARNO met the agent before it asked for its keys: the chord is the effect's (and on KWin 5 the
-# script has bound the keys) once the effect names it. A slow TARNO gave B its Right otherwise.
-if effect_built; then
-    wait_until "$WAIT" eval "gdbus call --session -d org.kde.KWin -o /io/github/tarno/KWinChord \
-        -m io.github.tarno.KWinChord1.Chord 2>/dev/null | grep -q \"'[A-Z]\"" ||
-        fail "the effect was given no chord"
-fi
+wait_for_chord
 
 arm
 tap Right
